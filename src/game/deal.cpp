@@ -1,0 +1,103 @@
+// Cards, deck and deal: the level screen, the shuffle, the open cards, the pile rule.
+#include "game/program.h"
+#include "lcd/print_number.h"
+#include "runtime/numeric.h"
+
+namespace tq {
+
+namespace {
+
+// "Please wait a moment", in half-width katakana.
+const Text kWaitMessage = {'\xBC', '\xCA', '\xDE', '\xD7', '\xB8', ' ', '\xB5', '\xCF',
+                           '\xC1', '\xB8', '\xC0', '\xDE', '\xBB', '\xB2', '\xA1'};
+
+}  // namespace
+
+Text Program::RankText(double code) const { return SubString(g.RankLetters, code, 1); }
+
+Text Program::SuitText(double code, const Text& suits) const {
+  return SubString(suits, 2 * FracPart(code) + 1, 1);
+}
+
+Pile Program::ChoosePile(double r) const {
+  // A neighbour by one step beats the ace-king wrap; the right pile beats the left.
+  if (AbsValue(r - g.RightPile) == 1) return Pile::Right;
+  if (AbsValue(r - g.LeftPile) == 1) return Pile::Left;
+  if (AbsValue(r - g.RightPile) == 12) return Pile::Right;
+  if (AbsValue(r - g.LeftPile) == 12) return Pile::Left;
+  return Pile::None;
+}
+
+DealEnd Program::StartDeal() {
+  g.Level = g.Level + 1;
+  screen.clear();
+  beep(1);
+  screen.locate(2, 1);
+  screen.print("LEVEL", false);
+  PrintNumber(screen, g.Level, true);
+  screen.locate(2, 2);
+  screen.print("GAME START", false);
+  sleep(2000);
+  beep(0);
+  screen.clear();
+  screen.locate(2, 1);
+  screen.print(kWaitMessage, true);
+  g.PlayerSuits = CharString(232) + CharString(235);
+  g.ComputerSuits = CharString(233) + CharString(234);
+  g.RankLetters = "A23456789TJQK";
+  ShuffleDeck(g.PlayerDeck, 1);
+  ShuffleDeck(g.ComputerDeck, 0);
+  DealOpenCards();
+  // The first turn-up cannot find the decks used up, but its outcome is honoured.
+  if (TurnUp()) return DealEnd::FinalCount;
+  return PlayLoop();
+}
+
+void Program::ShuffleDeck(std::array<double, 26>& deck, double takenMark) {
+  double c = 0;
+  for (int i = 0; i <= 25; ++i) {
+    c = c + FloorInt(random.RandomUnit() * 8);
+    // A cursor past the end starts again at place 0, however far it overshot.
+    do {
+      c = c + 1;
+      if (c > 25) c = 0;
+    } while (g.TakenFlags[static_cast<int>(c)] == takenMark);
+    deck[i] = c / 2 + 1;
+    g.TakenFlags[static_cast<int>(c)] = takenMark;
+  }
+}
+
+void Program::DealOpenCards() {
+  g.PlayerDrawIndex = -1;
+  g.ComputerDrawIndex = -1;
+  screen.clear();
+  for (int s = 0; s <= 3; ++s) {
+    g.PlayerDrawIndex = g.PlayerDrawIndex + 1;
+    double playerCard = g.PlayerDeck[static_cast<int>(g.PlayerDrawIndex)];
+    OpenSlot& mine = g.PlayerSlots[s];
+    mine.rank = RankText(playerCard);
+    mine.suit = SuitText(playerCard, g.PlayerSuits);
+
+    g.ComputerDrawIndex = g.ComputerDrawIndex + 1;
+    double computerCard = g.ComputerDeck[static_cast<int>(g.ComputerDrawIndex)];
+    OpenSlot& theirs = g.ComputerSlots[s];
+    theirs.rank = RankText(computerCard);
+    theirs.suit = SuitText(computerCard, g.ComputerSuits);
+
+    screen.locate(15 + s, 2);
+    screen.print(mine.suit, false);
+    screen.locate(15 + s, 3);
+    screen.print(mine.rank, false);
+    beep(0);
+    screen.locate(10 + s, 0);
+    screen.print(theirs.suit, false);
+    screen.locate(10 + s, 1);
+    screen.print(theirs.rank, false);
+    beep(0);
+
+    mine.code = playerCard;
+    theirs.code = computerCard;
+  }
+}
+
+}  // namespace tq

@@ -1,0 +1,45 @@
+// The game's one record: level, scores, decks, open slots, centre piles, key latch.
+#pragma once
+
+#include <array>
+
+#include "runtime/text.h"
+
+namespace tq {
+
+// A card is rank + suit / 2: 1, 1.5, 2, ... 13, 13.5.
+using CardCode = double;
+
+// An emptied slot or a closed pile: |50 - r| is never 1 or 12 for a rank.
+inline constexpr double EmptyMark = 50;
+
+struct OpenSlot {
+  double code = 0;  // a CardCode, or EmptyMark
+  Text rank;        // one rank letter, or empty
+  Text suit;        // one suit character, or empty
+};
+
+enum class Pile { None, Right, Left };
+
+struct GameState {
+  double Level = 0;
+  double TotalScore = 0;
+  double DealScore = 0;
+  std::array<double, 26> PlayerDeck{};
+  std::array<double, 26> ComputerDeck{};
+  std::array<double, 26> TakenFlags{};
+  double PlayerDrawIndex = -1;
+  double ComputerDrawIndex = -1;
+  std::array<OpenSlot, 4> PlayerSlots{};
+  std::array<OpenSlot, 4> ComputerSlots{};
+  double RightPile = 0;
+  double LeftPile = 0;
+  Text RankLetters;
+  Text PlayerSuits;
+  Text ComputerSuits;
+  double SelectedSlot = 0;
+  double KeyLatch = 0;
+  double FreshTurnUp = 0;
+};
+
+}  // namespace tq

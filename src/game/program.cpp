@@ -1,0 +1,76 @@
+// The whole program in one object: start-up, the title screen and the game loop.
+#include "game/program.h"
+
+#include "host/window_setup.h"
+#include "lcd/image_roles.h"
+#include "lcd/screen_images.h"
+
+namespace tq {
+
+Program::Program(platform::Platform& platform)
+    : p(platform),
+      host(platform),
+      screen(images, observer),
+      keyboard(platform.keys),
+      beeper(platform, observer),
+      timer(platform.clock) {}
+
+void Program::run() {
+  StartUp();
+  for (;;) {
+    TitleScreen();
+    while (EndDeal(StartDeal())) {
+    }
+  }
+}
+
+void Program::StartUp() {
+  host.WindowReady.store(0);
+  p.window.startWindowThread(host, "VODUD UREVAV");
+  do {
+    sleep(20);
+  } while (host.WindowReady.load() == 0);
+
+  images.clear();
+  images.reserve(kImageCount);
+  for (int i = 0; i < kImageCount; ++i) {
+    images.emplace_back(p, host);
+    if (i == kScrollBuffer || i == kBlankRow) images.back().bindToWindow();
+  }
+
+  Settings settings = SetUpWindow(p, "TQ-316 SPEED");
+  beeper.SoundOn = settings.SoundOn;
+  loadScreenImages(images, screen, keyboard);
+  g.RankLetters.clear();
+  g.PlayerSuits.clear();
+  g.ComputerSuits.clear();
+  random.SeedFromClock(p.clock.tickCount());
+  if (observer) observer->onSeedFromClock();
+}
+
+void Program::TitleScreen() {
+  screen.clear();
+  screen.locate(7, 1);
+  screen.print("Speed", true);
+  screen.locate(6, 1);
+  screen.print(CharString(233), true);
+  screen.locate(12, 1);
+  screen.print(CharString(232), true);
+  beep(0);
+  beep(1);
+  double counter = 0;
+  do {
+    sleep(10);
+    if (!TextEquals(keyboard.readKey(), "")) break;
+    counter = counter + 1;
+  } while (counter < 500);
+  g.Level = 0;
+  g.TotalScore = 0;
+}
+
+void RunProgram(platform::Platform& p) {
+  static Program program(p);
+  program.run();
+}
+
+}  // namespace tq

@@ -1,0 +1,56 @@
+// ImageObject: one picture, loaded from a file or captured from the BackBuffer,
+// drawn into the window and the BackBuffer at its own size.
+#include "image/image_object.h"
+
+namespace tq {
+
+void ImageObject::bindToWindow() {
+  surface_.window = host_;
+  surface_.bound = true;
+}
+
+void ImageObject::letGoOfBitmap() {
+  surface_.bitmap = nullptr;
+  surface_.captured.reset();
+}
+
+int ImageObject::load(const std::string& path) {
+  std::optional<platform::Bytes> file = p_->files.readFile(path, kMaxFileBytes);
+  if (!file) return 0;  // a file that cannot be opened leaves the object as it was
+  // The bitmap may be the picture's own: let go of it before the picture goes.
+  if (!surface_.captured) surface_.bitmap = nullptr;
+  picture_.release();
+  PictureKind kind = DetectPictureKind(*file);
+  std::unique_ptr<platform::Surface> decoded;
+  if (kind == PictureKind::Bmp || kind == PictureKind::Jpeg || kind == PictureKind::Gif) {
+    decoded = p_->graphics.decodePicture(kind, p_->files.nativePath(path), *file);
+  }
+  if (!decoded) {
+    letGoOfBitmap();  // a failed load of an existing file leaves the object empty
+    return 0;
+  }
+  letGoOfBitmap();
+  picture_.kind = kind;
+  picture_.bitmap = std::move(decoded);
+  surface_.bitmap = picture_.bitmap.get();
+  return 1;
+}
+
+int ImageObject::draw(int x, int y) {
+  if (!surface_.bitmap || !surface_.bound) return 0;
+  const platform::Surface& b = *surface_.bitmap;
+  // One copy into the BackBuffer, then that rectangle onto the window at once.
+  if (!host_->drawIntoBackBuffer(b, x, y)) return 0;
+  host_->showNow({x, y, b.width(), b.height()});
+  return 1;
+}
+
+void ImageObject::capture(int x, int y, int width, int height) {
+  letGoOfBitmap();
+  surface_.captured = p_->graphics.createSurface(width, height);
+  p_->graphics.fillBlack(*surface_.captured);
+  surface_.bitmap = surface_.captured.get();
+  if (surface_.bound) host_->captureFromBackBuffer(*surface_.captured, {x, y, width, height});
+}
+
+}  // namespace tq

@@ -1,0 +1,33 @@
+// Loading the device picture, the empty panel and the glyph set at start-up.
+#include "lcd/screen_images.h"
+
+#include "lcd/image_roles.h"
+#include "lcd/lcd_geometry.h"
+
+namespace tq {
+
+std::string GlyphPath(int code) {
+  std::string path = "res\\chr\\c000.g_";
+  path[9] = static_cast<char>('0' + code / 100);
+  path[10] = static_cast<char>('0' + (code / 10) % 10);
+  path[11] = static_cast<char>('0' + code % 10);
+  return path;
+}
+
+void loadGlyphSet(std::vector<ImageObject>& images) {
+  for (int code = 0; code <= 255; ++code) {
+    if (images[code].load(GlyphPath(code)) == 1) images[code].bindToWindow();
+  }
+}
+
+void loadScreenImages(std::vector<ImageObject>& images, LcdScreen& screen, Keyboard& keyboard) {
+  if (images[kDeviceSkin].load("res\\chr\\TQ-316.g_") == 1) images[kDeviceSkin].bindToWindow();
+  images[kDeviceSkin].draw(0, 0);
+  if (images[kBlankLcd].load("res\\chr\\c256.g_") == 1) images[kBlankLcd].bindToWindow();
+  screen.clear();
+  images[kBlankRow].capture(lcd::kOriginX, lcd::kOriginY, lcd::kColumns * lcd::kCell, lcd::kCell);
+  loadGlyphSet(images);
+  keyboard.fillKeyMap();
+}
+
+}  // namespace tq

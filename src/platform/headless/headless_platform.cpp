@@ -1,0 +1,163 @@
+// The headless backend: a whole platform in memory, on a virtual clock.
+#include "platform/headless/headless_platform.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "runtime/text_services.h"
+
+namespace tq::platform {
+
+HeadlessPlatform::HeadlessPlatform(Options options)
+    : options_(std::move(options)),
+      now_(options_.startTick),
+      keyOrigin_(options_.startTick),
+      platform_{*this, *this, graphics_, *this, *this, *this, PortableTextServices(), *this} {}
+
+// --- scripting -------------------------------------------------------------
+
+void HeadlessPlatform::holdKey(int vk, std::uint32_t from, std::uint32_t to) {
+  keyScript_.push_back({vk, from, to});
+}
+
+void HeadlessPlatform::schedule(Tick at, EventKind kind, std::function<void()> probe) {
+  events_queue_.push_back({at, kind, nextOrder_++, std::move(probe)});
+}
+
+void HeadlessPlatform::paintAt(Tick t) { schedule(t, EventKind::Paint); }
+void HeadlessPlatform::closeAt(Tick t) { schedule(t, EventKind::Close); }
+void HeadlessPlatform::stopAt(Tick t) { schedule(t, EventKind::Stop); }
+void HeadlessPlatform::probeAt(Tick t, std::function<void()> probe) {
+  schedule(t, EventKind::Probe, std::move(probe));
+}
+
+void HeadlessPlatform::replaceFile(const std::string& programPath, std::optional<Bytes> content) {
+  replaced_[programPath] = std::move(content);
+}
+
+std::optional<int> HeadlessPlatform::run(const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const HeadlessExit& e) {
+    return e.code;
+  } catch (const HeadlessStop&) {
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// --- clock -----------------------------------------------------------------
+
+void HeadlessPlatform::sleep(std::uint32_t ms) {
+  std::uint32_t left = ms;
+  for (;;) {
+    // The earliest event due within the sleep; the tick count may wrap meanwhile.
+    auto due = events_queue_.end();
+    for (auto it = events_queue_.begin(); it != events_queue_.end(); ++it) {
+      std::uint32_t d = it->at - now_;
+      if (d > left) continue;
+      if (due == events_queue_.end() || d < due->at - now_ ||
+          (d == due->at - now_ && it->order < due->order)) {
+        due = it;
+      }
+    }
+    if (due == events_queue_.end()) break;
+    std::uint32_t d = due->at - now_;
+    now_ += d;
+    left -= d;
+    Event e = std::move(*due);
+    events_queue_.erase(due);
+    deliver(e);
+  }
+  now_ += left;
+}
+
+void HeadlessPlatform::deliver(const Event& e) {
+  switch (e.kind) {
+    case EventKind::Probe:
+      e.probe();
+      break;
+    case EventKind::Stop:
+      throw HeadlessStop{};
+    case EventKind::Paint:
+      if (events_) events_->onPaint();
+      break;
+    case EventKind::Close:
+      if (events_) {
+        events_->onDestroy();
+        events_ = nullptr;
+        exit(0);  // the window thread's loop has ended
+      }
+      break;
+  }
+}
+
+// --- keys ------------------------------------------------------------------
+
+bool HeadlessPlatform::isKeyDown(int vk) {
+  std::uint32_t t = now_ - keyOrigin_;
+  return std::any_of(keyScript_.begin(), keyScript_.end(), [&](const HeldKey& k) {
+    return k.vk == vk && k.from <= t && t < k.to;
+  });
+}
+
+// --- window ----------------------------------------------------------------
+
+void HeadlessPlatform::startWindowThread(WindowEvents& events, const char* title) {
+  window_ = PixelSurface(options_.screen.w, options_.screen.h);
+  title_ = title;
+  events_ = &events;
+  events.onCreate();
+  schedule(now_ + options_.firstPaintDelay, EventKind::Paint);
+}
+
+bool HeadlessPlatform::blitToWindow(const Surface& src, Rect from, int dx, int dy) {
+  return CopyPixels(static_cast<const PixelSurface&>(src), from, window_, dx, dy);
+}
+
+void HeadlessPlatform::showNow(Rect r) {
+  if (events_) events_->onShow(r);
+}
+
+void HeadlessPlatform::placeTopLeft(int outerW, int outerH) { outer_ = {outerW, outerH}; }
+
+// --- sound -----------------------------------------------------------------
+
+bool HeadlessPlatform::play(const std::string& programPath) {
+  if (!options_.soundDevice) return false;
+  std::optional<Bytes> file = readFile(programPath, 1u << 24);
+  if (!file) return false;
+  wavePlays_.push_back({now_, programPath});
+  sleep(options_.waveLength);
+  return true;
+}
+
+// --- files -----------------------------------------------------------------
+
+std::string HeadlessPlatform::nativePath(const std::string& programPath) {
+  std::string p = programPath;
+  std::replace(p.begin(), p.end(), '\\', '/');
+  return options_.root + "/" + p;
+}
+
+std::optional<Bytes> HeadlessPlatform::readFile(const std::string& programPath,
+                                                std::size_t limit) {
+  if (auto it = replaced_.find(programPath); it != replaced_.end()) {
+    if (it->second && it->second->size() > limit) return std::nullopt;
+    return it->second;
+  }
+  std::ifstream in(nativePath(programPath), std::ios::binary | std::ios::ate);
+  if (!in) return std::nullopt;
+  std::streamoff size = in.tellg();
+  if (size < 0 || static_cast<std::uint64_t>(size) > limit) return std::nullopt;
+  Bytes bytes(static_cast<std::size_t>(size));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
+  return bytes;
+}
+
+// --- process ---------------------------------------------------------------
+
+void HeadlessPlatform::exit(int code) { throw HeadlessExit{code}; }
+
+}  // namespace tq::platform

@@ -1,0 +1,136 @@
+// The headless backend: a whole platform in memory, on a virtual clock.
+//
+// Implements every interface of the platform layer for tests and tools:
+// - Clock: virtual; sleep(n) advances the tick count by n at once. The tick
+//   count is 32 bits and wraps; a run can start it anywhere.
+// - Keys: held by script, per virtual-key code over tick ranges.
+// - Window: an in-memory client area; the window thread's events are delivered
+//   on the calling thread, at the virtual times they are scheduled for, so a
+//   run is deterministic whatever the machine does.
+// - Wave playback: recorded with its tick; each sound lasts a set time.
+// - Files: read from a root folder, with in-memory replacements and removals.
+// - Process exit: unwinds the game thread (HeadlessExit) so a run ends anywhere.
+// Limitations: one thread; pictures are decoded by our own decoders.
+// Dependencies: tq_platform_pixels, tq_runtime (portable text services).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/pixels/pixel_graphics.h"
+#include "platform/platform.h"
+
+namespace tq::platform {
+
+// Thrown through the game thread when the process ends or a run reaches its stop time.
+struct HeadlessExit {
+  int code;
+};
+struct HeadlessStop {};
+
+class HeadlessPlatform final : Clock, KeyState, WindowSystem, WavePlayer, Files, Process {
+ public:
+  struct Options {
+    Tick startTick = 0;
+    std::string root = ".";      // the working directory of the program
+    std::uint32_t waveLength = 100;  // how long each played sound lasts, ms
+    bool soundDevice = true;         // false: every play fails, as with no device
+    std::uint32_t firstPaintDelay = 0;  // ms after the window thread starts
+    Size screen{1920, 1080};
+  };
+
+  explicit HeadlessPlatform(Options options);
+  Platform& platform() { return platform_; }
+
+  // --- scripting -------------------------------------------------------
+  // Keys are held for origin + from <= t < origin + to.
+  void holdKey(int vk, std::uint32_t from, std::uint32_t to);
+  void setKeyOrigin(Tick origin) { keyOrigin_ = origin; }
+  Tick keyOrigin() const { return keyOrigin_; }
+  void clearKeys() { keyScript_.clear(); }
+  void paintAt(Tick t);
+  void closeAt(Tick t);
+  // The run stops (HeadlessStop) when the clock reaches t.
+  void stopAt(Tick t);
+  // Calls `probe` on the game thread when a sleep reaches t (to look at the screen mid-run).
+  void probeAt(Tick t, std::function<void()> probe);
+  // nullopt makes the file missing.
+  void replaceFile(const std::string& programPath, std::optional<Bytes> content);
+
+  // --- observing -------------------------------------------------------
+  Tick now() const { return now_; }
+  const PixelSurface& windowPixels() const { return window_; }
+  struct WavePlay {
+    Tick tick;
+    std::string path;
+  };
+  const std::vector<WavePlay>& wavePlays() const { return wavePlays_; }
+  const std::string& title() const { return title_; }
+  bool fixedFrame() const { return fixedFrame_; }
+  bool smallIconSet() const { return smallIcon_; }
+  Size outerSize() const { return outer_; }
+  bool windowThreadStarted() const { return events_ != nullptr; }
+
+  // Runs `body` (the game thread) until the process exits or the run stops.
+  // Returns the exit code, or nullopt when the run was stopped.
+  std::optional<int> run(const std::function<void()>& body);
+
+ private:
+  // Clock
+  Tick tickCount() override { return now_; }
+  void sleep(std::uint32_t ms) override;
+  // KeyState
+  bool isKeyDown(int vk) override;
+  // WindowSystem
+  void startWindowThread(WindowEvents& events, const char* title) override;
+  Size screenSize() override { return options_.screen; }
+  bool blitToWindow(const Surface& src, Rect from, int dx, int dy) override;
+  void showNow(Rect r) override;
+  void setTitle(const char* title) override { title_ = title; }
+  void setSmallIcon() override { smallIcon_ = true; }
+  void setFixedFrame() override { fixedFrame_ = true; }
+  void placeTopLeft(int outerW, int outerH) override;
+  // WavePlayer
+  bool play(const std::string& programPath) override;
+  // Files
+  std::optional<Bytes> readFile(const std::string& programPath, std::size_t limit) override;
+  std::string nativePath(const std::string& programPath) override;
+  // Process
+  [[noreturn]] void exit(int code) override;
+
+  enum class EventKind { Paint, Close, Stop, Probe };
+  struct Event {
+    Tick at;
+    EventKind kind;
+    std::uint64_t order;  // equal times keep the order they were scheduled in
+    std::function<void()> probe;
+  };
+  void schedule(Tick at, EventKind kind, std::function<void()> probe = {});
+  void deliver(const Event& e);
+
+  Options options_;
+  Tick now_;
+  Tick keyOrigin_;
+  struct HeldKey {
+    int vk;
+    std::uint32_t from, to;
+  };
+  std::vector<HeldKey> keyScript_;
+  std::vector<Event> events_queue_;
+  std::uint64_t nextOrder_ = 0;
+  std::map<std::string, std::optional<Bytes>> replaced_;
+  std::vector<WavePlay> wavePlays_;
+  WindowEvents* events_ = nullptr;
+  PixelSurface window_{0, 0};
+  std::string title_;
+  bool fixedFrame_ = false, smallIcon_ = false;
+  Size outer_{};
+  PixelGraphics graphics_;
+  Platform platform_;
+};
+
+}  // namespace tq::platform

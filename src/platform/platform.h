@@ -1,0 +1,159 @@
+// The platform layer: every service of the operating system that the game uses.
+//
+// The game, the LCD, the images and the host's window policy are written against
+// these interfaces only. Each executable links exactly one backend (headless, sdl,
+// win32), which provides `Platform& ThePlatform()` and fills these interfaces.
+// No backend header is included by the core, and this header includes no OS header.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tq::platform {
+
+using Tick = std::uint32_t;  // milliseconds; wraps after about 49.7 days
+using Bytes = std::vector<std::uint8_t>;
+
+struct Rect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+struct Size {
+  int w = 0, h = 0;
+};
+
+// The millisecond clock of the game thread.
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual Tick tickCount() = 0;        // time since some start, 32 bits, wrapping
+  virtual void sleep(std::uint32_t ms) = 0;  // pause the calling thread
+};
+
+// The keyboard as it is at this moment, by Windows virtual-key code (0..255).
+// Backends map their own keys by physical position; SHIFT is 0x10, CAPS LOCK 0x14.
+class KeyState {
+ public:
+  virtual ~KeyState() = default;
+  virtual bool isKeyDown(int vk) = 0;
+};
+
+// A bitmap in the window's own pixel format, owned by whoever created it.
+class Surface {
+ public:
+  virtual ~Surface() = default;
+  virtual int width() const = 0;
+  virtual int height() const = 0;
+};
+
+// Pixels and picture files. Usable from any thread; a caller that shares a
+// surface between threads serialises its uses itself.
+class Graphics {
+ public:
+  virtual ~Graphics() = default;
+  // A new surface compatible with the window; its contents are undefined.
+  virtual std::unique_ptr<Surface> createSurface(int w, int h) = 0;
+  virtual void fillBlack(Surface& s) = 0;
+  // Plain copy of `from` (clipped to both surfaces) to (dx, dy) of `to`.
+  virtual bool copy(const Surface& src, Rect from, Surface& to, int dx, int dy) = 0;
+  // Decodes a picture file of the given kind into a surface of the picture's own
+  // size; null when the file is damaged, unsupported or absurdly large.
+  // `path` is the native path of the file, `bytes` its whole content.
+  enum class PictureKind { None = 0, Bmp = 1, Jpeg = 2, Gif = 3, Png = 4 };
+  virtual std::unique_ptr<Surface> decodePicture(PictureKind kind, const std::string& path,
+                                                 const Bytes& bytes) = 0;
+};
+
+// What the window thread tells the host. Called on the window thread only.
+class WindowEvents {
+ public:
+  virtual ~WindowEvents() = default;
+  virtual void onCreate() = 0;          // the window exists; its first paint is still to come
+  virtual void onPaint() = 0;           // the window needs its whole client area again
+  virtual void onShow(Rect r) = 0;      // showNow: put this rectangle on the window now
+  virtual void onFocusOrKey() = 0;      // focus changes and key messages, consumed
+  virtual void onDestroy() = 0;         // the window is going; after this the loop ends
+};
+
+// The one top-level window and the thread that owns it.
+class WindowSystem {
+ public:
+  virtual ~WindowSystem() = default;
+  // Starts the window thread, which reads the screen size, creates the window
+  // (class "PROMPT", the given title, a plain resizable frame), shows it and
+  // delivers its events to `events`. When the window has been destroyed and its
+  // loop ends, the window thread ends the process with exit code 0. Returns at once.
+  virtual void startWindowThread(WindowEvents& events, const char* title) = 0;
+  // Size of the primary screen as read when the window thread started.
+  virtual Size screenSize() = 0;
+  // Window thread only (inside onPaint/onShow): copy pixels of `src` into the
+  // client area at (dx, dy), clipped.
+  virtual bool blitToWindow(const Surface& src, Rect from, int dx, int dy) = 0;
+  // Any thread: has the window thread call onShow(r) and waits until it has.
+  virtual void showNow(Rect r) = 0;
+  // Window set-up, from the game thread; each is carried out by the window
+  // thread and returns when it is done.
+  virtual void setTitle(const char* title) = 0;
+  virtual void setSmallIcon() = 0;                        // the program's 16 x 16 icon
+  virtual void setFixedFrame() = 0;                       // no sizing frame, no maximise box
+  virtual void placeTopLeft(int outerW, int outerH) = 0;  // at (0,0), outer size as on Windows
+};
+
+// Plays a wave file synchronously: returns when the sound has ended. Returns
+// false at once when nothing could be played (no file, no device).
+class WavePlayer {
+ public:
+  virtual ~WavePlayer() = default;
+  virtual bool play(const std::string& programPath) = 0;
+};
+
+// Files of the program, named as the data files name them ("res\chr\c065.g_",
+// relative to the working directory); the backend makes them native.
+class Files {
+ public:
+  virtual ~Files() = default;
+  // The whole file, or nothing when it does not exist or cannot be opened.
+  // Files larger than `limit` bytes are refused like unreadable ones.
+  virtual std::optional<Bytes> readFile(const std::string& programPath, std::size_t limit) = 0;
+  virtual std::string nativePath(const std::string& programPath) = 0;
+};
+
+// Text collation and case as the system's default locale has them.
+class TextServices {
+ public:
+  virtual ~TextServices() = default;
+  // <0, 0, >0. Characters without collation weight (code 0) are ignored.
+  virtual int compare(const std::uint8_t* a, std::size_t na, const std::uint8_t* b,
+                      std::size_t nb) = 0;
+  virtual void toUpper(std::uint8_t* s, std::size_t n) = 0;
+};
+
+// The process itself.
+class Process {
+ public:
+  virtual ~Process() = default;
+  // Ends the whole process with the exit code, from any thread, wherever the
+  // other threads are.
+  [[noreturn]] virtual void exit(int code) = 0;
+};
+
+// Everything together, as one backend provides it.
+struct Platform {
+  Clock& clock;
+  KeyState& keys;
+  Graphics& graphics;
+  WindowSystem& window;
+  WavePlayer& wave;
+  Files& files;
+  TextServices& text;
+  Process& process;
+};
+
+// The platform of the backend that this executable links (sdl or win32).
+Platform& ThePlatform();
+
+}  // namespace tq::platform

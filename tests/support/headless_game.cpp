@@ -1,0 +1,37 @@
+// A whole program on the headless backend, for scenario tests.
+#include "support/headless_game.h"
+
+namespace tq::test {
+
+std::string GameDir() { return TQ_GAME_DIR; }
+
+const ScreenReader& Reader() {
+  static const ScreenReader reader(GameDir());
+  return reader;
+}
+
+platform::HeadlessPlatform::Options HeadlessGame::Defaults() {
+  platform::HeadlessPlatform::Options o;
+  o.root = GameDir();
+  return o;
+}
+
+HeadlessGame::HeadlessGame(platform::HeadlessPlatform::Options options)
+    : hp(std::move(options)), program(std::make_unique<Program>(hp.platform())) {
+  hp.replaceFile("TQ316_ini.txt", std::nullopt);  // the defaults: small window, sound off
+}
+
+std::optional<int> HeadlessGame::runUntil(platform::Tick t) {
+  hp.stopAt(t);
+  return hp.run([&] { program->run(); });
+}
+
+std::array<std::string, 4> HeadlessGame::rows() {
+  std::array<std::string, 4> result;
+  program->host.withBackBuffer([&](platform::Surface* s) {
+    if (s) result = Reader().rows(static_cast<const platform::PixelSurface&>(*s));
+  });
+  return result;
+}
+
+}  // namespace tq::test

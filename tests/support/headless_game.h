@@ -1,0 +1,37 @@
+// A whole program on the headless backend, with the generated resources and no
+// settings file, for scenario tests.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "game/program.h"
+#include "platform/headless/headless_platform.h"
+#include "support/screen_reader.h"
+
+namespace tq::test {
+
+// The folder that holds the game's generated res/.
+std::string GameDir();
+const ScreenReader& Reader();
+
+class HeadlessGame {
+ public:
+  explicit HeadlessGame(platform::HeadlessPlatform::Options options = Defaults());
+  static platform::HeadlessPlatform::Options Defaults();
+
+  // Runs the program from process start until the clock reaches `t` (or the
+  // process ends); returns the exit code if it ended.
+  std::optional<int> runUntil(platform::Tick t);
+
+  // What the LCD shows now, read from the BackBuffer's pixels.
+  std::array<std::string, 4> rows();
+  std::string row(int r) { return rows()[r]; }
+
+  platform::HeadlessPlatform hp;
+  std::unique_ptr<Program> program;
+};
+
+}  // namespace tq::test
