@@ -1,5 +1,6 @@
 // Cards, deck and deal: the level screen, the shuffle, the open cards, the pile rule.
 #include "game/program.h"
+#include "game/shuffle.h"
 #include "lcd/print_number.h"
 #include "runtime/numeric.h"
 
@@ -54,17 +55,7 @@ DealEnd Program::StartDeal() {
 }
 
 void Program::ShuffleDeck(std::array<double, 26>& deck, double takenMark) {
-  double c = 0;
-  for (int i = 0; i <= 25; ++i) {
-    c = c + FloorInt(random.RandomUnit() * 8);
-    // A cursor past the end starts again at place 0, however far it overshot.
-    do {
-      c = c + 1;
-      if (c > 25) c = 0;
-    } while (g.TakenFlags[static_cast<int>(c)] == takenMark);
-    deck[i] = c / 2 + 1;
-    g.TakenFlags[static_cast<int>(c)] = takenMark;
-  }
+  ShuffleCards(deck, g.TakenFlags, takenMark, [&] { return random.RandomUnit(); });
 }
 
 void Program::DealOpenCards() {

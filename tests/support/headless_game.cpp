@@ -17,8 +17,14 @@ platform::HeadlessPlatform::Options HeadlessGame::Defaults() {
 }
 
 HeadlessGame::HeadlessGame(platform::HeadlessPlatform::Options options)
-    : hp(std::move(options)), program(std::make_unique<Program>(hp.platform())) {
+    : hp(std::move(options)),
+      program(std::make_unique<Program>(hp.platform())),
+      log(hp.platform().clock) {
   hp.replaceFile("TQ316_ini.txt", std::nullopt);  // the defaults: small window, sound off
+  program->observer = &log;
+  log.afterSeed = [this] {
+    if (seed_) program->random.RandomSeed = *seed_;
+  };
 }
 
 std::optional<int> HeadlessGame::runUntil(platform::Tick t) {

@@ -9,6 +9,7 @@
 
 #include "game/program.h"
 #include "platform/headless/headless_platform.h"
+#include "support/event_log.h"
 #include "support/screen_reader.h"
 
 namespace tq::test {
@@ -30,8 +31,15 @@ class HeadlessGame {
   std::array<std::string, 4> rows();
   std::string row(int r) { return rows()[r]; }
 
+  // Replaces the clock's seed right after the program seeds from the clock.
+  void useSeed(std::uint32_t seed) { seed_ = seed; }
+
   platform::HeadlessPlatform hp;
   std::unique_ptr<Program> program;
+  EventLog log;
+
+ private:
+  std::optional<std::uint32_t> seed_;
 };
 
 }  // namespace tq::test

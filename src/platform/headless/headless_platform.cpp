@@ -70,6 +70,7 @@ void HeadlessPlatform::sleep(std::uint32_t ms) {
     deliver(e);
   }
   now_ += left;
+  if (afterEverySleep) afterEverySleep();
 }
 
 void HeadlessPlatform::deliver(const Event& e) {
@@ -95,6 +96,7 @@ void HeadlessPlatform::deliver(const Event& e) {
 // --- keys ------------------------------------------------------------------
 
 bool HeadlessPlatform::isKeyDown(int vk) {
+  if (heldNow_[vk & 0xFF]) return true;
   std::uint32_t t = now_ - keyOrigin_;
   return std::any_of(keyScript_.begin(), keyScript_.end(), [&](const HeldKey& k) {
     return k.vk == vk && k.from <= t && t < k.to;

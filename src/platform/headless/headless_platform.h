@@ -14,6 +14,7 @@
 // Dependencies: tq_platform_pixels, tq_runtime (portable text services).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -51,7 +52,14 @@ class HeadlessPlatform final : Clock, KeyState, WindowSystem, WavePlayer, Files,
   void holdKey(int vk, std::uint32_t from, std::uint32_t to);
   void setKeyOrigin(Tick origin) { keyOrigin_ = origin; }
   Tick keyOrigin() const { return keyOrigin_; }
-  void clearKeys() { keyScript_.clear(); }
+  void clearKeys() {
+    keyScript_.clear();
+    heldNow_.fill(false);
+  }
+  // Holds or releases a key from now on, beside the script.
+  void setKeyHeld(int vk, bool held) { heldNow_[vk & 0xFF] = held; }
+  // Called on the game thread at the end of every sleep (for bots and checks).
+  std::function<void()> afterEverySleep;
   void paintAt(Tick t);
   void closeAt(Tick t);
   // The run stops (HeadlessStop) when the clock reaches t.
@@ -120,6 +128,7 @@ class HeadlessPlatform final : Clock, KeyState, WindowSystem, WavePlayer, Files,
     std::uint32_t from, to;
   };
   std::vector<HeldKey> keyScript_;
+  std::array<bool, 256> heldNow_{};
   std::vector<Event> events_queue_;
   std::uint64_t nextOrder_ = 0;
   std::map<std::string, std::optional<Bytes>> replaced_;

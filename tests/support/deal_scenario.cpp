@@ -1,0 +1,19 @@
+// Helpers for scenarios inside a deal.
+#include "support/deal_scenario.h"
+
+#include <stdexcept>
+
+namespace tq::test {
+
+std::uint32_t FindSeed(const std::function<bool(const GameState&, const Program&)>& wanted) {
+  for (std::uint32_t seed = 1; seed < 5000; ++seed) {
+    HeadlessGame game;
+    game.useSeed(seed);
+    EndTitleAtOnce(game);
+    game.runUntil(kLoopStarts);
+    if (wanted(game.program->g, *game.program)) return seed;
+  }
+  throw std::runtime_error("no seed meets the scenario");
+}
+
+}  // namespace tq::test
