@@ -94,7 +94,7 @@ TEST(Deal, LevelScreenWaitMessageAndPlayingField) {
     EXPECT_EQ(game.row(2), "  GAME START        ");
   });
   game.hp.probeAt(kDealStarts - 1, [&] { EXPECT_EQ(game.row(1), "  LEVEL 1           "); });
-  game.runUntil(kLoopStarts);
+  game.runUntil(kLoopStarts + 1);
   const GameState& g = game.program->g;
   EXPECT_EQ(g.PlayerDrawIndex, 4);
   EXPECT_EQ(g.ComputerDrawIndex, 4);

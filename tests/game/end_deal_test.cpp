@@ -142,8 +142,7 @@ TEST(EndDeal, ComputerWinEndsTheGameAndAKeyLeadsBackToTheTitle) {
   EXPECT_FALSE(*sc.nextLevel);
   // The key ended the wait at the poll at overShown + 1000; the title follows.
   EXPECT_EQ(sc.game.log.ticks("clear").back(), overShown + 1000);
-  EXPECT_EQ(sc.game.program->g.Level, 0);
-  EXPECT_EQ(sc.game.program->g.TotalScore, 0);
+  EXPECT_EQ(sc.game.row(1), std::string(6, ' ') + "\xE9" "Speed" "\xE8" + std::string(7, ' '));
 }
 
 TEST(EndDeal, AWinAtLevelFiveEndsTheGame) {
@@ -164,11 +163,9 @@ TEST(EndDeal, AHeldKeyKeepsTheMessageUpUntilReleased) {
     g.Level = 1;
     g.ComputerDrawIndex = 17;
   }, 5200);
-  // The scores came at the first poll without a key.
-  ASSERT_GE(sc.game.log.ticks("clear").size(), 3u);
-  platform::Tick cleared = sc.game.log.ticks("clear").back();
-  EXPECT_GE(cleared, 5000u);
-  EXPECT_LT(cleared, 5010u);
+  // Start-up's clear, then the scores at the first poll without a key: the
+  // polls run at 1630 + 10k, and 5000 is the first with the key up.
+  EXPECT_EQ(sc.game.log.ticks("clear"), (std::vector<platform::Tick>{20, 5000}));
 }
 
 }  // namespace

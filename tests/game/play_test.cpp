@@ -47,7 +47,7 @@ TEST(PlayerKeys, ASecondKeyBeforeAllAreUpDoesNothingThenActsAfterRelease) {
   game.hp.holdKey(SlotKey(1), kLoopStarts + 200, kLoopStarts + 400);  // while 1 is held
   game.hp.probeAt(kLoopStarts + 450, [&] { EXPECT_EQ(g.PlayerDrawIndex, 4); });
   game.hp.holdKey(SlotKey(1), kLoopStarts + 500, kLoopStarts + 520);
-  game.runUntil(kLoopStarts + 600);
+  game.runUntil(kLoopStarts + 700);  // past the move's beep, after which the slot refills
   EXPECT_EQ(g.PlayerDrawIndex, 5);
   EXPECT_EQ(g.SelectedSlot, 1);
 }
@@ -80,7 +80,7 @@ TEST(PlayerKeys, AKeyHeldWhenTheFirstDealBeginsIsIgnoredUntilReleased) {
   game.hp.probeAt(kLoopStarts + 1, [&] { LetOnlyPlayerSlotFit(g, 0); });
   game.hp.probeAt(kLoopStarts + 299, [&] { EXPECT_EQ(g.PlayerDrawIndex, 4); });
   game.hp.holdKey(SlotKey(0), kLoopStarts + 400, kLoopStarts + 410);
-  game.runUntil(kLoopStarts + 500);
+  game.runUntil(kLoopStarts + 600);
   EXPECT_EQ(g.PlayerDrawIndex, 5);
 }
 
@@ -208,7 +208,7 @@ TEST(ComputerMove, TakesTheLowestSlotThatFitsAndPrefersTheRightPile) {
     g.RightPile = 6;
     g.LeftPile = 4;
   });
-  game.runUntil(kLoopStarts + 9001);
+  game.runUntil(kLoopStarts + 9000 + 121);  // the move and its beep
   EXPECT_EQ(g.RightPile, 5);
   EXPECT_EQ(g.LeftPile, 4);
   EXPECT_EQ(g.ComputerDrawIndex, 5);

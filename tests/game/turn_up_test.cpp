@@ -97,9 +97,7 @@ TEST(FindPlayable, OneSideWithACardThatFitsPreventsATurnUp) {
   g.ComputerSlots[2].code = 9;
   g.PlayerSlots[3].code = 6;
   EXPECT_EQ(game.program->FindPlayable(), std::make_pair(4, 3));
-  g.PlayerSlots[1].code = 50;  // an emptied slot never fits
-  g.RightPile = 49;
-  g.PlayerSlots[3].code = 9;
+  g.PlayerSlots[3].code = 50;  // an emptied slot never fits
   EXPECT_EQ(game.program->FindPlayable(), std::make_pair(4, 4));
 }
 

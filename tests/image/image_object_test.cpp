@@ -75,6 +75,7 @@ TEST_F(ImageTest, LoadsByContentWhateverTheName) {
     Bytes content;
     int loaded;
   };
+  const Bytes whole = Bmp(8, 8, 1);
   const Case cases[] = {
       {"pic.g_", Bmp(3, 2, 0x123456), 1},
       {"pic.png", Bmp(3, 2, 0x123456), 1},
@@ -82,7 +83,7 @@ TEST_F(ImageTest, LoadsByContentWhateverTheName) {
       {"pic.gif", Text("GIF89a damaged"), 0},
       {"pic.jpg", {0xFF, 0xD8, 0xFF, 0xE0, 0, 0}, 0},
       {"pic.txt", Text("plain text"), 0},
-      {"truncated.g_", Bytes(Bmp(8, 8, 1).begin(), Bmp(8, 8, 1).begin() + 60), 0},
+      {"truncated.g_", Bytes(whole.begin(), whole.begin() + 60), 0},
   };
   for (const auto& c : cases) {
     game.hp.replaceFile(c.name, c.content);

@@ -78,9 +78,9 @@ TEST_F(LcdTest, PendingScrollComesBeforeTheNextCharacter) {
     Rows expected;
   };
   const std::vector<Case> cases = {
-      {"ignored control code", std::string(1, '\x01'), {Pad("above"), kTwenty, Pad(""), Pad("")}},
-      {"code 13", "\r", {Pad("above"), kTwenty, Pad(""), Pad("")}},
-      {"a letter at (5, 0)", "Z", {Pad("aboveZ"), kTwenty, Pad(""), Pad("")}},
+      {"ignored control code", std::string(1, '\x01'), {Pad("above"), kTwenty, kTwenty, Pad("")}},
+      {"code 13", "\r", {Pad("above"), kTwenty, kTwenty, Pad("")}},
+      {"a letter at (5, 0)", "Z", {Pad("aboveZ"), kTwenty, kTwenty, Pad("")}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -10,7 +10,7 @@ std::uint32_t FindSeed(const std::function<bool(const GameState&, const Program&
     HeadlessGame game;
     game.useSeed(seed);
     EndTitleAtOnce(game);
-    game.runUntil(kLoopStarts);
+    game.runUntil(kLoopStarts + 1);
     if (wanted(game.program->g, *game.program)) return seed;
   }
   throw std::runtime_error("no seed meets the scenario");

@@ -18,6 +18,7 @@ HeadlessPlatform::HeadlessPlatform(Options options)
 
 void HeadlessPlatform::holdKey(int vk, std::uint32_t from, std::uint32_t to) {
   keyScript_.push_back({vk, from, to});
+  scriptedValid_ = false;
 }
 
 void HeadlessPlatform::schedule(Tick at, EventKind kind, std::function<void()> probe) {
@@ -97,10 +98,17 @@ void HeadlessPlatform::deliver(const Event& e) {
 
 bool HeadlessPlatform::isKeyDown(int vk) {
   if (heldNow_[vk & 0xFF]) return true;
-  std::uint32_t t = now_ - keyOrigin_;
-  return std::any_of(keyScript_.begin(), keyScript_.end(), [&](const HeldKey& k) {
-    return k.vk == vk && k.from <= t && t < k.to;
-  });
+  // The game reads many keys at one tick: work out the script's keys once per tick.
+  if (!scriptedValid_ || scriptedAt_ != now_) {
+    scripted_.fill(false);
+    std::uint32_t t = now_ - keyOrigin_;
+    for (const HeldKey& k : keyScript_) {
+      if (k.from <= t && t < k.to) scripted_[k.vk & 0xFF] = true;
+    }
+    scriptedAt_ = now_;
+    scriptedValid_ = true;
+  }
+  return scripted_[vk & 0xFF];
 }
 
 // --- window ----------------------------------------------------------------

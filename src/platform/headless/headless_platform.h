@@ -50,11 +50,15 @@ class HeadlessPlatform final : Clock, KeyState, WindowSystem, WavePlayer, Files,
   // --- scripting -------------------------------------------------------
   // Keys are held for origin + from <= t < origin + to.
   void holdKey(int vk, std::uint32_t from, std::uint32_t to);
-  void setKeyOrigin(Tick origin) { keyOrigin_ = origin; }
+  void setKeyOrigin(Tick origin) {
+    keyOrigin_ = origin;
+    scriptedValid_ = false;
+  }
   Tick keyOrigin() const { return keyOrigin_; }
   void clearKeys() {
     keyScript_.clear();
     heldNow_.fill(false);
+    scriptedValid_ = false;
   }
   // Holds or releases a key from now on, beside the script.
   void setKeyHeld(int vk, bool held) { heldNow_[vk & 0xFF] = held; }
@@ -129,6 +133,9 @@ class HeadlessPlatform final : Clock, KeyState, WindowSystem, WavePlayer, Files,
   };
   std::vector<HeldKey> keyScript_;
   std::array<bool, 256> heldNow_{};
+  std::array<bool, 256> scripted_{};  // the script's keys at scriptedAt_
+  Tick scriptedAt_ = 0;
+  bool scriptedValid_ = false;
   std::vector<Event> events_queue_;
   std::uint64_t nextOrder_ = 0;
   std::map<std::string, std::optional<Bytes>> replaced_;

@@ -1,0 +1,43 @@
+// A player that presses the key of its first playable slot at every chance,
+// releasing between presses, and presses Space on the game-over screen.
+#pragma once
+
+#include "support/headless_game.h"
+
+namespace tq::test {
+
+class PlayerBot {
+ public:
+  explicit PlayerBot(HeadlessGame& game) : game_(game) {}
+  void attach() {
+    game_.hp.afterEverySleep = [this] { act(); };
+  }
+
+  // Decides the keys for the next poll; call after every sleep.
+  void act() {
+    const GameState& g = game_.program->g;
+    game_.hp.clearKeys();
+    if (onGameOverScreen()) {
+      pressed_ = !pressed_;
+      game_.hp.setKeyHeld(0x20, pressed_);
+      return;
+    }
+    if (g.KeyLatch != -1) return;  // the last key must be seen up first
+    int slot = game_.program->FindPlayable().second;
+    if (slot < 4) game_.hp.setKeyHeld('1' + slot, true);
+  }
+
+ private:
+  // "TOTAL SCORE" at column 3 of row 3 since the last clear.
+  bool onGameOverScreen() const {
+    const auto& events = game_.log.events;
+    for (auto it = events.rbegin(); it != events.rend() && it->what != "clear"; ++it) {
+      if (it->what == "put" && it->a == 3 && it->b == 3 && it->c == 'T') return true;
+    }
+    return false;
+  }
+  HeadlessGame& game_;
+  bool pressed_ = false;
+};
+
+}  // namespace tq::test
