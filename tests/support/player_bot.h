@@ -29,15 +29,19 @@ class PlayerBot {
 
  private:
   // "TOTAL SCORE" at column 3 of row 3 since the last clear.
-  bool onGameOverScreen() const {
+  bool onGameOverScreen() {
     const auto& events = game_.log.events;
-    for (auto it = events.rbegin(); it != events.rend() && it->what != "clear"; ++it) {
-      if (it->what == "put" && it->a == 3 && it->b == 3 && it->c == 'T') return true;
+    for (; seen_ < events.size(); ++seen_) {
+      const LoggedEvent& e = events[seen_];
+      if (e.what == "clear") gameOver_ = false;
+      if (e.what == "put" && e.a == 3 && e.b == 3 && e.c == 'T') gameOver_ = true;
     }
-    return false;
+    return gameOver_;
   }
   HeadlessGame& game_;
   bool pressed_ = false;
+  std::size_t seen_ = 0;
+  bool gameOver_ = false;
 };
 
 }  // namespace tq::test

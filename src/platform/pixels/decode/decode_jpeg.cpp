@@ -1,0 +1,71 @@
+// JPEG pictures through the TurboJPEG API: colour, greyscale and CMYK.
+#include <turbojpeg.h>
+
+#include <bit>
+#include <climits>
+#include <cstring>
+
+#include "platform/pixels/decode/picture_decoders.h"
+
+namespace tq::platform {
+namespace {
+
+struct TjCloser {
+  void operator()(void* handle) const { tjDestroy(handle); }
+};
+using TjPtr = std::unique_ptr<void, TjCloser>;
+
+// Decoded straight into the surface: on little-endian machines a 0x00RRGGBB
+// word is laid out B, G, R, X in memory.
+constexpr int kSurfaceFormat = std::endian::native == std::endian::little ? TJPF_BGRX : TJPF_XRGB;
+
+// TurboJPEG fails on libjpeg's warnings too (a truncated or corrupt stream,
+// which libjpeg would pad out with grey), so those count as damage; stopping
+// at the first one spares decoding the rest. The scan limit guards against
+// progressive files made to take ages.
+constexpr int kFlags = TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS | TJFLAG_ACCURATEDCT;
+
+// TurboJPEG gives CMYK as stored by Adobe's writers, inverted: 255 is no ink.
+std::uint32_t CmykToRgb(std::uint32_t c, std::uint32_t m, std::uint32_t y, std::uint32_t k) {
+  const auto mul = [](std::uint32_t a, std::uint32_t b) { return (a * b + 127) / 255; };
+  return (mul(c, k) << 16) | (mul(m, k) << 8) | mul(y, k);
+}
+
+}  // namespace
+
+std::unique_ptr<PixelSurface> DecodeJpeg(const Bytes& bytes) {
+  if (bytes.empty() || bytes.size() > ULONG_MAX) return nullptr;
+  TjPtr tj(tjInitDecompress());
+  if (!tj) return nullptr;
+  int w = 0, h = 0, subsampling = 0, colourspace = 0;
+  if (tjDecompressHeader3(tj.get(), bytes.data(), bytes.size(), &w, &h, &subsampling,
+                          &colourspace) != 0) {
+    return nullptr;
+  }
+  if (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide ||
+      static_cast<long long>(w) * h > kMaxPicturePixels) {
+    return nullptr;
+  }
+
+  // libjpeg converts neither CMYK nor YCCK to RGB, so those come out as CMYK
+  // (four bytes a pixel, the same room) and are converted here.
+  const bool cmyk = colourspace == TJCS_CMYK || colourspace == TJCS_YCCK;
+  auto surface = std::make_unique<PixelSurface>(w, h);
+  auto* out = reinterpret_cast<unsigned char*>(surface->pixels().data());
+  if (tjDecompress2(tj.get(), bytes.data(), bytes.size(), out, w, w * 4, h,
+                    cmyk ? TJPF_CMYK : kSurfaceFormat, kFlags) != 0) {
+    return nullptr;
+  }
+  for (std::uint32_t& px : surface->pixels()) {
+    if (cmyk) {
+      unsigned char b[4];
+      std::memcpy(b, &px, 4);
+      px = CmykToRgb(b[0], b[1], b[2], b[3]);
+    } else {
+      px &= 0x00FFFFFF;  // TurboJPEG fills the spare byte with 0xFF
+    }
+  }
+  return surface;
+}
+
+}  // namespace tq::platform
