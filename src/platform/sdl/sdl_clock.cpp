@@ -1,0 +1,27 @@
+/* The millisecond clock of the SDL backend.
+ *
+ * Implements: tickCount as the monotonic clock in milliseconds, cut to 32 bits
+ *   so that it wraps like a tick count since boot; sleep as a real sleep of the
+ *   calling thread.
+ * Limitations: the sleep lasts at least the time asked, plus the scheduler's
+ *   wake-up delay (usually well under a millisecond on Linux).
+ * Dependencies: the C++ standard library only (no SDL call, so the clock works
+ *   before the window thread has started SDL).
+ */
+#include "platform/sdl/sdl_clock.h"
+
+#include <chrono>
+#include <thread>
+
+namespace tq::platform {
+
+Tick SdlClock::tickCount() {
+  const auto since = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<Tick>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+}
+
+void SdlClock::sleep(std::uint32_t ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+}  // namespace tq::platform

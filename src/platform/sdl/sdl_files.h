@@ -1,0 +1,19 @@
+// Program files of the SDL backend, read from paths relative to the working directory.
+// Limitations: names are matched byte for byte, case included. Depends on: the
+// standard library.
+#pragma once
+
+#include "platform/platform.h"
+
+namespace tq::platform {
+
+// "res\chr\c065.g_" -> "res/chr/c065.g_".
+std::string NativeProgramPath(const std::string& programPath);
+
+class SdlFiles final : public Files {
+ public:
+  std::optional<Bytes> readFile(const std::string& programPath, std::size_t limit) override;
+  std::string nativePath(const std::string& programPath) override;
+};
+
+}  // namespace tq::platform

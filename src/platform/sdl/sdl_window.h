@@ -1,0 +1,58 @@
+// The window of the SDL backend and the thread that owns it.
+// Limitations: one window per process; SDL video off the main thread (not macOS).
+// Depends on: SDL2, only in the .cpp file (its types are merely named here).
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/platform.h"
+#include "platform/sdl/sdl_keys.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace tq::platform {
+
+class SdlWindowSystem final : public WindowSystem {
+ public:
+  SdlWindowSystem(SdlKeyState& keys, Process& process) : keys_(keys), process_(process) {}
+
+  void startWindowThread(WindowEvents& events, const char* title) override;
+  Size screenSize() override;
+  bool blitToWindow(const Surface& src, Rect from, int dx, int dy) override;
+  void showNow(Rect r) override;
+  void setTitle(const char* title) override;
+  void setSmallIcon() override;
+  void setFixedFrame() override;
+  void placeTopLeft(int outerW, int outerH) override;
+
+ private:
+  struct Request;
+  void run(WindowEvents& events, const std::string& title);
+  void failToOpen();  // ends the process
+  bool handle(const SDL_Event& e);  // false when the window is going
+  void carryOut(Request& request);
+  void onWindowThread(Request& request);
+  bool isWindowThread() const;
+
+  SdlKeyState& keys_;
+  Process& process_;
+  WindowEvents* events_ = nullptr;  // window thread only, once running
+  SDL_Window* window_ = nullptr;    // window thread only
+
+  std::atomic<bool> started_{false};
+  std::atomic<bool> accepting_{false};  // requests from other threads are served
+  std::atomic<std::uint32_t> requestEvent_{0};
+  std::atomic<std::thread::id> windowThread_{};
+  std::atomic<int> screenW_{0}, screenH_{0};
+  // Only ever held for a moment by either thread, never around a callback.
+  std::mutex doneMutex_;
+  std::condition_variable doneCv_;
+};
+
+}  // namespace tq::platform

@@ -1,0 +1,86 @@
+// What smoke.sh needs of a window manager, where plain Xvfb has none.
+//
+//   x11_wm_helper close WINDOW   asks the window to close (WM_DELETE_WINDOW), as a
+//                                window manager's close button does
+//   x11_wm_helper unfocus        takes the keyboard focus away from every window
+//   x11_wm_helper hints WINDOW   prints "min WxH max WxH" of the size hints (0x0 if unset)
+//   x11_wm_helper icon WINDOW    prints "WxH" of the first _NET_WM_ICON image (0x0 if none)
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+int Close(Display* d, Window w) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  return XSendEvent(d, w, False, NoEventMask, &e) != 0 ? 0 : 1;
+}
+
+int Hints(Display* d, Window w) {
+  XSizeHints hints{};
+  long supplied = 0;
+  XGetWMNormalHints(d, w, &hints, &supplied);
+  const bool min = hints.flags & PMinSize, max = hints.flags & PMaxSize;
+  std::printf("min %dx%d max %dx%d\n", min ? hints.min_width : 0, min ? hints.min_height : 0,
+              max ? hints.max_width : 0, max ? hints.max_height : 0);
+  return 0;
+}
+
+int Icon(Display* d, Window w) {
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  long width = 0, height = 0;
+  if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_ICON", False), 0, 2, False, XA_CARDINAL,
+                         &type, &format, &items, &after, &data) == Success &&
+      data != nullptr && format == 32 && items == 2) {
+    const long* v = reinterpret_cast<const long*>(data);
+    width = v[0];
+    height = v[1];
+  }
+  if (data != nullptr) XFree(data);
+  std::printf("%ldx%ld\n", width, height);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: x11_wm_helper close|unfocus|hints|icon [WINDOW]\n");
+    return 2;
+  }
+  Display* d = XOpenDisplay(nullptr);
+  if (d == nullptr) {
+    std::fprintf(stderr, "x11_wm_helper: cannot open the display\n");
+    return 2;
+  }
+  const char* what = argv[1];
+  const Window w = argc > 2 ? std::strtoul(argv[2], nullptr, 0) : 0;
+  int rc = 2;
+  if (std::strcmp(what, "unfocus") == 0) {
+    rc = XSetInputFocus(d, None, RevertToNone, CurrentTime) != 0 ? 0 : 1;
+  } else if (w == 0) {
+    std::fprintf(stderr, "x11_wm_helper: %s needs a window\n", what);
+  } else if (std::strcmp(what, "close") == 0) {
+    rc = Close(d, w);
+  } else if (std::strcmp(what, "hints") == 0) {
+    rc = Hints(d, w);
+  } else if (std::strcmp(what, "icon") == 0) {
+    rc = Icon(d, w);
+  }
+  XSync(d, False);
+  XCloseDisplay(d);
+  return rc;
+}
