@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The replay tool: its trace format, and the same trace byte for byte on every run.
+# Usage: replay_check.sh REPLAY
+set -euo pipefail
+replay=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cat >"$work/keys" <<'KEYS'
+# Space ends the title at its poll at 250 ms; then keys 1 to 4 in turn.
+0x20 250 260
+49 9000 9100
+50 9200 9300
+51 9400 9500
+52 9600 9700
+KEYS
+
+"$replay" --seed 7 --keys "$work/keys" --until 20000 >"$work/a"
+"$replay" --seed 7 --keys "$work/keys" --until 20000 >"$work/b"
+cmp "$work/a" "$work/b" || { echo "FAIL: two runs differ"; exit 1; }
+
+# Every line is one event of the fixed format, in time order, and the last is the end.
+[ "$(tail -n 1 "$work/a")" = "20000 end" ] || { echo "FAIL: last line is not '20000 end'"; exit 1; }
+bad=$(head -n -1 "$work/a" | grep -vE '^[0-9]+ (clear|scroll|put [0-9]+ [0-9]+ [0-9]+|beep [01])$' || true)
+[ -z "$bad" ] || { echo "FAIL: lines outside the format:"; echo "$bad" | head; exit 1; }
+sort -s -n -k1,1 "$work/a" | cmp - "$work/a" || { echo "FAIL: times go backwards"; exit 1; }
+# The title's clear at 0, its "S" of "Speed" at column 7 of row 1, and the level
+# screen right after the key at 250.
+head -n 2 "$work/a" | cmp - <(printf '0 clear\n0 put 7 1 83\n') || { echo "FAIL: title start"; exit 1; }
+grep -qx '250 clear' "$work/a" || { echo "FAIL: the key did not end the title at 250"; exit 1; }
+# A different seed deals differently.
+"$replay" --seed 8 --keys "$work/keys" --until 20000 >"$work/c"
+cmp -s "$work/a" "$work/c" && { echo "FAIL: seeds 7 and 8 gave the same trace"; exit 1; }
+# Bad arguments are refused with exit code 2.
+set +e
+"$replay" --until 10 2>/dev/null; [ $? -eq 2 ] || { echo "FAIL: missing --seed accepted"; exit 1; }
+printf '49 12\n' >"$work/bad"
+"$replay" --seed 1 --keys "$work/bad" --until 10 2>/dev/null; [ $? -eq 2 ] || { echo "FAIL: bad key file accepted"; exit 1; }
+echo "PASS: replay"
