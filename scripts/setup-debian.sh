@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config libsdl2-dev libturbojpeg0-dev libgif-dev
           libgtest-dev libbenchmark-dev)
 if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(xvfb xdotool imagemagick x11-utils libx11-dev g++-mingw-w64-x86-64 wine64 zip)
+  packages+=(xvfb xdotool imagemagick libx11-dev g++-mingw-w64-x86-64 wine64)
 fi
 
 missing=()

@@ -1,0 +1,14 @@
+// The millisecond clock of the Win32 backend.
+#pragma once
+
+#include "platform/platform.h"
+
+namespace tq::platform {
+
+class Win32Clock final : public Clock {
+ public:
+  Tick tickCount() override;
+  void sleep(std::uint32_t ms) override;
+};
+
+}  // namespace tq::platform

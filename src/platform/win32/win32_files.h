@@ -1,0 +1,14 @@
+// The program's files as the Win32 backend reads them.
+#pragma once
+
+#include "platform/platform.h"
+
+namespace tq::platform {
+
+class Win32Files final : public Files {
+ public:
+  std::optional<Bytes> readFile(const std::string& programPath, std::size_t limit) override;
+  std::string nativePath(const std::string& programPath) override { return programPath; }
+};
+
+}  // namespace tq::platform

@@ -1,0 +1,41 @@
+/* The platform of the Win32 backend, as the Windows game links it.
+ *
+ * Implements: ThePlatform(), one Platform made of the Win32 parts. Making it
+ *   also raises the system timer resolution to 1 ms (given back by
+ *   Process::exit) and installs the system's collation and upper-casing as the
+ *   runtime's text services.
+ * Limitations: the parts are made once and never destroyed: the process ends
+ *   through ExitProcess while the window thread still uses them.
+ * Dependencies: the backend's parts, winmm, the runtime's text services.
+ */
+#include <windows.h>
+#include <mmsystem.h>
+
+#include "platform/win32/win32_clock.h"
+#include "platform/win32/win32_files.h"
+#include "platform/win32/win32_graphics.h"
+#include "platform/win32/win32_keys.h"
+#include "platform/win32/win32_process.h"
+#include "platform/win32/win32_text.h"
+#include "platform/win32/win32_wave.h"
+#include "platform/win32/win32_window.h"
+#include "runtime/text_services.h"
+
+namespace tq::platform {
+
+Platform& ThePlatform() {
+  static Platform& platform = []() -> Platform& {
+    // The game's 5 ms and 10 ms pauses need a finer timer than the default tick.
+    timeBeginPeriod(1);
+    auto* process = new Win32Process;
+    auto* window = new Win32WindowSystem(*process);
+    auto* text = new Win32TextServices;
+    tq::InstallTextServices(*text);
+    return *new Platform{*new Win32Clock,           *new Win32KeyState, *new Win32Graphics(*window),
+                         *window,                   *new Win32WavePlayer, *new Win32Files,
+                         *text,                     *process};
+  }();
+  return platform;
+}
+
+}  // namespace tq::platform

@@ -1,0 +1,22 @@
+/* The process services of the Win32 backend.
+ *
+ * Implements: Process::exit with ExitProcess, which ends every thread of the
+ *   process wherever it is, after handing back the 1 ms timer resolution that
+ *   the platform asked for at start.
+ * Limitations: no clean-up of our own runs; the window, the bitmaps and the
+ *   sound device go back to the system with the process.
+ * Dependencies: kernel32, winmm.
+ */
+#include "platform/win32/win32_process.h"
+
+#include <windows.h>
+#include <mmsystem.h>
+
+namespace tq::platform {
+
+void Win32Process::exit(int code) {
+  timeEndPeriod(1);
+  ExitProcess(static_cast<UINT>(code));
+}
+
+}  // namespace tq::platform

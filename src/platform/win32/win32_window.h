@@ -1,0 +1,45 @@
+// The window and the window thread of the Win32 backend.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace tq::platform {
+
+class Win32WindowSystem final : public WindowSystem {
+ public:
+  // `process` ends the program when the window's message loop is over.
+  explicit Win32WindowSystem(Process& process) : process_(process) {}
+
+  void startWindowThread(WindowEvents& events, const char* title) override;
+  Size screenSize() override { return {screenW_.load(), screenH_.load()}; }
+  bool blitToWindow(const Surface& src, Rect from, int dx, int dy) override;
+  void showNow(Rect r) override;
+  void setTitle(const char* title) override;
+  void setSmallIcon() override;
+  void setFixedFrame() override;
+  void placeTopLeft(int outerW, int outerH) override;
+
+  // The window (an HWND), null until its first message has arrived.
+  void* handle() const { return hwnd_.load(); }
+
+  // The window procedure's body, on the window thread; the Windows types are
+  // passed as integers of their own widths so that this header needs no
+  // Windows header.
+  std::intptr_t handleMessage(void* hwnd, unsigned message, std::uintptr_t wParam,
+                              std::intptr_t lParam);
+
+ private:
+  void runWindowThread(std::string title);  // ends the process, never returns
+
+  Process& process_;
+  WindowEvents* events_ = nullptr;
+  std::atomic<void*> hwnd_{nullptr};
+  std::atomic<int> screenW_{0}, screenH_{0};
+  void* paintDc_ = nullptr;  // window thread: the BeginPaint DC while a paint runs
+};
+
+}  // namespace tq::platform
