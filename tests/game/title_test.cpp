@@ -89,3 +89,43 @@ TEST(Process, EveryDrawReachesTheWindowAtOnce) {
 
 }  // namespace
 }  // namespace tq::test
+
+namespace tq::test {
+namespace {
+
+TEST(Beeps, WithSoundOnTheWaveFilesPlayToTheirEndOrThePauseStandsIn) {
+  struct Case {
+    bool device;
+    std::uint32_t length;
+    platform::Tick secondBeep;
+  };
+  for (const Case& c : {Case{true, 90, 20 + 90}, Case{false, 90, 20 + 120}}) {
+    auto options = HeadlessGame::Defaults();
+    options.waveLength = c.length;
+    options.soundDevice = c.device;
+    HeadlessGame game(options);
+    game.hp.replaceFile("TQ316_ini.txt", platform::Bytes{'0', ',', '1'});
+    game.runUntil(1000);
+    EXPECT_EQ(game.program->beeper.SoundOn, 1);
+    ASSERT_GE(game.log.ticks("beep").size(), 2u);
+    EXPECT_EQ(game.log.ticks("beep")[1], c.secondBeep);
+    if (c.device) {
+      ASSERT_EQ(game.hp.wavePlays().size(), 2u);
+      EXPECT_EQ(game.hp.wavePlays()[0].path, "res\\sound\\beep0.wav");
+      EXPECT_EQ(game.hp.wavePlays()[1].path, "res\\sound\\beep1.wav");
+      EXPECT_EQ(game.hp.wavePlays()[1].tick, 20u + 90);
+    } else {
+      EXPECT_TRUE(game.hp.wavePlays().empty());
+    }
+  }
+  // A missing wave file: the pause stands in too.
+  HeadlessGame missing;
+  missing.hp.replaceFile("TQ316_ini.txt", platform::Bytes{'0', ',', '1'});
+  missing.hp.replaceFile("res\\sound\\beep0.wav", std::nullopt);
+  missing.runUntil(1000);
+  EXPECT_EQ(missing.log.ticks("beep")[1], 20u + 120);
+  EXPECT_EQ(missing.hp.wavePlays().size(), 1u);  // beep1 still plays
+}
+
+}  // namespace
+}  // namespace tq::test
