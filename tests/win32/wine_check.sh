@@ -8,7 +8,7 @@
 #     maximise box, outer size 890 x 359 at (0, 0) (settings file "0,1");
 #   - the title screen, read from a screenshot: row 1 reads {233}Speed{232}
 #     from column 6, and the whole LCD matches, pixel for pixel, the picture
-#     the Linux build shows, composed here from the panel and glyph files;
+#     the Linux build shows (rendered by the native build's screenshot tool);
 #   - a held key ends the title screen and level 1 starts ("LEVEL 1", row 1,
 #     column 2);
 #   - alt+F4 closes the window and the game exits with code 0.
@@ -72,7 +72,7 @@ WINE=$(command -v wine64 || command -v /usr/lib/wine/wine64 || command -v wine |
 say "building the native resources in $HOST"
 cmake -G Ninja -S "$ROOT" -B "$HOST" -DTQ_BUILD_TESTS=OFF -DTQ_BUILD_BENCH=OFF \
   -DTQ_BUILD_SDL=OFF >"$WORK/host-configure.log" 2>&1 || fail "native configure failed"
-ninja -C "$HOST" tq_resources >"$WORK/host-build.log" 2>&1 || fail "native resources failed"
+ninja -C "$HOST" tq_resources screenshot >"$WORK/host-build.log" 2>&1 || fail "native resources failed"
 say "cross-building the Windows game in $CROSS"
 cmake -G Ninja -S "$ROOT" -B "$CROSS" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" \
   -DTQ_HOST_GAME_DIR="$HOST/game" >"$WORK/cross-configure.log" 2>&1 || fail "cross configure failed"
@@ -112,12 +112,11 @@ LEVEL_ROW=(76 69 86 69 76 32 49)        # LEVEL 1
 strip "$WORK/title-row.png" "$CHR" "${TITLE_ROW[@]}"
 # With the game's own "V", a JPEG: decoders may round a little differently.
 strip "$WORK/level-row.png" "$APP/res/chr" "${LEVEL_ROW[@]}"
-# The Linux build's title screen: the empty panel with the title row on it.
-compose=(convert "bmp:$CHR/c256.g_" -alpha off -crop "${LCD_W}x${LCD_H}+0+0" +repage)
-for i in "${!TITLE_ROW[@]}"; do
-  compose+=("bmp:$(glyph "${TITLE_ROW[$i]}")" -geometry "+$((8 + 32 * (6 + i)))+$((8 + 32 * 1))" -composite)
-done
-"${compose[@]}" "$WORK/title-lcd.png"
+# The Linux build's title screen, rendered by the native build's own code.
+(cd "$HOST/game" && "$HOST/tools/screenshot" --seed 1 --at 1000 --out "$WORK/title-linux.png") ||
+  fail "the native title screen could not be rendered"
+convert "$WORK/title-linux.png" -alpha off -crop "${LCD_W}x${LCD_H}+${LCD_X}+${LCD_Y}" +repage \
+  "$WORK/title-lcd.png"
 
 # --- display and Wine ----------------------------------------------------------------
 # Xvfb picks a free display itself and writes its number once it is ready.

@@ -41,7 +41,7 @@ class HeadlessPlatform final : Clock, KeyState, WindowSystem, WavePlayer, Files,
     std::uint32_t waveLength = 100;  // how long each played sound lasts, ms
     bool soundDevice = true;         // false: every play fails, as with no device
     std::uint32_t firstPaintDelay = 0;  // ms after the window thread starts
-    Size screen{1366, 768};  // a common laptop screen
+    Size screen{1290, 600};  // just room for the large window
   };
 
   explicit HeadlessPlatform(Options options);
