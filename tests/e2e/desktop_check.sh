@@ -1,0 +1,354 @@
+#!/usr/bin/env bash
+# End-to-end check of the desktop game under Xvfb: title, a deal played with real
+# keys, and a polite close on the title, during a deal and on the game-over screen.
+#
+# Usage: desktop_check.sh TQ316_SPEED READ_LCD X11_WM_HELPER
+# The game runs in a temporary copy of the folder that holds the executable (its
+# res/ and settings file), with the small window and sound on. Everything is
+# polled against deadlines; the screen is read from screenshots with read_lcd.
+set -u
+
+if [ $# != 3 ]; then
+  echo "usage: desktop_check.sh TQ316_SPEED READ_LCD X11_WM_HELPER" >&2
+  exit 2
+fi
+game=$(realpath "$1")
+read_lcd=$(realpath "$2")
+helper=$(realpath "$3")
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+wid=""
+failed=0
+lcd=("" "" "" "")
+
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+pass() { echo "PASS: $*"; }
+
+# Ends the run that is in progress; the steps after it in that run are skipped.
+fail() {
+  echo "FAIL: $*"
+  echo "--- last LCD rows read:"
+  printf '|%s|\n' "${lcd[@]}"
+  echo "--- game stderr:"
+  cat "$work/err" 2>/dev/null
+  failed=1
+  return 1
+}
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# Polls a command every 50 ms until it succeeds or SECONDS have passed.
+wait_for() {
+  local seconds=$1 end
+  shift
+  end=$(($(now_ms) + seconds * 1000))
+  while :; do
+    "$@" && return 0
+    [ "$(now_ms)" -lt "$end" ] || return 1
+    sleep 0.05
+  done
+}
+
+# Screenshot of the whole screen, read into lcd[0..3] (the window's client area
+# is at (0, 0) when there is no window manager) and into grid[20 * row + column],
+# one cell each: one character, or {code} for the characters outside ASCII.
+read_screen() {
+  local r cells
+  grid=()
+  import -window root -depth 8 "ppm:$work/shot.ppm" 2>/dev/null || return 1
+  mapfile -t lcd < <("$read_lcd" "$work/shot.ppm" 0 0) || return 1
+  [ "${#lcd[@]}" = 4 ] || return 1
+  for r in 0 1 2 3; do
+    mapfile -t cells < <(grep -o '{[0-9]*}\|.' <<<"${lcd[r]}")
+    [ "${#cells[@]}" = 20 ] || return 1
+    grid+=("${cells[@]}")
+  done
+}
+
+# The cell at column $2 of row $1 of the last screen read.
+cell() { printf '%s' "${grid[20 * $1 + $2]:-}"; }
+
+# Every cell outside the cards and piles is blank, as during play: no countdown,
+# no message at the end of a deal.
+only_the_field_shown() {
+  local r c
+  for r in 0 1 2 3; do
+    for c in $(seq 0 19); do
+      case "$r:$c" in
+        [01]:1[0-3] | [01]:15 | [01]:18 | [23]:1[5-8]) ;;
+        *) [ "${grid[20 * r + c]}" = " " ] || return 1 ;;
+      esac
+    done
+  done
+}
+
+# A whole row as it must read, padded with blanks to its 20 cells ({code} is one cell).
+row_is() {
+  local cells
+  cells=$(grep -o '{[0-9]*}\|.' <<<"$2" | wc -l)
+  [ "${lcd[$1]}" = "$2$(printf '%*s' $((20 - cells)) '')" ]
+}
+row_starts() { [ "${lcd[$1]#"$2"}" != "${lcd[$1]}" ]; }
+
+# 1 to 13 for a rank letter, 0 for anything else.
+rank_of() {
+  local letters=A23456789TJQK i
+  for i in $(seq 13); do
+    [ "$1" = "${letters:i-1:1}" ] && { echo "$i"; return; }
+  done
+  echo 0
+}
+
+# The pile a rank goes onto, as the game chooses it: 18 (right), 15 (left) or
+# nothing. A neighbour by one step beats the ace-king wrap; the right pile wins ties.
+pile_for() {
+  local r=$1 right=$2 left=$3
+  local dr=$((r > right ? r - right : right - r)) dl=$((r > left ? r - left : left - r))
+  if [ "$dr" = 1 ]; then echo 18
+  elif [ "$dl" = 1 ]; then echo 15
+  elif [ "$dr" = 12 ]; then echo 18
+  elif [ "$dl" = 12 ]; then echo 15
+  fi
+}
+
+title_shown() { read_screen && row_is 1 "      {233}Speed{232}" && row_is 0 "" && row_is 2 "" && row_is 3 ""; }
+level_1_shown() { read_screen && row_is 1 "  LEVEL 1" && row_is 2 "  GAME START"; }
+
+# The field as the game shows it between moves: nothing but both piles open,
+# the player's four open cards and the computer's four. Sets right, left,
+# ranks[0..3] (the player's) and cards (the player's cells, for comparison).
+field_read() {
+  local s c
+  only_the_field_shown || return 1
+  right=$(rank_of "$(cell 1 18)")
+  left=$(rank_of "$(cell 1 15)")
+  [ "$right" != 0 ] && [ "$left" != 0 ] || return 1
+  [[ "$(cell 0 18)$(cell 0 15)" =~ ^(\{23[2345]\}){2}$ ]] || return 1
+  cards=""
+  for s in 0 1 2 3; do
+    c=$(cell 2 $((15 + s)))
+    ranks[s]=$(rank_of "$(cell 3 $((15 + s)))")
+    [[ "$c" =~ ^\{23[25]\}$ ]] && [ "${ranks[s]}" != 0 ] || return 1
+    [[ "$(cell 0 $((10 + s)))" =~ ^\{23[34]\}$ ]] || return 1
+    [ "$(rank_of "$(cell 1 $((10 + s)))")" != 0 ] || return 1
+    cards+="$c$(cell 3 $((15 + s)))"
+  done
+}
+field_shown() { read_screen && field_read; }
+
+# The same field later in a deal, where emptied slots and closed piles are
+# blank: sets right, left, ranks[0..3] (the player's) and computer[0..3], with
+# 50 for a blank, which is no rank's neighbour, as in the game.
+play_field_read() {
+  local s
+  only_the_field_shown || return 1
+  right=$(rank_or_blank 1 18) && left=$(rank_or_blank 1 15) || return 1
+  for s in 0 1 2 3; do
+    ranks[s]=$(rank_or_blank 3 $((15 + s))) && computer[s]=$(rank_or_blank 1 $((10 + s))) || return 1
+  done
+  [ "$right" != 50 ] || [ "$left" != 50 ]
+}
+
+# The rank of the card whose rank shows in the cell at column $2 of row $1
+# (its suit is in the row above), or 50 when both cells are blank.
+rank_or_blank() {
+  local r
+  r=$(rank_of "$(cell "$1" "$2")")
+  if [ "$r" != 0 ]; then
+    echo "$r"
+  elif [ "$(cell $(($1 - 1)) "$2")$(cell "$1" "$2")" = "  " ]; then
+    echo 50
+  else
+    return 1
+  fi
+}
+
+# Holds a key long enough for the game's 5 ms polls to see it, also across a
+# beep, which holds the game for 120 ms.
+press() {
+  xdotool keydown "$1"
+  sleep 0.15
+  xdotool keyup "$1"
+}
+
+gone() { ! kill -0 "$game_pid" 2>/dev/null; }
+
+# Starts the game in a fresh copy of its folder and waits for its window.
+start_game() {
+  rm -rf "$work/run"
+  cp -r "$(dirname "$game")" "$work/run" || fail "cannot copy the game folder" || return 1
+  printf '0,1' >"$work/run/TQ316_ini.txt"
+  (cd "$work/run" && exec "$game" >"$work/out" 2>"$work/err") &
+  game_pid=$!
+  wid=$(timeout 20 xdotool search --sync --name '^TQ-316 SPEED$' | head -n 1)
+  [ -n "$wid" ] || fail "no window titled TQ-316 SPEED within 20 s" || return 1
+  [ "$(xdotool getwindowname "$wid")" = "TQ-316 SPEED" ] ||
+    fail "the window title is '$(xdotool getwindowname "$wid")'" || return 1
+  geometry_ok() {
+    [ "$(xdotool getwindowgeometry --shell "$wid" | grep -E '^(X|Y|WIDTH|HEIGHT)=' | tr '\n' ' ')" \
+      = "X=0 Y=0 WIDTH=880 HEIGHT=330 " ]
+  }
+  wait_for 10 geometry_ok ||
+    fail "the window is not 880 x 330 at (0, 0): $(xdotool getwindowgeometry --shell "$wid" | tr '\n' ' ')" ||
+    return 1
+}
+
+# Closes the window as a window manager does; the game must end with exit code
+# 0 within five seconds and print nothing on stderr.
+close_politely() {
+  local rc
+  "$helper" close "$wid" || fail "$1: the close request could not be sent" || return 1
+  wait_for 5 gone || fail "$1: the game was still running 5 s after its window was closed" || return 1
+  wait "$game_pid"
+  rc=$?
+  game_pid=""
+  [ "$rc" = 0 ] || fail "$1: exit code $rc after the close, not 0" || return 1
+  [ ! -s "$work/err" ] || fail "$1: the game printed on stderr" || return 1
+  pass "$1: the window closed, exit code 0"
+}
+
+# From a fresh start to the first deal's field, with the title ended by a held key.
+to_first_field() {
+  wait_for 15 title_shown || fail "the title screen did not show" || return 1
+  timeout 10 xdotool windowfocus --sync "$wid" || fail "the window could not be given the focus" || return 1
+  xdotool keydown space
+  wait_for 10 level_1_shown
+  local seen=$?
+  xdotool keyup space
+  [ "$seen" = 0 ] || fail "a held key did not bring up the LEVEL 1 / GAME START screen" || return 1
+  pass "a key ended the title; LEVEL 1 and GAME START showed"
+  # Two seconds of level screen, the shuffle, eight beeps of the deal and the countdown.
+  wait_for 20 field_shown || fail "the field of the first deal did not show" || return 1
+  pass "the field showed: four open cards a side, two centre piles, no countdown"
+}
+
+# Plays one of the player's cards with its key and watches it land on the pile
+# that the rules choose. A key for a card that fits nowhere hands the computer
+# its move instead, which changes the field until one of the player's cards fits.
+play_a_card() {
+  local end s pile r before
+  end=$(($(now_ms) + 30000))
+  while [ "$(now_ms)" -lt "$end" ]; do
+    field_shown || { sleep 0.05; continue; }
+    for s in 0 1 2 3; do
+      pile=$(pile_for "${ranks[s]}" "$right" "$left")
+      [ -n "$pile" ] && break
+    done
+    if [ -z "$pile" ]; then
+      press 1
+      continue
+    fi
+    r=${ranks[s]}
+    before=$cards
+    press $((s + 1))
+    # The computer moves at most every 4.5 s at level 1 and may cover the pile
+    # just after; then the field is read again and another card is played.
+    landed() {
+      read_screen && [ "$(rank_of "$(cell 1 "$pile")")" = "$r" ] &&
+        field_read && [ "$cards" != "$before" ]
+    }
+    if wait_for 2 landed; then
+      pass "key $((s + 1)) played the player's card of rank $r onto the pile in column $pile"
+      return 0
+    fi
+  done
+  fail "no key 1 to 4 played a card within 30 s"
+}
+
+# Gives the computer every move it can: while one of its cards fits, each key
+# is one for a player's card that fits no pile (or an emptied slot), so the
+# computer plays at once and soon wins the deal, which ends the game. Otherwise
+# the player plays a card that fits; when nobody can play, the game turns up new
+# centre cards by itself.
+play_to_game_over() {
+  local end start s fit wrong computer_fits presses=0
+  start=$(now_ms)
+  end=$((start + 180000))
+  while [ "$(now_ms)" -lt "$end" ]; do
+    read_screen || { sleep 0.05; continue; }
+    if row_is 0 "    GAME OVER"; then
+      row_starts 3 "   TOTAL SCORE " && row_starts 1 "     LEVEL " && row_starts 2 "     SCORE " ||
+        fail "the game-over screen lacks its LEVEL, SCORE or TOTAL SCORE line" || return 1
+      pass "GAME OVER showed after $((($(now_ms) - start) / 1000)) s and $presses key presses"
+      return 0
+    fi
+    # Keys go only to a screen that shows nothing but the field: one pressed
+    # during the message at the end of the deal could still be down when GAME
+    # OVER comes up, and would end that screen before it is read.
+    play_field_read || { sleep 0.05; continue; }
+    fit="" wrong="" computer_fits=""
+    for s in 3 2 1 0; do
+      if [ -n "$(pile_for "${ranks[s]}" "$right" "$left")" ]; then fit=$s; else wrong=$s; fi
+      [ -n "$(pile_for "${computer[s]}" "$right" "$left")" ] && computer_fits=1
+    done
+    if [ -n "$computer_fits" ] && [ -n "$wrong" ]; then
+      s=$wrong
+    elif [ -n "$fit" ]; then
+      s=$fit
+    else
+      sleep 0.05
+      continue
+    fi
+    press $((s + 1))
+    presses=$((presses + 1))
+  done
+  fail "no GAME OVER within 180 s"
+}
+
+# One run of the game on the title screen: the title, then a close.
+run_title() {
+  start_game || return
+  wait_for 15 title_shown || fail "row 1 does not read {233}Speed{232} from column 6" || return
+  pass "title screen: row 1 reads {233}Speed{232} from column 6; window title TQ-316 SPEED"
+  close_politely "close on the title screen"
+}
+
+run_deal() {
+  start_game || return
+  to_first_field || return
+  play_a_card || return
+  read_screen && play_field_read || fail "the deal's field is gone before the close" || return
+  close_politely "close during a deal"
+}
+
+run_game_over() {
+  start_game || return
+  to_first_field || return
+  play_to_game_over || return
+  close_politely "close on the game-over screen"
+}
+
+Xvfb -displayfd 3 -screen 0 960x360x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+display_up() { test -s "$work/display"; }
+if ! wait_for 10 display_up; then
+  echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"
+  exit 1
+fi
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY SDL_VIDEODRIVER=x11
+unset WAYLAND_DISPLAY
+
+for run in run_title run_deal run_game_over; do
+  "$run"
+  # A run that failed may leave its game behind.
+  if [ -n "$game_pid" ]; then
+    kill "$game_pid" 2>/dev/null
+    wait "$game_pid" 2>/dev/null
+    game_pid=""
+  fi
+done
+
+if [ "$failed" = 0 ]; then
+  echo "desktop e2e: all passed"
+else
+  echo "desktop e2e: FAILED"
+fi
+exit "$failed"
