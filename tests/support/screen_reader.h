@@ -22,8 +22,6 @@ class ScreenReader {
   std::string row(const platform::PixelSurface& s, int row) const;
   std::array<std::string, 4> rows(const platform::PixelSurface& s) const;
 
-  std::size_t glyphCount() const { return glyphs_.size(); }
-
  private:
   std::unordered_map<std::uint64_t, std::vector<std::pair<std::uint8_t, std::vector<std::uint32_t>>>>
       glyphs_;

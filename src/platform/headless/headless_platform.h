@@ -54,7 +54,6 @@ class HeadlessPlatform final : Clock, KeyState, WindowSystem, WavePlayer, Files,
     keyOrigin_ = origin;
     scriptedValid_ = false;
   }
-  Tick keyOrigin() const { return keyOrigin_; }
   void clearKeys() {
     keyScript_.clear();
     heldNow_.fill(false);
@@ -85,7 +84,6 @@ class HeadlessPlatform final : Clock, KeyState, WindowSystem, WavePlayer, Files,
   bool fixedFrame() const { return fixedFrame_; }
   bool smallIconSet() const { return smallIcon_; }
   Size outerSize() const { return outer_; }
-  bool windowThreadStarted() const { return events_ != nullptr; }
 
   // Runs `body` (the game thread) until the process exits or the run stops.
   // Returns the exit code, or nullopt when the run was stopped.
