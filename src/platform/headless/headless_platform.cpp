@@ -2,7 +2,7 @@
 #include "platform/headless/headless_platform.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cstdio>
 
 #include "runtime/text_services.h"
 
@@ -156,13 +156,17 @@ std::optional<Bytes> HeadlessPlatform::readFile(const std::string& programPath,
     if (it->second && it->second->size() > limit) return std::nullopt;
     return it->second;
   }
-  std::ifstream in(nativePath(programPath), std::ios::binary | std::ios::ate);
-  if (!in) return std::nullopt;
-  std::streamoff size = in.tellg();
-  if (size < 0 || static_cast<std::uint64_t>(size) > limit) return std::nullopt;
-  Bytes bytes(static_cast<std::size_t>(size));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
+  std::FILE* f = std::fopen(nativePath(programPath).c_str(), "rb");
+  if (!f) return std::nullopt;
+  std::optional<Bytes> bytes;
+  if (std::fseek(f, 0, SEEK_END) == 0) {
+    long size = std::ftell(f);
+    if (size >= 0 && static_cast<std::uint64_t>(size) <= limit && std::fseek(f, 0, SEEK_SET) == 0) {
+      Bytes content(static_cast<std::size_t>(size));
+      if (std::fread(content.data(), 1, content.size(), f) == content.size()) bytes = std::move(content);
+    }
+  }
+  std::fclose(f);
   return bytes;
 }
 

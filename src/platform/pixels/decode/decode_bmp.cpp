@@ -158,25 +158,29 @@ void DecodeUncompressed(const Bytes& b, const Layout& l, PixelSurface& s) {
   for (int r = 0; r < l.height; ++r) {
     const std::uint8_t* src = b.data() + l.pixelsAt + r * stride;
     std::uint32_t* dst = s.row(l.topDown ? r : l.height - 1 - r);
-    for (int x = 0; x < l.width; ++x) {
-      switch (l.bits) {
-        case 1:
-        case 4:
-        case 8: {
+    // One loop per depth: the glyphs and the device picture are 24-bit and
+    // decoding them is most of the game's start-up.
+    switch (l.bits) {
+      case 1:
+      case 4:
+      case 8:
+        for (int x = 0; x < l.width; ++x) {
           const std::size_t bit = static_cast<std::size_t>(x) * l.bits;
           const int shift = 8 - l.bits - static_cast<int>(bit & 7);
           dst[x] = PaletteColour(l, (src[bit >> 3] >> shift) & indexMask);
-          break;
         }
-        case 24:
+        break;
+      case 24:
+        for (int x = 0; x < l.width; ++x) {
           dst[x] = (src[3 * x + 2] << 16) | (src[3 * x + 1] << 8) | src[3 * x];
-          break;
-        default: {
+        }
+        break;
+      default:
+        for (int x = 0; x < l.width; ++x) {
           const std::uint32_t v = l.bits == 16 ? Le16(src + 2 * x) : Le32(src + 4 * x);
           dst[x] = (red(v) << 16) | (green(v) << 8) | blue(v);
-          break;
         }
-      }
+        break;
     }
   }
 }
