@@ -38,10 +38,7 @@ bool Program::ComputerMove() {
     screen.locate(10 + s, 1);
     screen.print(slot.rank, false);
   }
-  const Text ranks = Concat(Concat(Concat(g.ComputerSlots[0].rank, g.ComputerSlots[1].rank),
-                                   g.ComputerSlots[2].rank),
-                            g.ComputerSlots[3].rank);
-  return TextEquals(ranks, "");
+  return TextEquals(JoinedRanks(g.ComputerSlots), "");
 }
 
 }  // namespace tq

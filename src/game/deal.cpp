@@ -20,6 +20,10 @@ Text Program::SuitText(double code, const Text& suits) const {
   return SubString(suits, 2 * FracPart(code) + 1, 1);
 }
 
+Text Program::JoinedRanks(const std::array<OpenSlot, 4>& slots) {
+  return Concat(Concat(Concat(slots[0].rank, slots[1].rank), slots[2].rank), slots[3].rank);
+}
+
 Pile Program::ChoosePile(double r) const {
   // A neighbour by one step beats the ace-king wrap; the right pile beats the left.
   if (AbsValue(r - g.RightPile) == 1) return Pile::Right;

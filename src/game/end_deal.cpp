@@ -14,10 +14,6 @@ Text Codes(std::initializer_list<int> codes) {
   return t;
 }
 
-Text JoinedRanks(const std::array<OpenSlot, 4>& slots) {
-  return Concat(Concat(Concat(slots[0].rank, slots[1].rank), slots[2].rank), slots[3].rank);
-}
-
 }  // namespace
 
 void Program::showResultMessage(int sign) {

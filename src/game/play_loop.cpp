@@ -82,10 +82,7 @@ bool Program::PlayerMove(const Text& key) {
     screen.locate(15 + s, 3);
     screen.print(slot.rank, false);
   }
-  const Text ranks = Concat(Concat(Concat(g.PlayerSlots[0].rank, g.PlayerSlots[1].rank),
-                                   g.PlayerSlots[2].rank),
-                            g.PlayerSlots[3].rank);
-  return TextEquals(ranks, "");
+  return TextEquals(JoinedRanks(g.PlayerSlots), "");
 }
 
 }  // namespace tq

@@ -41,6 +41,8 @@ class Program {
   Pile ChoosePile(double rank) const;
   Text RankText(double code) const;
   Text SuitText(double code, const Text& suits) const;
+  // The rank texts of slots 0 to 3 joined: empty once a side has played out.
+  static Text JoinedRanks(const std::array<OpenSlot, 4>& slots);
 
   // Play loop, the player and the computer.
   DealEnd PlayLoop();

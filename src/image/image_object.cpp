@@ -17,19 +17,16 @@ void ImageObject::letGoOfBitmap() {
 int ImageObject::load(const std::string& path) {
   std::optional<platform::Bytes> file = p_->files.readFile(path, kMaxFileBytes);
   if (!file) return 0;  // a file that cannot be opened leaves the object as it was
-  // The bitmap may be the picture's own: let go of it before the picture goes.
-  if (!surface_.captured) surface_.bitmap = nullptr;
+  // Once the file is open the old bitmap goes whatever the outcome: a failed
+  // load leaves the object empty. It may be the picture's own, so it goes first.
+  letGoOfBitmap();
   picture_.release();
   PictureKind kind = DetectPictureKind(*file);
   std::unique_ptr<platform::Surface> decoded;
   if (kind == PictureKind::Bmp || kind == PictureKind::Jpeg || kind == PictureKind::Gif) {
     decoded = p_->graphics.decodePicture(kind, p_->files.nativePath(path), *file);
   }
-  if (!decoded) {
-    letGoOfBitmap();  // a failed load of an existing file leaves the object empty
-    return 0;
-  }
-  letGoOfBitmap();
+  if (!decoded) return 0;
   picture_.kind = kind;
   picture_.bitmap = std::move(decoded);
   surface_.bitmap = picture_.bitmap.get();

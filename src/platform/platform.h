@@ -68,6 +68,11 @@ class Graphics {
                                                  const Bytes& bytes) = 0;
 };
 
+// What a Windows window with a fixed frame, a caption and a sunken client edge
+// spends around its client area. The game gives outer sizes as on Windows;
+// backends whose windows are sized by their client area take this off.
+inline constexpr Size kWindowsFrameAllowance{10, 29};
+
 // What the window thread tells the host. Called on the window thread only.
 class WindowEvents {
  public:

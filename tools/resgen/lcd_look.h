@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "lcd/lcd_geometry.h"
+
 namespace tq::resgen {
 
 struct Rgb {
@@ -23,7 +25,7 @@ inline constexpr Rgb kDotShadow{146, 156, 128};
 inline constexpr Rgb kDotUnlit{162, 173, 142};
 
 // One character cell of the screen.
-inline constexpr int kCellSize = 32;
+inline constexpr int kCellSize = lcd::kCell;
 inline constexpr int kDotCols = 5;
 inline constexpr int kDotRows = 7;
 inline constexpr int kDotPitchX = 4;
@@ -35,16 +37,16 @@ inline constexpr int kDotHeight = 3;
 inline constexpr int kDotLeft = (kCellSize - (kDotPitchX * (kDotCols - 1) + kDotWidth + 1)) / 2;
 inline constexpr int kDotTop = (kCellSize - (kDotPitchY * (kDotRows - 1) + kDotHeight + 1)) / 2;
 
-// The 20 x 4 screen in window client pixels.
-inline constexpr int kScreenCols = 20;
-inline constexpr int kScreenRows = 4;
-inline constexpr int kCellOriginX = 123;
-inline constexpr int kCellOriginY = 86;
+// The 20 x 4 screen in window client pixels, where the game draws it.
+inline constexpr int kScreenCols = lcd::kColumns;
+inline constexpr int kScreenRows = lcd::kRows;
+inline constexpr int kCellOriginX = lcd::kOriginX;
+inline constexpr int kCellOriginY = lcd::kOriginY;
 
 // The empty panel picture is drawn at (kPanelX, kPanelY) and reaches past
 // the character area by the same margin on every side.
-inline constexpr int kPanelX = 115;
-inline constexpr int kPanelY = 78;
+inline constexpr int kPanelX = lcd::kPanelX;
+inline constexpr int kPanelY = lcd::kPanelY;
 inline constexpr int kPanelMargin = kCellOriginX - kPanelX;
 inline constexpr int kPanelWidth = kScreenCols * kCellSize + 2 * kPanelMargin;
 inline constexpr int kPanelHeight = kScreenRows * kCellSize + 2 * kPanelMargin;

@@ -15,9 +15,6 @@
 
 namespace {
 
-// What a Windows window of that outer size has inside its fixed frame and caption.
-constexpr int kFrameWidth = 10, kFrameHeight = 29;
-
 class StartAtTitle final : public tq::ScreenObserver {
  public:
   StartAtTitle(tq::platform::HeadlessPlatform& hp, tq::Program& program, std::uint32_t seed,
@@ -70,7 +67,8 @@ int main(int argc, char** argv) {
   hp.run([&] { program->run(); });
 
   const auto& window = hp.windowPixels();
-  const int w = hp.outerSize().w - kFrameWidth, h = hp.outerSize().h - kFrameHeight;
+  const int w = hp.outerSize().w - tq::platform::kWindowsFrameAllowance.w;
+  const int h = hp.outerSize().h - tq::platform::kWindowsFrameAllowance.h;
   std::vector<std::uint8_t> rgba;
   rgba.reserve(static_cast<std::size_t>(w) * h * 4);
   for (int y = 0; y < h; ++y) {

@@ -21,7 +21,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
+#include "platform/copy_clip.h"
 #include "platform/pixels/pixel_surface.h"
 #include "platform/sdl/sdl_icon.h"
 #include "platform/sdl/sdl_window_text.h"
@@ -34,23 +36,6 @@ namespace {
 constexpr Size kDefaultClient{640, 400};
 // Used only when the display cannot tell its size.
 constexpr Size kFallbackScreen{1920, 1080};
-// What a Windows window with a fixed frame, a caption and a sunken client edge
-// spends around its client area: the game's outer sizes minus this.
-constexpr Size kWindowsFrameAllowance{10, 29};
-
-// Clips a copy of `from` (inside a w x h source) to (dx, dy) of a dw x dh
-// destination; false when nothing is left.
-bool ClipCopy(Rect& from, int& dx, int& dy, int w, int h, int dw, int dh) {
-  if (from.x < 0) { dx -= from.x; from.w += from.x; from.x = 0; }
-  if (from.y < 0) { dy -= from.y; from.h += from.y; from.y = 0; }
-  from.w = std::min(from.w, w - from.x);
-  from.h = std::min(from.h, h - from.y);
-  if (dx < 0) { from.x -= dx; from.w += dx; dx = 0; }
-  if (dy < 0) { from.y -= dy; from.h += dy; dy = 0; }
-  from.w = std::min(from.w, dw - dx);
-  from.h = std::min(from.h, dh - dy);
-  return from.w > 0 && from.h > 0;
-}
 
 }  // namespace
 
@@ -225,7 +210,12 @@ bool SdlWindowSystem::blitToWindow(const Surface& src, Rect from, int dx, int dy
   SDL_Surface* dst = SDL_GetWindowSurface(window_);
   if (dst == nullptr) return false;
   const auto& pixels = static_cast<const PixelSurface&>(src);
-  if (!ClipCopy(from, dx, dy, pixels.width(), pixels.height(), dst->w, dst->h)) return false;
+  std::optional<ClippedCopy> clipped =
+      ClipCopy(from, dx, dy, {pixels.width(), pixels.height()}, Size{dst->w, dst->h});
+  if (!clipped) return false;
+  from = clipped->from;
+  dx = clipped->dx;
+  dy = clipped->dy;
 
   const std::uint32_t* in = pixels.row(from.y) + from.x;
   const int inPitch = pixels.width() * 4;

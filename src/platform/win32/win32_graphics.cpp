@@ -16,7 +16,7 @@
 
 #include <windows.h>
 
-#include "platform/win32/copy_clip.h"
+#include "platform/copy_clip.h"
 #include "platform/win32/gdi_surface.h"
 #include "platform/win32/system_pictures.h"
 

@@ -30,7 +30,7 @@
 
 #include <thread>
 
-#include "platform/win32/copy_clip.h"
+#include "platform/copy_clip.h"
 #include "platform/win32/gdi_surface.h"
 
 namespace tq::platform {

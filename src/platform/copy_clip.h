@@ -1,12 +1,7 @@
-/* Clipping of rectangle copies for the GDI surfaces of the Win32 backend.
- *
- * Implements: the clipping that Graphics::copy and WindowSystem::blitToWindow
- *   promise. GDI clips what falls outside the destination, but a source
- *   rectangle reaching past its bitmap is not clipped for us, so both ends are
- *   clipped here before any blit.
- * Limitations: none; plain integer arithmetic.
- * Dependencies: the platform layer's Rect and Size only (no Windows header).
- */
+// Clipping of rectangle copies, as Graphics::copy and WindowSystem::blitToWindow
+// promise it, shared by every backend: the source rectangle is clipped to its
+// surface, then the placed rectangle to the destination (GDI, for one, clips the
+// destination but not a source that reaches past its bitmap).
 #pragma once
 
 #include <algorithm>

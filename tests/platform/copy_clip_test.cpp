@@ -1,5 +1,5 @@
-// Tests of the clipping that the Win32 backend applies before every GDI blit.
-#include "platform/win32/copy_clip.h"
+// The clipping of rectangle copies that every backend applies.
+#include "platform/copy_clip.h"
 
 #include <gtest/gtest.h>
 
