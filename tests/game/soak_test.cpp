@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
-#include <set>
 
 #include "support/deal_scenario.h"
 #include "support/player_bot.h"
@@ -44,11 +45,6 @@ TEST(WholeGame, APlayerWhoAlwaysPlaysWinsFiveLevelsThenANewGameStarts) {
 // After every sleep: both decks hold every code once; open cards are cards of
 // their deck already drawn, shown as their texts; indices and piles in range.
 void CheckField(const GameState& g) {
-  static const std::vector<double> all = [] {
-    std::vector<double> v;
-    for (int p = 0; p < 26; ++p) v.push_back(p / 2.0 + 1);
-    return v;
-  }();
   struct Side {
     const std::array<double, 26>& deck;
     const std::array<OpenSlot, 4>& slots;
@@ -57,19 +53,28 @@ void CheckField(const GameState& g) {
   };
   for (const Side& side : {Side{g.PlayerDeck, g.PlayerSlots, g.PlayerDrawIndex, g.PlayerSuits},
                            Side{g.ComputerDeck, g.ComputerSlots, g.ComputerDrawIndex, g.ComputerSuits}}) {
-    std::vector<double> sorted(side.deck.begin(), side.deck.end());
-    std::sort(sorted.begin(), sorted.end());
-    ASSERT_EQ(sorted, all);
+    // Every code 1, 1.5, 2, ... 13.5 once (this runs after every poll of
+    // thousands of games, hence no sorting).
+    std::array<bool, 26> seen{};
+    for (double code : side.deck) {
+      const double p = (code - 1) * 2;
+      const bool valid = p >= 0 && p <= 25 && p == static_cast<int>(p) && !seen[static_cast<int>(p)];
+      ASSERT_TRUE(valid) << "deck code " << code << " out of range or twice";
+      seen[static_cast<int>(p)] = true;
+    }
     ASSERT_GE(side.index, -1);
     ASSERT_LE(side.index, 30);
     if (side.index < 4) continue;  // the open cards are dealt one by one until the first turn-up
-    std::set<double> open;
+    std::array<double, 4> open{};
+    int opened = 0;
     for (const OpenSlot& s : side.slots) {
       if (s.code == EmptyMark) {
         ASSERT_TRUE(s.rank.empty() && s.suit.empty());
         continue;
       }
-      ASSERT_TRUE(open.insert(s.code).second) << "a card open twice: " << s.code;
+      ASSERT_EQ(std::find(open.begin(), open.begin() + opened, s.code), open.begin() + opened)
+          << "a card open twice: " << s.code;
+      open[opened++] = s.code;
       auto at = std::find(side.deck.begin(), side.deck.end(), s.code) - side.deck.begin();
       ASSERT_LE(at, side.index) << "an open card that was never drawn";
       ASSERT_EQ(s.rank, g.RankLetters.substr(static_cast<int>(s.code) - 1, 1));
@@ -80,6 +85,20 @@ void CheckField(const GameState& g) {
     ASSERT_TRUE(pile == EmptyMark || (pile >= 1 && pile <= 13 && pile == static_cast<int>(pile)))
         << pile;
   }
+}
+
+// What CheckField looks at; a field equal to the last one checked passes again.
+bool SameField(const GameState& a, const GameState& b) {
+  auto sameSlots = [](const std::array<OpenSlot, 4>& x, const std::array<OpenSlot, 4>& y) {
+    for (int i = 0; i < 4; ++i) {
+      if (x[i].code != y[i].code || x[i].rank != y[i].rank || x[i].suit != y[i].suit) return false;
+    }
+    return true;
+  };
+  return a.PlayerDeck == b.PlayerDeck && a.ComputerDeck == b.ComputerDeck &&
+         a.PlayerDrawIndex == b.PlayerDrawIndex && a.ComputerDrawIndex == b.ComputerDrawIndex &&
+         a.RightPile == b.RightPile && a.LeftPile == b.LeftPile && a.RankLetters == b.RankLetters &&
+         sameSlots(a.PlayerSlots, b.PlayerSlots) && sameSlots(a.ComputerSlots, b.ComputerSlots);
 }
 
 bool InField(int c, int r) {
@@ -124,34 +143,59 @@ class FieldWatch final : public ScreenObserver {
   bool waitShown_ = false;
 };
 
+// The seeds and the virtual length of each game; the normal run takes a
+// sample, the long soak sets TQ_SOAK_SEEDS=FROM-TO and TQ_SOAK_MS.
+struct SoakRange {
+  std::uint32_t from = 1, to = 60, ms = 180000;
+};
+SoakRange RangeFromEnvironment() {
+  SoakRange r;
+  if (const char* seeds = std::getenv("TQ_SOAK_SEEDS")) {
+    unsigned from = 0, to = 0;
+    if (std::sscanf(seeds, "%u-%u", &from, &to) == 2 && from <= to) r = {from, to, r.ms};
+  }
+  if (const char* ms = std::getenv("TQ_SOAK_MS")) r.ms = static_cast<std::uint32_t>(std::strtoul(ms, nullptr, 10));
+  return r;
+}
+
 TEST(Soak, RandomKeysKeepTheFieldConsistent) {
+  const SoakRange range = RangeFromEnvironment();
   const int vks[] = {'0', '1', '2', '3', '4', '5', '9', 'A', 0x20, 0x10, 0x14, 0x60, 0x61, 0x63,
                      0x25, 0x6D, 0xBD};
   int totalDeals = 0;
-  for (std::uint32_t seed = 1; seed <= 60; ++seed) {
+  for (std::uint32_t seed = range.from; seed <= range.to; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    HeadlessGame game;
+    auto options = HeadlessGame::Defaults();
+    options.rememberFiles = true;  // the pictures are read and decoded once for all seeds
+    HeadlessGame game(options);
     game.useSeed(seed);
     FieldWatch watch(game.program->g, game.log);
     game.program->observer = &watch;
     std::mt19937 rng(seed);
-    for (std::uint32_t t = 0; t < 180000;) {
+    for (std::uint32_t t = 0; t < range.ms;) {
       std::uint32_t gap = rng() % 400, hold = 1 + rng() % 250;
       game.hp.holdKey(vks[rng() % std::size(vks)], t + gap, t + gap + hold);
       t += gap + hold;
     }
     bool failed = false;
+    std::optional<GameState> checked;
     game.hp.afterEverySleep = [&] {
       if (failed || watch.deals == 0) return;
-      CheckField(game.program->g);
+      const GameState& g = game.program->g;
+      if (checked && SameField(g, *checked)) return;
+      CheckField(g);
+      checked = g;
       if (::testing::Test::HasFatalFailure() || !watch.strayPut.empty()) failed = true;
     };
-    game.runUntil(180000);
+    game.runUntil(range.ms);
     EXPECT_EQ(watch.strayPut, "");
     ASSERT_FALSE(failed) << "seed " << seed;
     totalDeals += watch.deals;
   }
-  EXPECT_GT(totalDeals, 60);  // the games went through several deals
+  // The games went through deals (at three minutes a game, several each).
+  EXPECT_GT(totalDeals, static_cast<int>((range.to - range.from + 1) * (range.ms / 180000.0)));
+  std::printf("soak: seeds %u to %u, %u ms of virtual time each, %d deals\n", range.from, range.to,
+              range.ms, totalDeals);
 }
 
 }  // namespace

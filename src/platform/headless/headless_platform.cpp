@@ -3,22 +3,58 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 
 #include "runtime/text_services.h"
 
 namespace tq::platform {
 
+namespace {
+
+// What platforms with `rememberFiles` share for the rest of the process.
+struct Remembered {
+  std::mutex mutex;
+  std::map<std::pair<std::string, std::size_t>, std::optional<Bytes>> files;  // by path and limit
+  std::map<std::pair<int, Bytes>, PixelSurface> pictures;  // by kind and content
+};
+Remembered& TheRemembered() {
+  static Remembered r;
+  return r;
+}
+
+}  // namespace
+
+std::unique_ptr<Surface> RememberingGraphics::decodePicture(PictureKind kind, const std::string& path,
+                                                            const Bytes& bytes) {
+  if (!remember) return pixels_.decodePicture(kind, path, bytes);
+  Remembered& r = TheRemembered();
+  std::lock_guard lock(r.mutex);
+  const auto key = std::make_pair(static_cast<int>(kind), bytes);
+  if (auto it = r.pictures.find(key); it != r.pictures.end()) {
+    return std::make_unique<PixelSurface>(it->second);
+  }
+  std::unique_ptr<Surface> decoded = pixels_.decodePicture(kind, path, bytes);
+  if (decoded) r.pictures.emplace(key, static_cast<const PixelSurface&>(*decoded));
+  return decoded;
+}
+
 HeadlessPlatform::HeadlessPlatform(Options options)
     : options_(std::move(options)),
       now_(options_.startTick),
       keyOrigin_(options_.startTick),
-      platform_{*this, *this, graphics_, *this, *this, *this, PortableTextServices(), *this} {}
+      platform_{*this, *this, graphics_, *this, *this, *this, PortableTextServices(), *this} {
+  graphics_.remember = options_.rememberFiles;
+}
 
 // --- scripting -------------------------------------------------------------
 
 void HeadlessPlatform::holdKey(int vk, std::uint32_t from, std::uint32_t to) {
-  keyScript_.push_back({vk, from, to});
+  // Kept in order of `from`, so that a look-up stops at the first key not yet pressed.
+  auto at = std::upper_bound(keyScript_.begin(), keyScript_.end(), from,
+                             [](std::uint32_t f, const HeldKey& k) { return f < k.from; });
+  keyScript_.insert(at, {vk, from, to});
   scriptedValid_ = false;
+  firstLive_ = 0;
 }
 
 void HeadlessPlatform::schedule(Tick at, EventKind kind, std::function<void()> probe) {
@@ -101,11 +137,16 @@ bool HeadlessPlatform::isKeyDown(int vk) {
   // The game reads many keys at one tick: work out the script's keys once per tick.
   if (!scriptedValid_ || scriptedAt_ != now_) {
     scripted_.fill(false);
-    std::uint32_t t = now_ - keyOrigin_;
-    for (const HeldKey& k : keyScript_) {
-      if (k.from <= t && t < k.to) scripted_[k.vk & 0xFF] = true;
+    const std::uint32_t t = now_ - keyOrigin_;
+    // Time mostly runs forward: the keys released before t are skipped from
+    // then on, until it runs back.
+    if (scriptedValid_ && t < scriptedT_) firstLive_ = 0;
+    while (firstLive_ < keyScript_.size() && keyScript_[firstLive_].to <= t) ++firstLive_;
+    for (std::size_t i = firstLive_; i < keyScript_.size() && keyScript_[i].from <= t; ++i) {
+      if (t < keyScript_[i].to) scripted_[keyScript_[i].vk & 0xFF] = true;
     }
     scriptedAt_ = now_;
+    scriptedT_ = t;
     scriptedValid_ = true;
   }
   return scripted_[vk & 0xFF];
@@ -156,7 +197,20 @@ std::optional<Bytes> HeadlessPlatform::readFile(const std::string& programPath,
     if (it->second && it->second->size() > limit) return std::nullopt;
     return it->second;
   }
-  std::FILE* f = std::fopen(nativePath(programPath).c_str(), "rb");
+  const std::string native = nativePath(programPath);
+  if (options_.rememberFiles) {
+    Remembered& r = TheRemembered();
+    std::lock_guard lock(r.mutex);
+    const auto key = std::make_pair(native, limit);
+    auto it = r.files.find(key);
+    if (it == r.files.end()) it = r.files.emplace(key, readNativeFile(native, limit)).first;
+    return it->second;
+  }
+  return readNativeFile(native, limit);
+}
+
+std::optional<Bytes> HeadlessPlatform::readNativeFile(const std::string& native, std::size_t limit) {
+  std::FILE* f = std::fopen(native.c_str(), "rb");
   if (!f) return std::nullopt;
   std::optional<Bytes> bytes;
   if (std::fseek(f, 0, SEEK_END) == 0) {

@@ -33,6 +33,22 @@ struct HeadlessExit {
 };
 struct HeadlessStop {};
 
+// Graphics over memory pixels that, when asked to, decode each picture once per process.
+class RememberingGraphics final : public Graphics {
+ public:
+  bool remember = false;
+  std::unique_ptr<Surface> createSurface(int w, int h) override { return pixels_.createSurface(w, h); }
+  void fillBlack(Surface& s) override { pixels_.fillBlack(s); }
+  bool copy(const Surface& src, Rect from, Surface& to, int dx, int dy) override {
+    return pixels_.copy(src, from, to, dx, dy);
+  }
+  std::unique_ptr<Surface> decodePicture(PictureKind kind, const std::string& path,
+                                         const Bytes& bytes) override;
+
+ private:
+  PixelGraphics pixels_;
+};
+
 class HeadlessPlatform final : Clock, KeyState, WindowSystem, WavePlayer, Files, Process {
  public:
   struct Options {
@@ -42,6 +58,11 @@ class HeadlessPlatform final : Clock, KeyState, WindowSystem, WavePlayer, Files,
     bool soundDevice = true;         // false: every play fails, as with no device
     std::uint32_t firstPaintDelay = 0;  // ms after the window thread starts
     Size screen{1290, 600};  // just room for the large window
+    // Files read from the root folder and the pictures decoded from them are
+    // kept for the rest of the process and shared by every platform that sets
+    // this: thousands of games in one process then start up without reading
+    // and decoding the same 260 pictures each time. Replaced files are never kept.
+    bool rememberFiles = false;
   };
 
   explicit HeadlessPlatform(Options options);
@@ -53,9 +74,11 @@ class HeadlessPlatform final : Clock, KeyState, WindowSystem, WavePlayer, Files,
   void setKeyOrigin(Tick origin) {
     keyOrigin_ = origin;
     scriptedValid_ = false;
+    firstLive_ = 0;
   }
   void clearKeys() {
     keyScript_.clear();
+    firstLive_ = 0;
     heldNow_.fill(false);
     scriptedValid_ = false;
   }
@@ -109,6 +132,7 @@ class HeadlessPlatform final : Clock, KeyState, WindowSystem, WavePlayer, Files,
   // Files
   std::optional<Bytes> readFile(const std::string& programPath, std::size_t limit) override;
   std::string nativePath(const std::string& programPath) override;
+  static std::optional<Bytes> readNativeFile(const std::string& native, std::size_t limit);
   // Process
   [[noreturn]] void exit(int code) override;
 
@@ -129,7 +153,9 @@ class HeadlessPlatform final : Clock, KeyState, WindowSystem, WavePlayer, Files,
     int vk;
     std::uint32_t from, to;
   };
-  std::vector<HeldKey> keyScript_;
+  std::vector<HeldKey> keyScript_;  // in order of `from`
+  std::size_t firstLive_ = 0;        // the keys before it were all released by scriptedT_
+  std::uint32_t scriptedT_ = 0;
   std::array<bool, 256> heldNow_{};
   std::array<bool, 256> scripted_{};  // the script's keys at scriptedAt_
   Tick scriptedAt_ = 0;
@@ -143,7 +169,7 @@ class HeadlessPlatform final : Clock, KeyState, WindowSystem, WavePlayer, Files,
   std::string title_;
   bool fixedFrame_ = false, smallIcon_ = false;
   Size outer_{};
-  PixelGraphics graphics_;
+  RememberingGraphics graphics_;
   Platform platform_;
 };
 
