@@ -1,31 +1,40 @@
-// libFuzzer entry point: every input goes through all three picture decoders.
+// libFuzzer entry point: the kind detection and the three picture decoders on every input.
 #include <cstddef>
 #include <cstdint>
 
+#include "image/picture_kind.h"
 #include "platform/pixels/decode/picture_decoders.h"
+#include "require.h"
 
+namespace tq {
 namespace {
 
+using fuzz::Require;
+
 // What a decoder hands back must be within the limits and hold only 0x00RRGGBB.
-void Check(const std::unique_ptr<tq::platform::PixelSurface>& s) {
+// Each decoder keys on the same signature as the detection (libjpeg insists on
+// the start-of-image marker, giflib on "GIF"), so bytes a decoder accepts are
+// also recognised as its kind: the image object picks the decoder by that kind.
+void Check(const std::unique_ptr<platform::PixelSurface>& s, PictureKind detected,
+           PictureKind decoder) {
   if (!s) return;
+  Require(detected == decoder);
   const long long w = s->width(), h = s->height();
-  if (w <= 0 || h <= 0 || w > tq::platform::kMaxPictureSide || h > tq::platform::kMaxPictureSide ||
-      w * h > tq::platform::kMaxPicturePixels ||
-      s->pixels().size() != static_cast<std::size_t>(w * h)) {
-    __builtin_trap();
-  }
-  for (std::uint32_t px : s->pixels()) {
-    if (px > 0xFFFFFF) __builtin_trap();
-  }
+  Require(w > 0 && h > 0 && w <= platform::kMaxPictureSide && h <= platform::kMaxPictureSide &&
+          w * h <= platform::kMaxPicturePixels &&
+          s->pixels().size() == static_cast<std::size_t>(w * h));
+  for (std::uint32_t px : s->pixels()) Require(px <= 0xFFFFFF);
 }
 
 }  // namespace
+}  // namespace tq
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using tq::PictureKind;
   const tq::platform::Bytes bytes(data, data + size);
-  Check(tq::platform::DecodeBmp(bytes));
-  Check(tq::platform::DecodeGif(bytes));
-  Check(tq::platform::DecodeJpeg(bytes));
+  const PictureKind kind = tq::DetectPictureKind(bytes);
+  tq::Check(tq::platform::DecodeBmp(bytes), kind, PictureKind::Bmp);
+  tq::Check(tq::platform::DecodeGif(bytes), kind, PictureKind::Gif);
+  tq::Check(tq::platform::DecodeJpeg(bytes), kind, PictureKind::Jpeg);
   return 0;
 }

@@ -68,7 +68,9 @@ double TextToNumber(const Text& s) {
   double result = 0;
   double multiplier = 1;
   for (std::size_t i = pos; i > first; --i) {
-    result = result + (s[i - 1] - '0') * multiplier;
+    // Past the 309th digit from the end the multiplier is infinite, and a zero
+    // there would make 0 x infinity, not a number: a zero adds nothing anyway.
+    if (s[i - 1] != '0') result = result + (s[i - 1] - '0') * multiplier;
     multiplier = multiplier * 10;
   }
 

@@ -44,6 +44,17 @@ TEST(TextToNumber, MinusWithoutDigitsIsNegativeZero) {
   }
 }
 
+// Beyond 309 digits the multiplier is infinite: zeros there must add nothing
+// (0 x infinity would be no number), a digit that counts makes the sum infinite.
+TEST(TextToNumber, VeryLongNumbersStayNumbers) {
+  const Text zeros(400, '0');
+  EXPECT_EQ(TextToNumber(zeros + "1"), 1);
+  EXPECT_EQ(TextToNumber("-" + zeros + "12.5"), -12.5);
+  EXPECT_EQ(TextToNumber("1" + zeros), INFINITY);
+  EXPECT_EQ(TextToNumber("-1" + zeros), -INFINITY);
+  EXPECT_EQ(TextToNumber("0." + zeros + "5"), 0);  // the divisor runs to infinity: +0
+}
+
 // The fraction is added digit by digit, not parsed to the nearest double.
 TEST(TextToNumber, SumsFractionDigitsInOrder) {
   const double got = TextToNumber("1.15");
