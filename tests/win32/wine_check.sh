@@ -21,6 +21,12 @@
 # line and exits non-zero on failure; on failure the screenshots and the
 # game's output are kept in <cross build>/wine_check.
 # Environment: TQ_WIN32_BUILD, TQ_WIN32_HOST_BUILD override the two build folders.
+# TQ_WINE_CLOSE_RUNS=N then starts the game N more times and closes it (alt+F4)
+# at a random moment: on the title screen, on the level screen, while the deal
+# beeps, during the countdown, in the middle of the deal (in turn). Each must
+# exit with code 0 within one second; TQ_WINE_CLOSE_SEED draws the waits and
+# TQ_WINE_CLOSE_RESULTS=FILE receives "run moment wait_ms close_to_exit_ms
+# exit_code result" lines.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -224,5 +230,88 @@ wait "$GAME_PID" || code=$?
 GAME_PID=""
 [[ $code == 0 ]] || fail "the game exited with code $code after alt+F4"
 say "alt+F4 closed the window; exit code 0"
+
+# --- closing at random moments ---------------------------------------------------------
+start_and_find_window() {
+  (cd "$APP" && exec "$WINE" tq316-speed.exe) >"$WORK/game.log" 2>&1 &
+  GAME_PID=$!
+  WID=""
+  local deadline=$((SECONDS + 30))
+  while ((SECONDS < deadline)); do
+    WID=$(xdotool search --name '^TQ-316 SPEED$' 2>/dev/null | head -n 1 || true)
+    [[ -n $WID ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+wait_for_row() {  # SHOT EXPECTED COLUMN ROW FUZZ SECONDS
+  local deadline=$((SECONDS + $6))
+  while ((SECONDS < deadline)); do
+    shot "$1"
+    same "$1" "$2" "$(cell_x "$3")" "$(cell_y "$4")" "$5" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+sleep_ms() { sleep "$(printf '%d.%03d' $(($1 / 1000)) $(($1 % 1000)))"; }
+close_runs=${TQ_WINE_CLOSE_RUNS:-0}
+close_seed=${TQ_WINE_CLOSE_SEED:-$(date +%s)}
+moments=(title level beeps countdown deal)
+slowest=0
+: >"$WORK/close-results"
+if ((close_runs > 0)); then
+  say "closing at random moments: $close_runs runs, seed $close_seed"
+  # With no window manager, Wine waits two seconds for one to confirm that a
+  # window it lets the manager handle was hidden, on every close. A desktop's
+  # window manager answers at once; here Wine is told to handle the window
+  # itself, so the runs measure the game's own close.
+  "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >"$WORK/reg.log" 2>&1 ||
+    fail "could not set Wine's Managed=N"
+  "$WINESERVER" -w 2>/dev/null || true
+fi
+for ((run = 0; run < close_runs; ++run)); do
+  moment=${moments[run % ${#moments[@]}]}
+  RANDOM=$((close_seed + run))
+  start_and_find_window || fail "run $run: no window within 30 s"
+  if ((run == 0)); then  # the client area may sit elsewhere in a window Wine handles itself
+    "$WINE" "$WORK/window_probe.exe" >"$WORK/probe.log" 2>&1 || fail "the probe found no window"
+    IFS=, read -r CX CY _ _ <<<"$(probe client)"
+  fi
+  wait_for_row title title-row 6 1 0 15 || fail "run $run: no title screen"
+  case $moment in
+    title) waited=$((RANDOM % 4000)) ;;
+    *)
+      xdotool windowfocus --sync "$WID" 2>/dev/null || xdotool mousemove --window "$WID" 200 100
+      xdotool keydown 1
+      wait_for_row level level-row 2 1 2% 10 || fail "run $run: no level screen"
+      xdotool keyup 1
+      case $moment in
+        level) waited=$((RANDOM % 1800)) ;;
+        beeps) waited=$((2100 + RANDOM % 800)) ;;    # the shuffle and the deal's beeps
+        countdown) waited=$((3000 + RANDOM % 2000)) ;;
+        deal) waited=$((6000 + RANDOM % 3000)) ;;
+      esac ;;
+  esac
+  sleep_ms "$waited"
+  kill -0 "$GAME_PID" 2>/dev/null || fail "run $run ($moment): the game ended before the close"
+  xdotool windowfocus --sync "$WID" 2>/dev/null || true
+  start=$(now_ms)
+  xdotool key alt+F4
+  while kill -0 "$GAME_PID" 2>/dev/null && (($(now_ms) - start < 5000)); do sleep 0.01; done
+  took=$(($(now_ms) - start))
+  code=running
+  if ! kill -0 "$GAME_PID" 2>/dev/null; then
+    code=0
+    wait "$GAME_PID" || code=$?
+  fi
+  GAME_PID=""
+  result=PASS
+  [[ $code == 0 ]] && ((took <= 1000)) || result=FAIL
+  echo "$run $moment $waited $took $code $result" | tee -a "$WORK/close-results"
+  ((took > slowest)) && slowest=$took
+  [[ $result == PASS ]] || fail "run $run ($moment): exit code $code, $took ms after alt+F4"
+done
+[[ -n ${TQ_WINE_CLOSE_RESULTS:-} ]] && cp "$WORK/close-results" "$TQ_WINE_CLOSE_RESULTS"
+((close_runs > 0)) && say "all $close_runs closes exited with code 0; slowest $slowest ms after alt+F4"
 
 echo "PASS: wine_check: window, title screen, level 1 and exit under Wine"

@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# Closes the desktop game at random moments, many times, under Xvfb: on the
+# title screen, on the level screen, while the deal beeps, during the 3-2-1
+# countdown, in the middle of a deal and on the game-over screen. Every run must
+# end with exit code 0 within one second of the close and print nothing on stderr.
+#
+# Usage: close_check.sh TQ316_SPEED READ_LCD X11_WM_HELPER [RUNS [WORKERS [SEED]]]
+# RUNS (30) runs take the six moments in turn; WORKERS (3) run side by side, each
+# on its own Xvfb. SEED (the time) draws the waits; it is printed, so a failing
+# run can be repeated. With TQ_CLOSE_RESULTS=FILE, one line per run goes there:
+# "run moment wait_ms close_to_exit_ms exit_code result".
+# Sound is on, through SDL's dummy audio driver, so the beeps take their time.
+set -u
+
+if [ $# -lt 3 ]; then
+  echo "usage: close_check.sh TQ316_SPEED READ_LCD X11_WM_HELPER [RUNS [WORKERS [SEED]]]" >&2
+  exit 2
+fi
+game=$(realpath "$1")
+read_lcd=$(realpath "$2")
+helper=$(realpath "$3")
+runs=${4:-30}
+workers=${5:-3}
+seed=${6:-$(date +%s)}
+top=$(mktemp -d)
+moments=(title level beeps countdown deal game_over)
+
+cleanup() {
+  local pid
+  for pid in $(jobs -p); do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$top"
+}
+trap cleanup EXIT
+
+echo "close_check: $runs runs, $workers side by side, seed $seed"
+
+# --- one worker: its own Xvfb, its runs one after the other ---------------------
+worker() {
+  local w=$1 i
+  work=$top/w$w
+  mkdir -p "$work"
+  xvfb_pid="" game_pid="" wid=""
+  lcd=("" "" "" "")
+  Xvfb -displayfd 3 -screen 0 960x360x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  display_up() { test -s "$work/display"; }
+  if ! wait_for 10 display_up; then
+    echo "FAIL: worker $w: Xvfb did not start: $(cat "$work/xvfb.log")"
+    return 1
+  fi
+  export DISPLAY=":$(head -n 1 "$work/display")" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+  unset WAYLAND_DISPLAY
+  local failed=0
+  for ((i = w; i < runs; i += workers)); do
+    one_run "$i" || failed=1
+    if [ -n "$game_pid" ]; then
+      kill "$game_pid" 2>/dev/null
+      wait "$game_pid" 2>/dev/null
+      game_pid=""
+    fi
+  done
+  kill "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null
+  return "$failed"
+}
+
+pass() { :; }
+fail() {
+  echo "FAIL: run $run ($moment): $*"
+  echo "--- last LCD rows read:"
+  printf '|%s|\n' "${lcd[@]}"
+  echo "--- game stderr:"
+  cat "$work/err" 2>/dev/null
+  return 1
+}
+
+# shellcheck source=tests/e2e/lcd_screen.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lcd_screen.sh"
+
+# Sleeps a random part of $1 milliseconds and records it in `waited`.
+random_wait() {
+  waited=$((RANDOM % $1))
+  sleep "$(printf '%d.%03d' $((waited / 1000)) $((waited % 1000)))"
+}
+
+countdown_shown() { read_screen && [[ "$(cell 3 11)" =~ ^[123]$ ]]; }
+
+# Brings the game to the run's moment, then waits a random while within it.
+reach() {
+  case $moment in
+    title)
+      wait_for 15 title_shown || fail "the title screen did not show" || return 1
+      random_wait 4000 ;;
+    level | beeps | countdown | deal | game_over)
+      wait_for 15 title_shown || fail "the title screen did not show" || return 1
+      timeout 10 xdotool windowfocus --sync "$wid" || fail "no focus" || return 1
+      xdotool keydown space
+      wait_for 10 level_1_shown
+      local seen=$?
+      xdotool keyup space
+      [ "$seen" = 0 ] || fail "no LEVEL 1 screen" || return 1
+      case $moment in
+        level) random_wait 1800 ;;
+        # The level screen holds two seconds, then the shuffle and the deal's
+        # eight beeps follow.
+        beeps) sleep 2.1; random_wait 800 ;;
+        countdown)
+          wait_for 15 countdown_shown || fail "no countdown" || return 1
+          random_wait 2000 ;;
+        deal)
+          wait_for 20 field_shown || fail "no field" || return 1
+          local k
+          for k in 1 2 3; do press $((1 + RANDOM % 4)); done
+          random_wait 3000 ;;
+        game_over)
+          play_to_game_over || return 1
+          random_wait 2000 ;;
+      esac ;;
+  esac
+}
+
+one_run() {
+  run=$1
+  moment=${moments[run % ${#moments[@]}]}
+  RANDOM=$((seed + run))
+  waited=0
+  rm -rf "$work/run"
+  cp -r "$(dirname "$game")" "$work/run" || fail "cannot copy the game folder" || return 1
+  printf '0,1' >"$work/run/TQ316_ini.txt"
+  (cd "$work/run" && exec "$game" >"$work/out" 2>"$work/err") &
+  game_pid=$!
+  wid=$(timeout 20 xdotool search --sync --name '^TQ-316 SPEED$' | head -n 1)
+  [ -n "$wid" ] || fail "no window within 20 s" || return 1
+  reach || return 1
+  ! gone || fail "the game ended before the close" || return 1
+  local start end rc result=PASS
+  start=$(now_ms)
+  "$helper" close "$wid" || fail "the close request could not be sent" || return 1
+  while ! gone && [ $(($(now_ms) - start)) -lt 5000 ]; do sleep 0.01; done
+  end=$(now_ms)
+  if gone; then
+    wait "$game_pid"
+    rc=$?
+  else
+    rc=running
+  fi
+  game_pid=""
+  local took=$((end - start))
+  if [ "$rc" != 0 ] || [ "$took" -gt 1000 ] || [ -s "$work/err" ]; then
+    result=FAIL
+    fail "exit code $rc, $took ms after the close" || true
+  fi
+  echo "$run $moment $waited $took $rc $result" | tee -a "$top/results"
+  [ "$result" = PASS ]
+}
+
+for ((w = 0; w < workers && w < runs; ++w)); do
+  worker "$w" >"$top/worker$w.log" 2>&1 &
+done
+failed=0
+for pid in $(jobs -p); do wait "$pid" || failed=1; done
+cat "$top"/worker*.log
+sort -n "$top/results" >"$top/sorted" 2>/dev/null
+[ -n "${TQ_CLOSE_RESULTS:-}" ] && cp "$top/sorted" "$TQ_CLOSE_RESULTS"
+done_runs=$(wc -l <"$top/sorted")
+[ "$done_runs" = "$runs" ] || failed=1
+max=$(awk 'BEGIN { m = 0 } $4 > m { m = $4 } END { print m }' "$top/sorted")
+echo "close_check: $(grep -c ' PASS$' "$top/sorted") of $runs runs passed; slowest exit $max ms after the close"
+exit "$failed"

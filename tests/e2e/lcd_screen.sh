@@ -1,0 +1,185 @@
+# Shared by the end-to-end scripts: reading the LCD from screenshots of the X
+# display, and playing the game with xdotool.
+#
+# Source it after setting `work` (a scratch folder) and `read_lcd` (the reader
+# program), and after defining `pass MESSAGE` and `fail MESSAGE` (which returns 1).
+# DISPLAY must name the X server the game shows on.
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# Polls a command every 50 ms until it succeeds or SECONDS have passed.
+wait_for() {
+  local seconds=$1 end
+  shift
+  end=$(($(now_ms) + seconds * 1000))
+  while :; do
+    "$@" && return 0
+    [ "$(now_ms)" -lt "$end" ] || return 1
+    sleep 0.05
+  done
+}
+
+# Screenshot of the whole screen, read into lcd[0..3] (the window's client area
+# is at (0, 0) when there is no window manager) and into grid[20 * row + column],
+# one cell each: one character, or {code} for the characters outside ASCII.
+read_screen() {
+  local r cells
+  grid=()
+  import -window root -depth 8 "ppm:$work/shot.ppm" 2>/dev/null || return 1
+  mapfile -t lcd < <("$read_lcd" "$work/shot.ppm" 0 0) || return 1
+  [ "${#lcd[@]}" = 4 ] || return 1
+  for r in 0 1 2 3; do
+    mapfile -t cells < <(grep -o '{[0-9]*}\|.' <<<"${lcd[r]}")
+    [ "${#cells[@]}" = 20 ] || return 1
+    grid+=("${cells[@]}")
+  done
+}
+
+# The cell at column $2 of row $1 of the last screen read.
+cell() { printf '%s' "${grid[20 * $1 + $2]:-}"; }
+
+# Every cell outside the cards and piles is blank, as during play: no countdown,
+# no message at the end of a deal.
+only_the_field_shown() {
+  local r c
+  for r in 0 1 2 3; do
+    for c in $(seq 0 19); do
+      case "$r:$c" in
+        [01]:1[0-3] | [01]:15 | [01]:18 | [23]:1[5-8]) ;;
+        *) [ "${grid[20 * r + c]}" = " " ] || return 1 ;;
+      esac
+    done
+  done
+}
+
+# A whole row as it must read, padded with blanks to its 20 cells ({code} is one cell).
+row_is() {
+  local cells
+  cells=$(grep -o '{[0-9]*}\|.' <<<"$2" | wc -l)
+  [ "${lcd[$1]}" = "$2$(printf '%*s' $((20 - cells)) '')" ]
+}
+row_starts() { [ "${lcd[$1]#"$2"}" != "${lcd[$1]}" ]; }
+
+# 1 to 13 for a rank letter, 0 for anything else.
+rank_of() {
+  local letters=A23456789TJQK i
+  for i in $(seq 13); do
+    [ "$1" = "${letters:i-1:1}" ] && { echo "$i"; return; }
+  done
+  echo 0
+}
+
+# The pile a rank goes onto, as the game chooses it: 18 (right), 15 (left) or
+# nothing. A neighbour by one step beats the ace-king wrap; the right pile wins ties.
+pile_for() {
+  local r=$1 right=$2 left=$3
+  local dr=$((r > right ? r - right : right - r)) dl=$((r > left ? r - left : left - r))
+  if [ "$dr" = 1 ]; then echo 18
+  elif [ "$dl" = 1 ]; then echo 15
+  elif [ "$dr" = 12 ]; then echo 18
+  elif [ "$dl" = 12 ]; then echo 15
+  fi
+}
+
+title_shown() { read_screen && row_is 1 "      {233}Speed{232}" && row_is 0 "" && row_is 2 "" && row_is 3 ""; }
+level_1_shown() { read_screen && row_is 1 "  LEVEL 1" && row_is 2 "  GAME START"; }
+
+# The field as the game shows it between moves: nothing but both piles open,
+# the player's four open cards and the computer's four. Sets right, left,
+# ranks[0..3] (the player's) and cards (the player's cells, for comparison).
+field_read() {
+  local s c
+  only_the_field_shown || return 1
+  right=$(rank_of "$(cell 1 18)")
+  left=$(rank_of "$(cell 1 15)")
+  [ "$right" != 0 ] && [ "$left" != 0 ] || return 1
+  [[ "$(cell 0 18)$(cell 0 15)" =~ ^(\{23[2345]\}){2}$ ]] || return 1
+  cards=""
+  for s in 0 1 2 3; do
+    c=$(cell 2 $((15 + s)))
+    ranks[s]=$(rank_of "$(cell 3 $((15 + s)))")
+    [[ "$c" =~ ^\{23[25]\}$ ]] && [ "${ranks[s]}" != 0 ] || return 1
+    [[ "$(cell 0 $((10 + s)))" =~ ^\{23[34]\}$ ]] || return 1
+    [ "$(rank_of "$(cell 1 $((10 + s)))")" != 0 ] || return 1
+    cards+="$c$(cell 3 $((15 + s)))"
+  done
+}
+field_shown() { read_screen && field_read; }
+
+# The same field later in a deal, where emptied slots and closed piles are
+# blank: sets right, left, ranks[0..3] (the player's) and computer[0..3], with
+# 50 for a blank, which is no rank's neighbour, as in the game.
+play_field_read() {
+  local s
+  only_the_field_shown || return 1
+  right=$(rank_or_blank 1 18) && left=$(rank_or_blank 1 15) || return 1
+  for s in 0 1 2 3; do
+    ranks[s]=$(rank_or_blank 3 $((15 + s))) && computer[s]=$(rank_or_blank 1 $((10 + s))) || return 1
+  done
+  [ "$right" != 50 ] || [ "$left" != 50 ]
+}
+
+# The rank of the card whose rank shows in the cell at column $2 of row $1
+# (its suit is in the row above), or 50 when both cells are blank.
+rank_or_blank() {
+  local r
+  r=$(rank_of "$(cell "$1" "$2")")
+  if [ "$r" != 0 ]; then
+    echo "$r"
+  elif [ "$(cell $(($1 - 1)) "$2")$(cell "$1" "$2")" = "  " ]; then
+    echo 50
+  else
+    return 1
+  fi
+}
+
+# Holds a key long enough for the game's 5 ms polls to see it, also across a
+# beep, which holds the game for 120 ms.
+press() {
+  xdotool keydown "$1"
+  sleep 0.15
+  xdotool keyup "$1"
+}
+
+gone() { ! kill -0 "$game_pid" 2>/dev/null; }
+
+# Gives the computer every move it can: while one of its cards fits, each key
+# is one for a player's card that fits no pile (or an emptied slot), so the
+# computer plays at once and soon wins the deal, which ends the game. Otherwise
+# the player plays a card that fits; when nobody can play, the game turns up new
+# centre cards by itself.
+play_to_game_over() {
+  local end start s fit wrong computer_fits presses=0
+  start=$(now_ms)
+  end=$((start + 180000))
+  while [ "$(now_ms)" -lt "$end" ]; do
+    read_screen || { sleep 0.05; continue; }
+    if row_is 0 "    GAME OVER"; then
+      row_starts 3 "   TOTAL SCORE " && row_starts 1 "     LEVEL " && row_starts 2 "     SCORE " ||
+        fail "the game-over screen lacks its LEVEL, SCORE or TOTAL SCORE line" || return 1
+      pass "GAME OVER showed after $((($(now_ms) - start) / 1000)) s and $presses key presses"
+      return 0
+    fi
+    # Keys go only to a screen that shows nothing but the field: one pressed
+    # during the message at the end of the deal could still be down when GAME
+    # OVER comes up, and would end that screen before it is read.
+    play_field_read || { sleep 0.05; continue; }
+    fit="" wrong="" computer_fits=""
+    for s in 3 2 1 0; do
+      if [ -n "$(pile_for "${ranks[s]}" "$right" "$left")" ]; then fit=$s; else wrong=$s; fi
+      [ -n "$(pile_for "${computer[s]}" "$right" "$left")" ] && computer_fits=1
+    done
+    if [ -n "$computer_fits" ] && [ -n "$wrong" ]; then
+      s=$wrong
+    elif [ -n "$fit" ]; then
+      s=$fit
+    else
+      sleep 0.05
+      continue
+    fi
+    press $((s + 1))
+    presses=$((presses + 1))
+  done
+  fail "no GAME OVER within 180 s"
+}
+
