@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
-# Installs what building (and, with --tests, testing) the game needs on Debian.
-# Only missing packages are installed; as root directly, otherwise through sudo.
+# Installs what building (with --tests, testing; with --sanitizers, the
+# sanitizer and fuzzing builds of scripts/reliability.sh) the game needs on
+# Debian. Only missing packages are installed; as root directly, otherwise
+# through sudo.
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config libsdl2-dev libturbojpeg0-dev libgif-dev
           libgtest-dev libbenchmark-dev)
-if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(xvfb xdotool imagemagick libx11-dev g++-mingw-w64-x86-64 wine64)
-fi
+for flag in "$@"; do
+  case $flag in
+    --tests) packages+=(xvfb xdotool imagemagick libx11-dev g++-mingw-w64-x86-64 wine64) ;;
+    --sanitizers) packages+=(clang libclang-rt-14-dev) ;;
+    *) echo "usage: setup-debian.sh [--tests] [--sanitizers]" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

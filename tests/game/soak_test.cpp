@@ -163,6 +163,7 @@ TEST(Soak, RandomKeysKeepTheFieldConsistent) {
   const int vks[] = {'0', '1', '2', '3', '4', '5', '9', 'A', 0x20, 0x10, 0x14, 0x60, 0x61, 0x63,
                      0x25, 0x6D, 0xBD};
   int totalDeals = 0;
+  long long sleeps = 0, fieldsChecked = 0;
   for (std::uint32_t seed = range.from; seed <= range.to; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     auto options = HeadlessGame::Defaults();
@@ -180,9 +181,11 @@ TEST(Soak, RandomKeysKeepTheFieldConsistent) {
     bool failed = false;
     std::optional<GameState> checked;
     game.hp.afterEverySleep = [&] {
+      ++sleeps;
       if (failed || watch.deals == 0) return;
       const GameState& g = game.program->g;
       if (checked && SameField(g, *checked)) return;
+      ++fieldsChecked;
       CheckField(g);
       checked = g;
       if (::testing::Test::HasFatalFailure() || !watch.strayPut.empty()) failed = true;
@@ -194,8 +197,8 @@ TEST(Soak, RandomKeysKeepTheFieldConsistent) {
   }
   // The games went through deals (at three minutes a game, several each).
   EXPECT_GT(totalDeals, static_cast<int>((range.to - range.from + 1) * (range.ms / 180000.0)));
-  std::printf("soak: seeds %u to %u, %u ms of virtual time each, %d deals\n", range.from, range.to,
-              range.ms, totalDeals);
+  std::printf("soak: seeds %u to %u, %u ms of virtual time each, %d deals, %lld sleeps, %lld fields checked\n",
+              range.from, range.to, range.ms, totalDeals, sleeps, fieldsChecked);
 }
 
 }  // namespace

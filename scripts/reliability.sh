@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# The reliability checks, after the normal tests: every fuzzer for a while, the
+# whole test suite and a long soak under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the two-thread tests under ThreadSanitizer, and
+# the desktop and Windows games closed at random moments. Prints a table of
+# what was tried and what held, and writes it to build/reliability/table.md.
+#
+# Usage: scripts/reliability.sh [--update-doc] [--fuzz-seconds N] [--soak-seeds N]
+#                               [--close-runs N] [--wine-close-runs N]
+# --update-doc puts the table into docs/RELIABILITY.md. Defaults: 30 s per
+# fuzzer, 10000 soak seeds, 30 closes of the desktop game, 10 under Wine.
+# Exits non-zero when any check failed (after running all of them).
+set -uo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+update_doc=0 fuzz_seconds=30 soak_seeds=10000 close_runs=30 wine_close_runs=10
+while [[ $# -gt 0 ]]; do
+  case $1 in
+    --update-doc) update_doc=1 ;;
+    --fuzz-seconds) fuzz_seconds=$2; shift ;;
+    --soak-seeds) soak_seeds=$2; shift ;;
+    --close-runs) close_runs=$2; shift ;;
+    --wine-close-runs) wine_close_runs=$2; shift ;;
+    *) echo "usage: scripts/reliability.sh [--update-doc] [--fuzz-seconds N] [--soak-seeds N] [--close-runs N] [--wine-close-runs N]" >&2
+       exit 2 ;;
+  esac
+  shift
+done
+
+scripts/setup-debian.sh --tests --sanitizers || exit 1
+out=$root/build/reliability
+mkdir -p "$out"
+rows=()
+failed=0
+jobs=$(nproc)
+
+# row CHECK TRIED AMOUNT SECONDS RESULT
+row() { rows+=("| $1 | $2 | $3 | $4 | $5 |"); }
+verdict() { if [[ $1 == 0 ]]; then echo held; else failed=1; echo "**FAILED**"; fi; }
+# The "N tests passed, M failed out of T" summary of a CTest log.
+ctest_summary() { grep -E '^[0-9]+% tests passed' "$1" | tail -n 1; }
+
+say() { echo "== reliability: $*"; }
+
+# --- builds --------------------------------------------------------------------
+say "release build (for the close runs)"
+cmake -G Ninja -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$out/build.log" 2>&1 &&
+  cmake --build build >>"$out/build.log" 2>&1 || { cat "$out/build.log"; exit 1; }
+say "ASan + UBSan build (clang), fuzzers included"
+CC=clang CXX=clang++ cmake -G Ninja -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTQ_SANITIZE=ON -DTQ_BUILD_BENCH=OFF >"$out/build-asan.log" 2>&1 &&
+  cmake --build build-asan >>"$out/build-asan.log" 2>&1 || { tail -n 50 "$out/build-asan.log"; exit 1; }
+say "TSan build (clang) of the programs that run the window thread"
+tsan_targets=(tq316-speed tq_resources read_lcd x11_wm_helper sdl_smoke tq_sdl_tests)
+CC=clang CXX=clang++ cmake -G Ninja -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTQ_TSAN=ON -DTQ_BUILD_BENCH=OFF >"$out/build-tsan.log" 2>&1 &&
+  cmake --build build-tsan --target "${tsan_targets[@]}" >>"$out/build-tsan.log" 2>&1 ||
+  { tail -n 50 "$out/build-tsan.log"; exit 1; }
+
+# --- fuzzing ---------------------------------------------------------------------
+say "fuzzing, $fuzz_seconds s per target"
+start=$SECONDS
+fuzz/run_all.sh build-asan "$fuzz_seconds" "$out/fuzz.md" | tee "$out/fuzz.log"
+status=${PIPESTATUS[0]}
+while IFS='|' read -r _ name secs execs corpus result _; do
+  [[ $name =~ ^\ (Target|-) ]] && continue
+  row "fuzzing, ASan + UBSan" "\`${name// /}_fuzzer\` from its seeds" "${execs// /} inputs, corpus ${corpus// /}" \
+    "${secs// /}" "$( [[ ${result// /} == clean ]] && echo held || echo "**${result# }**")"
+done < <(tail -n +3 "$out/fuzz.md")
+[[ $status == 0 ]] || failed=1
+
+# --- the whole suite under ASan + UBSan ----------------------------------------------
+# The Windows check is left out: its program is cross-built, not instrumented.
+say "the whole test suite under ASan + UBSan"
+start=$SECONDS
+ctest --test-dir build-asan --output-on-failure -j"$jobs" -E '^win32\.' >"$out/asan.log" 2>&1
+status=$?
+row "test suite, ASan + UBSan" "every test but the Windows one (the real game under Xvfb included)" \
+  "$(ctest_summary "$out/asan.log")" $((SECONDS - start)) "$(verdict $status)"
+[[ $status == 0 ]] || tail -n 60 "$out/asan.log"
+# Two of its tests are the damaged-file matrices.
+test_result() { grep -qE "Test +#[0-9]+: $1 \.+ +Passed" "$out/asan.log" && echo held || { failed=1; echo "**FAILED**"; }; }
+row "damaged resources, ASan + UBSan" "start-up into the first deal with the device picture, the panel, a glyph, a beep or the settings file missing, empty, cut in half, garbage, garbage behind the right first bytes, a PNG, or declaring huge sizes" \
+  "35 start-ups" - "$(test_result 'game\.DamagedResources\.EveryKindAndDamageStartsAndPlaysTheFirstDeal')"
+row "damaged wave files, ASan + UBSan" "the SDL wave player on SDL's dummy device with a missing, empty, cut, garbage, PNG, zero-rate, zero-channel or 4 GiB-declaring wave" \
+  "10 files" - "$(test_result 'sdl\.SdlWavePlayer\.DamagedFilesFailOrPlayWhatTheyHoldAndNeverStopTheNextSound')"
+
+# --- the long soak under ASan + UBSan ------------------------------------------------
+say "soak: $soak_seeds seeds of random play under ASan + UBSan"
+start=$SECONDS
+shards=2
+per=$(((soak_seeds + shards - 1) / shards))
+pids=()
+for ((s = 0; s < shards; ++s)); do
+  from=$((1 + s * per)) to=$(((s + 1) * per))
+  ((to > soak_seeds)) && to=$soak_seeds
+  TQ_SOAK_SEEDS=$from-$to TQ_SOAK_MS=60000 build-asan/tests/game/game_tests \
+    --gtest_filter='Soak.RandomKeysKeepTheFieldConsistent' >"$out/soak$s.log" 2>&1 &
+  pids+=("$!")
+done
+status=0
+for p in "${pids[@]}"; do wait "$p" || status=1; done
+deals=0 sleeps=0 checked=0
+for ((s = 0; s < shards; ++s)); do
+  read -r d sl c < <(sed -n 's/.*, \([0-9]*\) deals, \([0-9]*\) sleeps, \([0-9]*\) fields checked/\1 \2 \3/p' "$out/soak$s.log")
+  deals=$((deals + ${d:-0})) sleeps=$((sleeps + ${sl:-0})) checked=$((checked + ${c:-0}))
+  [[ $status == 0 ]] || tail -n 30 "$out/soak$s.log"
+done
+row "soak, ASan + UBSan" "random keys, 60 s of virtual time per seed, the field checked after every sleep" \
+  "$soak_seeds seeds, $deals deals, $sleeps sleeps, $checked distinct fields" $((SECONDS - start)) "$(verdict $status)"
+
+# --- ThreadSanitizer -------------------------------------------------------------------
+# setarch -R: TSan needs the fixed address layout that some kernels randomise away.
+say "the two-thread tests under TSan"
+start=$SECONDS
+setarch "$(uname -m)" -R ctest --test-dir build-tsan --output-on-failure -R '^(sdl\.|sdl_smoke|desktop_e2e)' \
+  >"$out/tsan.log" 2>&1
+status=$?
+row "ThreadSanitizer" "the SDL backend's tests, its smoke check and the real game under Xvfb" \
+  "$(ctest_summary "$out/tsan.log")" $((SECONDS - start)) "$(verdict $status)"
+[[ $status == 0 ]] || tail -n 60 "$out/tsan.log"
+
+# --- closing at random moments -------------------------------------------------------
+say "closing the desktop game at random moments, $close_runs runs"
+start=$SECONDS
+TQ_CLOSE_RESULTS=$out/close.txt tests/e2e/close_check.sh build/game/tq316-speed \
+  build/tests/e2e/read_lcd build/tests/sdl/x11_wm_helper "$close_runs" 3 >"$out/close.log" 2>&1
+status=$?
+slowest=$(awk 'BEGIN { m = 0 } $4 > m { m = $4 } END { print m }' "$out/close.txt" 2>/dev/null)
+passed=$(grep -c ' PASS$' "$out/close.txt" 2>/dev/null)
+row "closing, desktop game under Xvfb" "closed by the window manager's request on the title, level screen, deal beeps, countdown, mid-deal and game over" \
+  "$passed of $close_runs runs exited with code 0; slowest ${slowest:-?} ms after the close" \
+  $((SECONDS - start)) "$(verdict $status)"
+[[ $status == 0 ]] || cat "$out/close.log"
+
+if ((wine_close_runs > 0)); then
+  say "closing the Windows game under Wine at random moments, $wine_close_runs runs"
+  start=$SECONDS
+  TQ_WIN32_BUILD=$root/build/win32-cross TQ_WIN32_HOST_BUILD=$root/build/win32-host \
+    TQ_WINE_CLOSE_RUNS=$wine_close_runs TQ_WINE_CLOSE_RESULTS=$out/wine-close.txt \
+    tests/win32/wine_check.sh >"$out/wine.log" 2>&1
+  status=$?
+  slowest=$(awk 'BEGIN { m = 0 } $4 > m { m = $4 } END { print m }' "$out/wine-close.txt" 2>/dev/null)
+  passed=$(grep -c ' PASS$' "$out/wine-close.txt" 2>/dev/null)
+  row "closing, Windows game under Wine" "alt+F4 on the title, level screen, deal beeps, countdown and mid-deal" \
+    "$passed of $wine_close_runs runs exited with code 0; slowest ${slowest:-?} ms after alt+F4" \
+    $((SECONDS - start)) "$(verdict $status)"
+  [[ $status == 0 ]] || tail -n 30 "$out/wine.log"
+fi
+
+# --- the table ------------------------------------------------------------------------
+{
+  echo "Run on $(date -u '+%Y-%m-%d'), $(nproc) cores ($(sed -n 's/^model name\t*: //p' /proc/cpuinfo | head -n 1)), $(uname -sr)."
+  echo
+  echo "| Check | What was tried | Amount | Seconds | Result |"
+  echo "|---|---|---|---:|---|"
+  printf '%s\n' "${rows[@]}"
+} >"$out/table.md"
+cat "$out/table.md"
+
+if [[ $update_doc == 1 ]]; then
+  doc=docs/RELIABILITY.md
+  awk -v table="$out/table.md" '
+    /<!-- table: begin -->/ { print; while ((getline line < table) > 0) print line; skip = 1; next }
+    /<!-- table: end -->/ { skip = 0 }
+    !skip { print }' "$doc" >"$doc.new" && mv "$doc.new" "$doc"
+  say "table written into $doc"
+fi
+exit "$failed"
