@@ -36,12 +36,25 @@ failed=0
 jobs=$(nproc)
 
 # row CHECK TRIED AMOUNT SECONDS RESULT
-row() { rows+=("| $1 | $2 | $3 | $4 | $5 |"); }
-verdict() { if [[ $1 == 0 ]]; then echo held; else failed=1; echo "**FAILED**"; fi; }
+row() {
+  rows+=("| $1 | $2 | $3 | $4 | $5 |")
+  [[ $5 == held ]] || failed=1
+}
+# held or FAILED for a status; `row` calls that failed mark the whole run failed.
+verdict() { if [[ $1 == 0 ]]; then echo held; else echo "**FAILED**"; fi; }
 # The "N tests passed, M failed out of T" summary of a CTest log.
 ctest_summary() { grep -E '^[0-9]+% tests passed' "$1" | tail -n 1; }
 
 say() { echo "== reliability: $*"; }
+
+# close_row CHECK TRIED HOW RESULTS_FILE RUNS STATUS SECONDS: a row of close runs,
+# from their "run moment wait_ms close_to_exit_ms exit_code result" lines.
+close_row() {
+  local slowest passed
+  slowest=$(awk 'BEGIN { m = 0 } $4 > m { m = $4 } END { print m }' "$4" 2>/dev/null)
+  passed=$(grep -c ' PASS$' "$4" 2>/dev/null)
+  row "$1" "$2" "$passed of $5 runs exited with code 0; slowest ${slowest:-?} ms after $3" "$7" "$(verdict "$6")"
+}
 
 # --- builds --------------------------------------------------------------------
 say "release build (for the close runs)"
@@ -80,7 +93,7 @@ row "test suite, ASan + UBSan" "every test but the Windows one (the real game un
   "$(ctest_summary "$out/asan.log")" $((SECONDS - start)) "$(verdict $status)"
 [[ $status == 0 ]] || tail -n 60 "$out/asan.log"
 # Two of its tests are the damaged-file matrices.
-test_result() { grep -qE "Test +#[0-9]+: $1 \.+ +Passed" "$out/asan.log" && echo held || { failed=1; echo "**FAILED**"; }; }
+test_result() { grep -qE "Test +#[0-9]+: $1 \.+ +Passed" "$out/asan.log" && echo held || echo "**FAILED**"; }
 row "damaged resources, ASan + UBSan" "start-up into the first deal with the device picture, the panel, a glyph, a beep or the settings file missing, empty, cut in half, garbage, garbage behind the right first bytes, a PNG, or declaring huge sizes" \
   "35 start-ups" - "$(test_result 'game\.DamagedResources\.EveryKindAndDamageStartsAndPlaysTheFirstDeal')"
 row "damaged wave files, ASan + UBSan" "the SDL wave player on SDL's dummy device with a missing, empty, cut, garbage, PNG, zero-rate, zero-channel or 4 GiB-declaring wave" \
@@ -127,11 +140,9 @@ start=$SECONDS
 TQ_CLOSE_RESULTS=$out/close.txt tests/e2e/close_check.sh build/game/tq316-speed \
   build/tests/e2e/read_lcd build/tests/sdl/x11_wm_helper "$close_runs" 3 >"$out/close.log" 2>&1
 status=$?
-slowest=$(awk 'BEGIN { m = 0 } $4 > m { m = $4 } END { print m }' "$out/close.txt" 2>/dev/null)
-passed=$(grep -c ' PASS$' "$out/close.txt" 2>/dev/null)
-row "closing, desktop game under Xvfb" "closed by the window manager's request on the title, level screen, deal beeps, countdown, mid-deal and game over" \
-  "$passed of $close_runs runs exited with code 0; slowest ${slowest:-?} ms after the close" \
-  $((SECONDS - start)) "$(verdict $status)"
+close_row "closing, desktop game under Xvfb" \
+  "closed by the window manager's request on the title, level screen, deal beeps, countdown, mid-deal and game over" \
+  "the close" "$out/close.txt" "$close_runs" "$status" $((SECONDS - start))
 [[ $status == 0 ]] || cat "$out/close.log"
 
 if ((wine_close_runs > 0)); then
@@ -141,11 +152,8 @@ if ((wine_close_runs > 0)); then
     TQ_WINE_CLOSE_RUNS=$wine_close_runs TQ_WINE_CLOSE_RESULTS=$out/wine-close.txt \
     tests/win32/wine_check.sh >"$out/wine.log" 2>&1
   status=$?
-  slowest=$(awk 'BEGIN { m = 0 } $4 > m { m = $4 } END { print m }' "$out/wine-close.txt" 2>/dev/null)
-  passed=$(grep -c ' PASS$' "$out/wine-close.txt" 2>/dev/null)
-  row "closing, Windows game under Wine" "alt+F4 on the title, level screen, deal beeps, countdown and mid-deal" \
-    "$passed of $wine_close_runs runs exited with code 0; slowest ${slowest:-?} ms after alt+F4" \
-    $((SECONDS - start)) "$(verdict $status)"
+  close_row "closing, Windows game under Wine" "alt+F4 on the title, level screen, deal beeps, countdown and mid-deal" \
+    "alt+F4" "$out/wine-close.txt" "$wine_close_runs" "$status" $((SECONDS - start))
   [[ $status == 0 ]] || tail -n 30 "$out/wine.log"
 fi
 

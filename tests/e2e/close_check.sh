@@ -93,13 +93,7 @@ reach() {
       wait_for 15 title_shown || fail "the title screen did not show" || return 1
       random_wait 4000 ;;
     level | beeps | countdown | deal | game_over)
-      wait_for 15 title_shown || fail "the title screen did not show" || return 1
-      timeout 10 xdotool windowfocus --sync "$wid" || fail "no focus" || return 1
-      xdotool keydown space
-      wait_for 10 level_1_shown
-      local seen=$?
-      xdotool keyup space
-      [ "$seen" = 0 ] || fail "no LEVEL 1 screen" || return 1
+      to_level_1 || return 1
       case $moment in
         level) random_wait 1800 ;;
         # The level screen holds two seconds, then the shuffle and the deal's

@@ -82,13 +82,7 @@ close_politely() {
 
 # From a fresh start to the first deal's field, with the title ended by a held key.
 to_first_field() {
-  wait_for 15 title_shown || fail "the title screen did not show" || return 1
-  timeout 10 xdotool windowfocus --sync "$wid" || fail "the window could not be given the focus" || return 1
-  xdotool keydown space
-  wait_for 10 level_1_shown
-  local seen=$?
-  xdotool keyup space
-  [ "$seen" = 0 ] || fail "a held key did not bring up the LEVEL 1 / GAME START screen" || return 1
+  to_level_1 || return 1
   pass "a key ended the title; LEVEL 1 and GAME START showed"
   # Two seconds of level screen, the shuffle, eight beeps of the deal and the countdown.
   wait_for 20 field_shown || fail "the field of the first deal did not show" || return 1

@@ -143,6 +143,18 @@ press() {
 
 gone() { ! kill -0 "$game_pid" 2>/dev/null; }
 
+# From the title screen to the LEVEL 1 / GAME START screen, with a held key.
+# Needs `wid`, the game's window.
+to_level_1() {
+  wait_for 15 title_shown || fail "the title screen did not show" || return 1
+  timeout 10 xdotool windowfocus --sync "$wid" || fail "the window could not be given the focus" || return 1
+  xdotool keydown space
+  wait_for 10 level_1_shown
+  local seen=$?
+  xdotool keyup space
+  [ "$seen" = 0 ] || fail "a held key did not bring up the LEVEL 1 / GAME START screen" || return 1
+}
+
 # Gives the computer every move it can: while one of its cards fits, each key
 # is one for a player's card that fits no pile (or an emptied slot), so the
 # computer plays at once and soon wins the deal, which ends the game. Otherwise
