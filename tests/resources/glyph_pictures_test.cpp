@@ -13,7 +13,7 @@ class GlyphPictures : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     glyphs_ = new std::vector<std::optional<Picture>>;
-    for (int code = 0; code < 256; ++code) glyphs_->push_back(readBmp24(glyphPath(code)));
+    for (int code = 0; code < 256; ++code) glyphs_->push_back(readBmp(glyphPath(code)));
   }
   static void TearDownTestSuite() {
     delete glyphs_;
@@ -28,7 +28,7 @@ std::vector<std::optional<Picture>>* GlyphPictures::glyphs_ = nullptr;
 
 TEST_F(GlyphPictures, EveryCodeHasAThirtyTwoPixelSquare) {
   for (int code = 0; code < 256; ++code) {
-    ASSERT_TRUE(glyph(code).has_value()) << glyphPath(code) << " missing or not a 24-bit BMP";
+    ASSERT_TRUE(glyph(code).has_value()) << glyphPath(code) << " missing or not a BMP the generators write";
     EXPECT_EQ(glyph(code)->width, 32) << "code " << code;
     EXPECT_EQ(glyph(code)->height, 32) << "code " << code;
   }
@@ -48,7 +48,7 @@ TEST_F(GlyphPictures, PrintableCodesAreAllDifferentAndNoneLooksBlank) {
 }
 
 TEST_F(GlyphPictures, BlankPanelCoversTheScreenAndShowsTheBlankGlyphInEveryCell) {
-  const auto panel = readBmp24(gamePath("res/chr/c256.g_"));
+  const auto panel = readBmp(gamePath("res/chr/c256.g_"));
   ASSERT_TRUE(panel.has_value());
   ASSERT_TRUE(glyph(32).has_value());
   // Drawn at (115, 78), it must reach the far corner of cell (19, 3) at (763, 214).

@@ -119,7 +119,7 @@ TEST(DesktopIcon, IsAValidSquareRgbaPng) {
 }
 
 TEST(DeviceSkin, CoversTheLargeWindowsClientArea) {
-  const auto skin = readBmp24(gamePath("res/chr/TQ-316.g_"));
+  const auto skin = readBmp(gamePath("res/chr/TQ-316.g_"));
   ASSERT_TRUE(skin.has_value());
   EXPECT_GE(skin->width, 1274);
   EXPECT_GE(skin->height, 550);

@@ -18,7 +18,7 @@ std::uint32_t le16(const std::vector<std::uint8_t>& b, std::size_t at);
 std::uint32_t le32(const std::vector<std::uint8_t>& b, std::size_t at);
 std::uint32_t be32(const std::vector<std::uint8_t>& b, std::size_t at);
 
-// A decoded 24-bit BMP, top row first, pixels as 0xRRGGBB.
+// A decoded BMP, top row first, pixels as 0xRRGGBB.
 struct Picture {
   int width = 0, height = 0;
   std::vector<std::uint32_t> pixels;
@@ -26,8 +26,8 @@ struct Picture {
   friend bool operator==(const Picture&, const Picture&) = default;
 };
 
-// Reads the uncompressed 24-bit BMPs that the generators write; nullopt for
+// Reads the uncompressed 8-bit (palette) and 24-bit BMPs that the generators write; nullopt for
 // anything else, so a wrong header fails the test that reads it.
-std::optional<Picture> readBmp24(const std::string& path);
+std::optional<Picture> readBmp(const std::string& path);
 
 }  // namespace tq::test

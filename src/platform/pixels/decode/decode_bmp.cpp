@@ -1,5 +1,6 @@
 // Our loader of Windows bitmap files: the common header forms, depths and RLE.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <optional>
@@ -155,15 +156,21 @@ void DecodeUncompressed(const Bytes& b, const Layout& l, PixelSurface& s) {
   const std::uint64_t stride = RowStride(l);
   const Channel red(l.masks[0]), green(l.masks[1]), blue(l.masks[2]);
   const std::uint32_t indexMask = l.bits <= 8 ? (1u << l.bits) - 1 : 0;
+  // For 8 bits, a full table of 256 (black beyond the palette), so that every
+  // index reads without a test.
+  std::array<std::uint32_t, 256> colours{};
+  if (l.bits == 8) std::copy(l.palette.begin(), l.palette.end(), colours.begin());
   for (int r = 0; r < l.height; ++r) {
     const std::uint8_t* src = b.data() + l.pixelsAt + r * stride;
     std::uint32_t* dst = s.row(l.topDown ? r : l.height - 1 - r);
-    // One loop per depth: the glyphs and the device picture are 24-bit and
-    // decoding them is most of the game's start-up.
+    // One loop per depth: the glyphs and the device picture are 8-bit and
+    // decoding them is much of the game's start-up.
     switch (l.bits) {
+      case 8:
+        for (int x = 0; x < l.width; ++x) dst[x] = colours[src[x]];
+        break;
       case 1:
       case 4:
-      case 8:
         for (int x = 0; x < l.width; ++x) {
           const std::size_t bit = static_cast<std::size_t>(x) * l.bits;
           const int shift = 8 - l.bits - static_cast<int>(bit & 7);
