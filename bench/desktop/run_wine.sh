@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The Windows game's whole-program figures under Wine: start to title screen,
+# CPU and peak memory during a deal (the game's process and every Wine process
+# it brought up), and the glyph draw and key poll of the in-process harness.
+#
+# Usage: run_wine.sh BUILD OUT DISPLAY
+# BUILD is the native build (its game/ and icons/ feed the cross build, and its
+# game_probe reads the screen). The Windows game and its zip are cross-built
+# in BUILD/win32 as tests/win32/wine_check.sh does it, desktop_bench.exe is
+# linked against that build's libraries, and the zip is unpacked into
+# BUILD/wine-app. Wine runs in the prefix BUILD/wine-prefix, made on first use
+# and kept, on DISPLAY (no window manager: Wine draws the frame itself, and the
+# client area of the window at (0, 0) starts at (5, 24)). The `figure` lines go
+# to OUT/wine-*.txt, everything else to OUT/wine-*.log.
+set -euo pipefail
+
+if [[ $# != 3 ]]; then
+  echo "usage: run_wine.sh BUILD OUT DISPLAY" >&2
+  exit 2
+fi
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+build=$(realpath "$1")
+out=$2
+export DISPLAY=$3
+cross=$build/win32
+app=$build/wine-app
+probe=$build/bench/desktop/game_probe
+mkdir -p "$out"
+
+say() { echo "run_wine: $*" >&2; }
+
+wine=$(command -v wine64 || command -v /usr/lib/wine/wine64 || true)
+wineserver=$(command -v wineserver || command -v /usr/lib/wine/wineserver64 || true)
+mingw=x86_64-w64-mingw32-g++-posix
+for tool in "$wine" "$wineserver" "$mingw" "$probe"; do
+  if [[ -z $tool ]] || ! command -v "$tool" >/dev/null; then
+    say "missing: ${tool:-wine64 or wineserver}"
+    exit 1
+  fi
+done
+
+export WINEPREFIX=$build/wine-prefix WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all
+# Ends the Wine processes of our own prefix only.
+cleanup() { "$wineserver" -k 2>/dev/null || true; }
+trap cleanup EXIT
+
+# --- build ---------------------------------------------------------------------------
+say "cross-building the Windows game in $cross"
+cmake -G Ninja -S "$root" -B "$cross" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTQ_HOST_GAME_DIR="$build/game" >"$out/wine-build.log" 2>&1 ||
+  { say "the cross configure failed (see $out/wine-build.log)"; exit 1; }
+ninja -C "$cross" package >>"$out/wine-build.log" 2>&1 ||
+  { say "the cross build failed (see $out/wine-build.log)"; exit 1; }
+# The harness is no target of the cross build (it builds no benchmarks), so it
+# is linked here against that build's libraries, as the game is.
+libs=("$cross"/src/{game,lcd,input,image,host}/libtq_*.a
+      "$cross/src/platform/win32/libtq_platform_win32.a" "$cross/src/runtime/libtq_runtime.a")
+"$mingw" -std=c++20 -O2 -g -DNDEBUG -Wall -Wextra -I"$root/src" "$root/bench/desktop/desktop_bench.cpp" \
+  -Wl,--start-group "${libs[@]}" -Wl,--end-group -static \
+  -luser32 -lgdi32 -lole32 -loleaut32 -luuid -lwinmm -o "$cross/desktop_bench.exe" \
+  >>"$out/wine-build.log" 2>&1 || { say "desktop_bench.exe did not build (see $out/wine-build.log)"; exit 1; }
+rm -rf "$app"
+mkdir -p "$app"
+(cd "$app" && cmake -E tar xf "$cross/tq316-speed-win64.zip")
+
+# --- the prefix ----------------------------------------------------------------------
+if [[ ! -f $WINEPREFIX/system.reg ]]; then
+  say "making the Wine prefix $WINEPREFIX (once)"
+  "$wine" wineboot -i >"$out/wine-prefix.log" 2>&1
+fi
+"$wineserver" -w
+
+# --- start to title, with Wine's server and services already up ---------------------
+say "start to title screen under Wine, 10 runs (and one warm-up)"
+"$wineserver" -p
+"$probe" title --dir "$app" --client 5,24 --runs 10 --warmup 1 -- "$wine" tq316-speed.exe \
+  >"$out/wine-title.txt" 2>"$out/wine-title.log"
+# What Wine itself takes to start a program that does nothing, for comparison.
+samples=()
+for _ in 1 2 3 4 5 6; do
+  start=$(date +%s%N)
+  "$wine" cmd /c exit >/dev/null 2>&1
+  samples+=("$((($(date +%s%N) - start) / 1000))")
+done
+printf '%s\n' "${samples[@]:1}" | sort -n |
+  awk '{ v[NR] = $1 / 1000 }
+       END { printf "figure wine_start_ms %.3f %.3f %d ms %.3f\n", v[int((NR + 1) / 2)], v[NR], NR, v[NR] }' \
+  >>"$out/wine-title.txt"
+"$wineserver" -k 2>/dev/null || true
+"$wineserver" -w
+
+# --- CPU and memory during a deal, from a cold start -------------------------------
+say "CPU and memory of a level-1 deal under Wine (25 s)"
+"$probe" soak --dir "$app" --client 5,24 --seconds 25 -- "$wine" tq316-speed.exe \
+  >"$out/wine-soak.txt" 2>"$out/wine-soak.log"
+"$wineserver" -w
+
+# --- the in-process harness ----------------------------------------------------------
+say "glyph draws and polls under Wine"
+"$wine" "$cross/desktop_bench.exe" "Z:${app//\//\\}" --draws 2000 --idle-draws 30 --polls 1000 2>"$out/wine-draw.log" |
+  tr -d '\r' >"$out/wine-draw.txt"
