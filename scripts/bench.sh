@@ -200,8 +200,10 @@ fi
 
 micro_rows=()
 for csv in "${micro[@]}"; do
+  where=""
+  [[ $csv == */micro_sdl.csv ]] && where="SDL window: "  # CPU: the game thread's alone
   while IFS=, read -r name _ real cpu_time unit _; do
-    micro_rows+=("${name//\"/}|$(printf '%.3g' "$real") $unit|$(printf '%.3g' "$cpu_time") $unit")
+    micro_rows+=("$where${name//\"/}|$(printf '%.3g' "$real") $unit|$(printf '%.3g' "$cpu_time") $unit")
   done < <(grep '^"' "$csv")
 done
 
