@@ -119,13 +119,7 @@ one_run() {
   moment=${moments[run % ${#moments[@]}]}
   RANDOM=$((seed + run))
   waited=0
-  rm -rf "$work/run"
-  cp -r "$(dirname "$game")" "$work/run" || fail "cannot copy the game folder" || return 1
-  printf '0,1' >"$work/run/TQ316_ini.txt"
-  (cd "$work/run" && exec "$game" >"$work/out" 2>"$work/err") &
-  game_pid=$!
-  wid=$(timeout 20 xdotool search --sync --name '^TQ-316 SPEED$' | head -n 1)
-  [ -n "$wid" ] || fail "no window within 20 s" || return 1
+  launch_game || return 1
   reach || return 1
   ! gone || fail "the game ended before the close" || return 1
   local start end rc result=PASS

@@ -48,13 +48,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lcd_screen.sh"
 
 # Starts the game in a fresh copy of its folder and waits for its window.
 start_game() {
-  rm -rf "$work/run"
-  cp -r "$(dirname "$game")" "$work/run" || fail "cannot copy the game folder" || return 1
-  printf '0,1' >"$work/run/TQ316_ini.txt"
-  (cd "$work/run" && exec "$game" >"$work/out" 2>"$work/err") &
-  game_pid=$!
-  wid=$(timeout 20 xdotool search --sync --name '^TQ-316 SPEED$' | head -n 1)
-  [ -n "$wid" ] || fail "no window titled TQ-316 SPEED within 20 s" || return 1
+  launch_game || return 1
   [ "$(xdotool getwindowname "$wid")" = "TQ-316 SPEED" ] ||
     fail "the window title is '$(xdotool getwindowname "$wid")'" || return 1
   geometry_ok() {

@@ -143,6 +143,18 @@ press() {
 
 gone() { ! kill -0 "$game_pid" 2>/dev/null; }
 
+# Starts the game in a fresh copy of its folder (small window, sound on) and
+# waits for its window: sets game_pid and wid. Needs `game`, the executable.
+launch_game() {
+  rm -rf "$work/run"
+  cp -r "$(dirname "$game")" "$work/run" || fail "cannot copy the game folder" || return 1
+  printf '0,1' >"$work/run/TQ316_ini.txt"
+  (cd "$work/run" && exec "$game" >"$work/out" 2>"$work/err") &
+  game_pid=$!
+  wid=$(timeout 20 xdotool search --sync --name '^TQ-316 SPEED$' | head -n 1)
+  [ -n "$wid" ] || fail "no window titled TQ-316 SPEED within 20 s"
+}
+
 # From the title screen to the LEVEL 1 / GAME START screen, with a held key.
 # Needs `wid`, the game's window.
 to_level_1() {
