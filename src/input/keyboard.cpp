@@ -11,6 +11,8 @@ constexpr int kCapsLock = 0x14;
 }  // namespace
 
 int Keyboard::scanKeys() {
+  // Most polls find no key down; a backend that can tell at once spares the 77 reads.
+  if (!keys_.anyKeyDown()) return 0;
   // Arrows, Enter, Space and Backspace come before the characters they may hide.
   for (int vk : {0x26, 0x28, 0x25, 0x27, 0x0D, 0x20, 0x08}) {
     if (isKeyDown(vk)) return vk;

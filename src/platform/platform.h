@@ -40,6 +40,9 @@ class KeyState {
  public:
   virtual ~KeyState() = default;
   virtual bool isKeyDown(int vk) = 0;
+  // False only when the backend knows that no key at all is down, so that a
+  // scan of the keys one by one can be skipped; true means "ask each key".
+  virtual bool anyKeyDown() { return true; }
 };
 
 // A bitmap in the window's own pixel format, owned by whoever created it.

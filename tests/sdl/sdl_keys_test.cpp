@@ -48,6 +48,7 @@ class SdlKeyStateTest : public ::testing::Test {
     for (int vk = 0; vk < 256; ++vk) {
       if (keys.isKeyDown(vk)) v.push_back(vk);
     }
+    EXPECT_EQ(keys.anyKeyDown(), !v.empty());
     return v;
   }
   SdlKeyState keys;

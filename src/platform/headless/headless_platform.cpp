@@ -134,22 +134,32 @@ void HeadlessPlatform::deliver(const Event& e) {
 
 bool HeadlessPlatform::isKeyDown(int vk) {
   if (heldNow_[vk & 0xFF]) return true;
-  // The game reads many keys at one tick: work out the script's keys once per tick.
-  if (!scriptedValid_ || scriptedAt_ != now_) {
-    scripted_.fill(false);
-    const std::uint32_t t = now_ - keyOrigin_;
-    // Time mostly runs forward: the keys released before t are skipped from
-    // then on, until it runs back.
-    if (scriptedValid_ && t < scriptedT_) firstLive_ = 0;
-    while (firstLive_ < keyScript_.size() && keyScript_[firstLive_].to <= t) ++firstLive_;
-    for (std::size_t i = firstLive_; i < keyScript_.size() && keyScript_[i].from <= t; ++i) {
-      if (t < keyScript_[i].to) scripted_[keyScript_[i].vk & 0xFF] = true;
-    }
-    scriptedAt_ = now_;
-    scriptedT_ = t;
-    scriptedValid_ = true;
-  }
+  refreshScriptedKeys();
   return scripted_[vk & 0xFF];
+}
+
+bool HeadlessPlatform::anyKeyDown() {
+  if (heldNowCount_ > 0) return true;
+  refreshScriptedKeys();
+  return scriptedAny_;
+}
+
+// The game reads many keys at one tick: work out the script's keys once per tick.
+void HeadlessPlatform::refreshScriptedKeys() {
+  if (scriptedValid_ && scriptedAt_ == now_) return;
+  scripted_.fill(false);
+  scriptedAny_ = false;
+  const std::uint32_t t = now_ - keyOrigin_;
+  // Time mostly runs forward: the keys released before t are skipped from
+  // then on, until it runs back.
+  if (scriptedValid_ && t < scriptedT_) firstLive_ = 0;
+  while (firstLive_ < keyScript_.size() && keyScript_[firstLive_].to <= t) ++firstLive_;
+  for (std::size_t i = firstLive_; i < keyScript_.size() && keyScript_[i].from <= t; ++i) {
+    if (t < keyScript_[i].to) scripted_[keyScript_[i].vk & 0xFF] = scriptedAny_ = true;
+  }
+  scriptedAt_ = now_;
+  scriptedT_ = t;
+  scriptedValid_ = true;
 }
 
 // --- window ----------------------------------------------------------------

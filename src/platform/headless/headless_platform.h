@@ -80,10 +80,14 @@ class HeadlessPlatform final : Clock, KeyState, WindowSystem, WavePlayer, Files,
     keyScript_.clear();
     firstLive_ = 0;
     heldNow_.fill(false);
+    heldNowCount_ = 0;
     scriptedValid_ = false;
   }
   // Holds or releases a key from now on, beside the script.
-  void setKeyHeld(int vk, bool held) { heldNow_[vk & 0xFF] = held; }
+  void setKeyHeld(int vk, bool held) {
+    if (heldNow_[vk & 0xFF] != held) heldNowCount_ += held ? 1 : -1;
+    heldNow_[vk & 0xFF] = held;
+  }
   // Called on the game thread at the end of every sleep (for bots and checks).
   std::function<void()> afterEverySleep;
   void paintAt(Tick t);
@@ -118,6 +122,8 @@ class HeadlessPlatform final : Clock, KeyState, WindowSystem, WavePlayer, Files,
   void sleep(std::uint32_t ms) override;
   // KeyState
   bool isKeyDown(int vk) override;
+  bool anyKeyDown() override;
+  void refreshScriptedKeys();  // the script's keys at this tick
   // WindowSystem
   void startWindowThread(WindowEvents& events, const char* title) override;
   Size screenSize() override { return options_.screen; }
@@ -157,7 +163,9 @@ class HeadlessPlatform final : Clock, KeyState, WindowSystem, WavePlayer, Files,
   std::size_t firstLive_ = 0;        // the keys before it were all released by scriptedT_
   std::uint32_t scriptedT_ = 0;
   std::array<bool, 256> heldNow_{};
+  int heldNowCount_ = 0;
   std::array<bool, 256> scripted_{};  // the script's keys at scriptedAt_
+  bool scriptedAny_ = false;
   Tick scriptedAt_ = 0;
   bool scriptedValid_ = false;
   std::vector<Event> events_queue_;

@@ -71,6 +71,8 @@ bool SdlKeyState::isKeyDown(int vk) {
   return down_[static_cast<std::size_t>(vk)].load(std::memory_order_relaxed);
 }
 
+bool SdlKeyState::anyKeyDown() { return downCount_.load(std::memory_order_relaxed) > 0; }
+
 void SdlKeyState::onKey(int scancode, bool pressed, bool repeat) {
   if (repeat || scancode < 0 || scancode >= kScancodes) return;
   const int vk = VirtualKeyOfScancode(scancode);
@@ -79,13 +81,16 @@ void SdlKeyState::onKey(int scancode, bool pressed, bool repeat) {
   held = pressed;
   auto& count = heldCount_[static_cast<std::size_t>(vk)];
   count = static_cast<std::uint8_t>(pressed ? count + 1 : count - 1);
-  down_[static_cast<std::size_t>(vk)].store(count != 0, std::memory_order_relaxed);
+  // The count changes only when a virtual key goes down or comes up.
+  const bool was = down_[static_cast<std::size_t>(vk)].exchange(count != 0, std::memory_order_relaxed);
+  if (was != (count != 0)) downCount_.fetch_add(was ? -1 : 1, std::memory_order_relaxed);
 }
 
 void SdlKeyState::releaseAll() {
   held_.fill(false);
   heldCount_.fill(0);
   for (auto& d : down_) d.store(false, std::memory_order_relaxed);
+  downCount_.store(0, std::memory_order_relaxed);
 }
 
 }  // namespace tq::platform

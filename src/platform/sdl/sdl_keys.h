@@ -18,6 +18,7 @@ int VirtualKeyOfScancode(int scancode);
 class SdlKeyState final : public KeyState {
  public:
   bool isKeyDown(int vk) override;  // any thread
+  bool anyKeyDown() override;       // any thread
 
   // Window thread only: a key event, by scancode.
   void onKey(int scancode, bool pressed, bool repeat);
@@ -27,6 +28,7 @@ class SdlKeyState final : public KeyState {
  private:
   static constexpr int kScancodes = 512;
   std::array<std::atomic<bool>, 256> down_{};
+  std::atomic<int> downCount_{0};  // how many of down_ are set
   // Which physical keys are held and how many of them feed each virtual key,
   // so that a virtual key with two physical keys (both Shifts, both Enters)
   // stays down until the last of them is released. Window thread only.
