@@ -42,15 +42,8 @@ worker() {
   mkdir -p "$work"
   xvfb_pid="" game_pid="" wid=""
   lcd=("" "" "" "")
-  Xvfb -displayfd 3 -screen 0 960x360x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  display_up() { test -s "$work/display"; }
-  if ! wait_for 10 display_up; then
-    echo "FAIL: worker $w: Xvfb did not start: $(cat "$work/xvfb.log")"
-    return 1
-  fi
-  export DISPLAY=":$(head -n 1 "$work/display")" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-  unset WAYLAND_DISPLAY
+  start_xvfb || return 1
+  export SDL_AUDIODRIVER=dummy
   local failed=0
   for ((i = w; i < runs; i += workers)); do
     one_run "$i" || failed=1

@@ -139,16 +139,7 @@ run_game_over() {
   close_politely "close on the game-over screen"
 }
 
-Xvfb -displayfd 3 -screen 0 960x360x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-display_up() { test -s "$work/display"; }
-if ! wait_for 10 display_up; then
-  echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"
-  exit 1
-fi
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY SDL_VIDEODRIVER=x11
-unset WAYLAND_DISPLAY
+start_xvfb || exit 1
 
 for run in run_title run_deal run_game_over; do
   "$run"

@@ -143,6 +143,20 @@ press() {
 
 gone() { ! kill -0 "$game_pid" 2>/dev/null; }
 
+# Starts a private Xvfb (small, 24 bits) and points DISPLAY and SDL at it: sets
+# xvfb_pid; prints why and returns 1 when the server does not come up.
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 960x360x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  display_up() { test -s "$work/display"; }
+  if ! wait_for 10 display_up; then
+    echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"
+    return 1
+  fi
+  export DISPLAY=":$(head -n 1 "$work/display")" SDL_VIDEODRIVER=x11
+  unset WAYLAND_DISPLAY
+}
+
 # Starts the game in a fresh copy of its folder (small window, sound on) and
 # waits for its window: sets game_pid and wid. Needs `game`, the executable.
 launch_game() {
