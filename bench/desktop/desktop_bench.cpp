@@ -193,16 +193,21 @@ std::optional<Options> Parse(int argc, char** argv) {
   return o;
 }
 
+// The i-th timed glyph draw at the cursor, in microseconds. Glyphs alternate,
+// so that every draw changes the cell's pixels.
+double TimedGlyphDraw(tq::Program& program, int i) {
+  const auto start = Steady::now();
+  program.screen.putChar(static_cast<std::uint8_t>(i % 2 ? 'A' + i % 26 : 232 + i % 4), false);
+  return MsBetween(start, Steady::now()) * 1000;
+}
+
 void TimeDraws(tq::Program& program, int rounds) {
   program.screen.clear();
   std::vector<double> us;
   us.reserve(rounds);
   for (int i = 0; i < rounds; ++i) {
     program.screen.locate(i % 20, (i / 20) % 4);
-    const auto start = Steady::now();
-    // Alternating glyphs, so that every draw changes the cell's pixels.
-    program.screen.putChar(static_cast<std::uint8_t>(i % 2 ? 'A' + i % 26 : 232 + i % 4), false);
-    us.push_back(MsBetween(start, Steady::now()) * 1000);
+    us.push_back(TimedGlyphDraw(program, i));
   }
   tq::bench::PrintFigure("draw_us", us, "us");
 }
@@ -214,9 +219,7 @@ void TimeIdleDraws(tq::Program& program, int rounds) {
   for (int i = 0; i < rounds; ++i) {
     for (std::uint32_t slept = 0; slept < kIdleMs; slept += 5) program.p.clock.sleep(5);
     program.screen.locate(i % 20, 0);
-    const auto start = Steady::now();
-    program.screen.putChar(static_cast<std::uint8_t>(i % 2 ? 'A' + i % 26 : 232 + i % 4), false);
-    us.push_back(MsBetween(start, Steady::now()) * 1000);
+    us.push_back(TimedGlyphDraw(program, i));
   }
   tq::bench::PrintFigure("idle_draw_us", us, "us");
 }
