@@ -81,7 +81,11 @@ TEST_F(GeneratorRun, Icons) {
   std::vector<std::string> args = {"@"};
   for (const std::string& s : splitList(TQ_ICON_SOURCES)) args.push_back(s);
   run(TQ_RESGEN_ICONS, args);
-  for (const char* name : {"icon101.ico", "icon102.ico", "tq316.png"}) expectSameAsBuilt(name, iconPath(name));
+  for (const char* name : {"icon101.ico", "icon102.ico", "window_icon.inc"}) expectSameAsBuilt(name, iconPath(name));
+  for (const char* side : {"16", "32", "48", "64", "128", "256"}) {
+    const std::string name = std::string("hicolor/") + side + "x" + side + "/apps/tq316-speed.png";
+    expectSameAsBuilt(name, iconPath(name));
+  }
 }
 
 }  // namespace

@@ -1,6 +1,12 @@
 // The icons, the device picture and the settings file: formats and sizes the platforms expect.
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,61 +52,33 @@ TEST_P(IcoFile, IsOneSixteenColourImageOfTheAskedSize) {
 
 INSTANTIATE_TEST_SUITE_P(Both, IcoFile, ::testing::Values(IcoCase{"icon101.ico", 32}, IcoCase{"icon102.ico", 16}));
 
-std::uint32_t crcOf(const std::vector<std::uint8_t>& b, std::size_t from, std::size_t to) {
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (std::size_t i = from; i < to; ++i) {
-    crc ^= b[i];
-    for (int k = 0; k < 8; ++k) crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
-  }
-  return ~crc;
-}
+// A PNG of 8-bit RGBA, as the generator writes them: chunks with their CRCs,
+// the zlib stream inflated and the rows' filters undone. Pixels as 0xAARRGGBB.
+struct Rgba {
+  std::uint32_t width = 0, height = 0;
+  std::vector<std::uint32_t> pixels;
+  std::uint32_t at(std::uint32_t x, std::uint32_t y) const { return pixels[y * width + x]; }
+};
 
-// Undoes a zlib stream of stored blocks, the only kind the icon writer
-// makes; returns false on any fault, checksum included.
-bool inflateStored(const std::vector<std::uint8_t>& z, std::vector<std::uint8_t>& out) {
-  if (z.size() < 6 || (z[0] & 0x0F) != 8 || (z[0] * 256 + z[1]) % 31 != 0 || (z[1] & 0x20)) return false;
-  std::size_t at = 2;
-  for (bool last = false; !last;) {
-    if (at + 5 > z.size() || (z[at] & 0x06) != 0) return false;
-    last = z[at] & 1;
-    const std::uint32_t len = le16(z, at + 1), nlen = le16(z, at + 3);
-    if ((len ^ 0xFFFF) != nlen || at + 5 + len > z.size()) return false;
-    out.insert(out.end(), z.begin() + at + 5, z.begin() + at + 5 + len);
-    at += 5 + len;
-  }
-  if (at + 4 != z.size()) return false;
-  std::uint32_t a = 1, s = 0;
-  for (std::uint8_t v : out) {
-    a = (a + v) % 65521;
-    s = (s + a) % 65521;
-  }
-  return be32(z, at) == (s << 16 | a);
-}
-
-TEST(DesktopIcon, IsAValidSquareRgbaPng) {
-  const auto bytes = readBytes(iconPath("tq316.png"));
-  ASSERT_TRUE(bytes.has_value());
+std::optional<Rgba> ReadRgbaPng(const std::string& path, std::string& why) {
+  const auto bytes = readBytes(path);
+  if (!bytes) return why = "missing", std::nullopt;
   const auto& b = *bytes;
   const std::vector<std::uint8_t> signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  ASSERT_GE(b.size(), 8u);
-  ASSERT_TRUE(std::equal(signature.begin(), signature.end(), b.begin()));
-
-  std::uint32_t width = 0, height = 0;
+  if (b.size() < 8 || !std::equal(signature.begin(), signature.end(), b.begin())) return why = "signature", std::nullopt;
+  Rgba png;
   std::vector<std::uint8_t> idat;
   bool ended = false;
   for (std::size_t at = 8; at < b.size() && !ended;) {
-    ASSERT_LE(at + 12, b.size());
+    if (at + 12 > b.size()) return why = "cut chunk", std::nullopt;
     const std::uint32_t len = be32(b, at);
-    ASSERT_LE(at + 12 + len, b.size());
+    if (at + 12 + len > b.size()) return why = "cut chunk", std::nullopt;
     const std::string type(b.begin() + at + 4, b.begin() + at + 8);
-    EXPECT_EQ(be32(b, at + 8 + len), crcOf(b, at + 4, at + 8 + len)) << "CRC of " << type;
+    if (be32(b, at + 8 + len) != crc32(0, b.data() + at + 4, len + 4)) return why = "CRC of " + type, std::nullopt;
     if (type == "IHDR") {
-      ASSERT_EQ(len, 13u);
-      width = be32(b, at + 8);
-      height = be32(b, at + 12);
-      EXPECT_EQ(b[at + 16], 8) << "bit depth";
-      EXPECT_EQ(b[at + 17], 6) << "colour type RGBA";
-      EXPECT_EQ(b[at + 20], 0) << "interlace";
+      png.width = be32(b, at + 8);
+      png.height = be32(b, at + 12);
+      if (len != 13 || b[at + 16] != 8 || b[at + 17] != 6 || b[at + 20] != 0) return why = "not 8-bit RGBA", std::nullopt;
     } else if (type == "IDAT") {
       idat.insert(idat.end(), b.begin() + at + 8, b.begin() + at + 8 + len);
     } else if (type == "IEND") {
@@ -108,14 +86,81 @@ TEST(DesktopIcon, IsAValidSquareRgbaPng) {
     }
     at += 12 + len;
   }
-  EXPECT_TRUE(ended);
-  EXPECT_EQ(width, height);
-  EXPECT_TRUE(width == 32 || width == 64) << width;
+  if (!ended) return why = "no IEND", std::nullopt;
+  const std::size_t row = std::size_t{png.width} * 4;
+  std::vector<std::uint8_t> raw(png.height * (row + 1));
+  uLongf size = static_cast<uLongf>(raw.size());
+  if (uncompress(raw.data(), &size, idat.data(), static_cast<uLong>(idat.size())) != Z_OK || size != raw.size()) {
+    return why = "the image data does not inflate to its rows", std::nullopt;
+  }
+  std::vector<std::uint8_t> px(png.height * row);
+  for (std::size_t y = 0; y < png.height; ++y) {
+    const std::uint8_t filter = raw[y * (row + 1)];
+    if (filter > 4) return why = "filter " + std::to_string(filter), std::nullopt;
+    for (std::size_t i = 0; i < row; ++i) {
+      const int a = i >= 4 ? px[y * row + i - 4] : 0, up = y > 0 ? px[(y - 1) * row + i] : 0;
+      const int c = i >= 4 && y > 0 ? px[(y - 1) * row + i - 4] : 0;
+      const int p = a + up - c, pa = std::abs(p - a), pb = std::abs(p - up), pc = std::abs(p - c);
+      const int predictor[] = {0, a, up, (a + up) / 2, pa <= pb && pa <= pc ? a : pb <= pc ? up : c};
+      px[y * row + i] = static_cast<std::uint8_t>(raw[y * (row + 1) + 1 + i] + predictor[filter]);
+    }
+  }
+  for (std::size_t i = 0; i < px.size(); i += 4) {
+    png.pixels.push_back(std::uint32_t{px[i + 3]} << 24 | std::uint32_t{px[i]} << 16 | std::uint32_t{px[i + 1]} << 8 | px[i + 2]);
+  }
+  return png;
+}
 
-  std::vector<std::uint8_t> raw;
-  ASSERT_TRUE(inflateStored(idat, raw));
-  ASSERT_EQ(raw.size(), std::size_t{height} * (1 + 4 * width));
-  for (std::uint32_t y = 0; y < height; ++y) EXPECT_LE(raw[y * (1 + 4 * width)], 4) << "filter of row " << y;
+std::string ThemeIcon(int side) {
+  return iconPath("hicolor/" + std::to_string(side) + "x" + std::to_string(side) + "/apps/tq316-speed.png");
+}
+
+// One drawing at every size: each theme size is the 16 or 32 pixel icon
+// enlarged by a whole factor, and the small sizes are the Windows icons' pixels.
+TEST(DesktopIcons, EveryThemeSizeIsOneOfTheTwoDrawingsEnlarged) {
+  std::string why;
+  const auto small = ReadRgbaPng(ThemeIcon(16), why);
+  ASSERT_TRUE(small) << why;
+  const auto big = ReadRgbaPng(ThemeIcon(32), why);
+  ASSERT_TRUE(big) << why;
+  ASSERT_EQ(small->width, 16u);
+  ASSERT_EQ(big->width, 32u);
+  struct Size {
+    int side;
+    const Rgba& drawing;
+  };
+  for (const Size& s : {Size{48, *small}, Size{64, *big}, Size{128, *big}, Size{256, *big}}) {
+    SCOPED_TRACE(s.side);
+    const auto icon = ReadRgbaPng(ThemeIcon(s.side), why);
+    ASSERT_TRUE(icon) << why;
+    ASSERT_EQ(icon->width, std::uint32_t(s.side));
+    ASSERT_EQ(icon->height, std::uint32_t(s.side));
+    const std::uint32_t f = s.side / s.drawing.width;
+    int wrong = 0;
+    for (std::uint32_t y = 0; y < icon->height; ++y)
+      for (std::uint32_t x = 0; x < icon->width; ++x) wrong += icon->at(x, y) != s.drawing.at(x / f, y / f);
+    EXPECT_EQ(wrong, 0);
+  }
+  // Something is drawn, and the corners are see-through.
+  EXPECT_EQ(small->at(0, 0) >> 24, 0u);
+  EXPECT_EQ(small->at(8, 8) >> 24, 255u);
+  EXPECT_LT(std::filesystem::file_size(ThemeIcon(256)), 4096u) << "compressed";
+}
+
+// The table the SDL backend compiles in is the 16 x 16 drawing.
+TEST(DesktopIcons, WindowIconTableIsTheSmallDrawing) {
+  std::string why;
+  const auto small = ReadRgbaPng(ThemeIcon(16), why);
+  ASSERT_TRUE(small) << why;
+  const auto table = readBytes(iconPath("window_icon.inc"));
+  ASSERT_TRUE(table);
+  std::vector<std::uint32_t> values;
+  std::string text(table->begin(), table->end());
+  text.erase(0, text.find('\n'));  // the comment line
+  for (std::size_t at = text.find("0x"); at != std::string::npos; at = text.find("0x", at + 2)) {
+    values.push_back(static_cast<std::uint32_t>(std::stoul(text.substr(at + 2, 8), nullptr, 16)));
+  }
+  EXPECT_EQ(values, small->pixels);
 }
 
 TEST(DeviceSkin, CoversTheLargeWindowsClientArea) {

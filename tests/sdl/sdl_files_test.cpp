@@ -10,7 +10,7 @@ namespace tq::platform {
 namespace {
 
 TEST(SdlFilesPath, BackslashesBecomeSlashesAndThePathStaysRelative) {
-  SdlFiles files;
+  SdlFiles files{GameFolders{}};
   EXPECT_EQ(files.nativePath("res\\chr\\c065.g_"), "res/chr/c065.g_");
   EXPECT_EQ(files.nativePath("TQ316_ini.txt"), "TQ316_ini.txt");
   EXPECT_EQ(files.nativePath("res/sound\\beep0.wav"), "res/sound/beep0.wav");
@@ -38,7 +38,7 @@ class SdlFilesTest : public ::testing::Test {
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
 
-  SdlFiles files;
+  SdlFiles files{GameFolders{}};
   std::filesystem::path old_, dir_;
 };
 

@@ -173,6 +173,8 @@ void Bench(Platform& p, SmokeHost& host) {
 
 int main(int argc, char** argv) {
   const bool bench = argc > 1 && std::strcmp(argv[1], "--bench") == 0;
+  // Laid out like the game's folder, so the backend reads its files from here.
+  std::filesystem::create_directories("res/chr");
   Platform& p = ThePlatform();
   SmokeHost host(p);
   p.window.startWindowThread(host, "VODUD UREVAV");

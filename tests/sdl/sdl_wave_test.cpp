@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/sdl/sdl_files.h"
 #include "platform/sdl/sdl_wave.h"
 
 namespace tq::platform {
@@ -71,7 +72,8 @@ TEST(SdlWavePlayer, DamagedFilesFailOrPlayWhatTheyHoldAndNeverStopTheNextSound) 
       {"cut in the data", Bytes(good.begin(), good.begin() + 44 + 600), Either},
       {"chunks declared 4 GiB long", hugeChunks, Either},
   };
-  SdlWavePlayer player;
+  SdlFiles files{GameFolders{}};
+  SdlWavePlayer player(files);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string file = std::string("w_") + std::to_string(&c - cases) + ".wav";

@@ -1,9 +1,9 @@
-// PNG encoding: signature, IHDR, one IDAT holding a zlib stream of stored blocks, IEND.
+// PNG encoding: signature, IHDR, one IDAT of zlib-compressed rows, IEND.
 #include "png_writer.h"
 
-#include <algorithm>
+#include <zlib.h>
 
-#include "checksums.h"
+#include <stdexcept>
 
 namespace tq::resgen {
 
@@ -14,25 +14,17 @@ void putChunk(Bytes& out, const char (&type)[5], const Bytes& data) {
   const std::size_t typeAt = out.size();
   putText(out, type);
   out.insert(out.end(), data.begin(), data.end());
-  putU32be(out, crc32(std::span(out).subspan(typeAt)));
+  const uLong crc = crc32(0L, out.data() + typeAt, static_cast<uInt>(out.size() - typeAt));
+  putU32be(out, static_cast<std::uint32_t>(crc));
 }
 
-Bytes zlibStored(const Bytes& raw) {
-  constexpr std::size_t kMaxBlock = 65535;
-  Bytes z;
-  putU8(z, 0x78);  // deflate, 32 KiB window
-  putU8(z, 0x01);  // no dictionary; makes the header a multiple of 31
-  std::size_t pos = 0;
-  do {
-    const std::size_t len = std::min(kMaxBlock, raw.size() - pos);
-    const bool last = pos + len == raw.size();
-    putU8(z, last ? 1 : 0);  // BFINAL, block type 00 (stored)
-    putU16le(z, static_cast<unsigned>(len));
-    putU16le(z, static_cast<unsigned>(~len & 0xFFFF));
-    z.insert(z.end(), raw.begin() + pos, raw.begin() + pos + len);
-    pos += len;
-  } while (pos < raw.size());
-  putU32be(z, adler32(raw));
+Bytes deflated(const Bytes& raw) {
+  uLongf size = compressBound(static_cast<uLong>(raw.size()));
+  Bytes z(size);
+  if (compress2(z.data(), &size, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION) != Z_OK) {
+    throw std::runtime_error("zlib could not compress the picture");
+  }
+  z.resize(size);
   return z;
 }
 
@@ -51,15 +43,19 @@ Bytes encodePngRgba(int width, int height, const std::vector<std::uint8_t>& rgba
   putU8(header, 0);  // not interlaced
   putChunk(out, "IHDR", header);
 
+  // Filter "up" on every row but the first: the generated pictures are made of
+  // flat areas, so most rows become runs of zeros that deflate well.
   const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
   Bytes raw;
   raw.reserve((rowBytes + 1) * height);
   for (int y = 0; y < height; ++y) {
-    raw.push_back(0);  // filter: none
-    const auto row = rgba.begin() + static_cast<std::ptrdiff_t>(y * rowBytes);
-    raw.insert(raw.end(), row, row + static_cast<std::ptrdiff_t>(rowBytes));
+    const std::uint8_t* row = rgba.data() + static_cast<std::size_t>(y) * rowBytes;
+    raw.push_back(y == 0 ? 0 : 2);
+    for (std::size_t i = 0; i < rowBytes; ++i) {
+      raw.push_back(static_cast<std::uint8_t>(y == 0 ? row[i] : row[i] - row[i - rowBytes]));
+    }
   }
-  putChunk(out, "IDAT", zlibStored(raw));
+  putChunk(out, "IDAT", deflated(raw));
   putChunk(out, "IEND", {});
   return out;
 }

@@ -1,4 +1,4 @@
-// Encodes an RGBA picture as PNG with stored (uncompressed) deflate blocks.
+// Encodes an RGBA picture as a compressed PNG.
 #pragma once
 
 #include <cstdint>

@@ -40,6 +40,7 @@ std::unique_ptr<Surface> RememberingGraphics::decodePicture(PictureKind kind, co
 
 HeadlessPlatform::HeadlessPlatform(Options options)
     : options_(std::move(options)),
+      lookup_({options_.root, options_.installDirs, options_.userSettingsDir}, '/'),
       now_(options_.startTick),
       keyOrigin_(options_.startTick),
       platform_{*this, *this, graphics_, *this, *this, *this, PortableTextServices(), *this} {
@@ -196,9 +197,7 @@ bool HeadlessPlatform::play(const std::string& programPath) {
 // --- files -----------------------------------------------------------------
 
 std::string HeadlessPlatform::nativePath(const std::string& programPath) {
-  std::string p = programPath;
-  std::replace(p.begin(), p.end(), '\\', '/');
-  return options_.root + "/" + p;
+  return lookup_.nativePath(programPath);
 }
 
 std::optional<Bytes> HeadlessPlatform::readFile(const std::string& programPath,

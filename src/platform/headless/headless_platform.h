@@ -8,7 +8,8 @@
 //   on the calling thread, at the virtual times they are scheduled for, so a
 //   run is deterministic whatever the machine does.
 // - Wave playback: recorded with its tick; each sound lasts a set time.
-// - Files: read from a root folder, with in-memory replacements and removals.
+// - Files: read from a root folder (or the install folders the options name),
+//   with in-memory replacements and removals.
 // - Process exit: unwinds the game thread (HeadlessExit) so a run ends anywhere.
 // Limitations: one thread; pictures are decoded by our own decoders.
 // Dependencies: tq_platform_pixels, tq_runtime (portable text services).
@@ -22,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_lookup.h"
 #include "platform/pixels/pixel_graphics.h"
 #include "platform/platform.h"
 
@@ -54,6 +56,10 @@ class HeadlessPlatform final : Clock, KeyState, WindowSystem, WavePlayer, Files,
   struct Options {
     Tick startTick = 0;
     std::string root = ".";      // the working directory of the program
+    // Where an installed game keeps its files, and the user's settings folder:
+    // used only when `root` has no res folder (see platform/file_lookup.h).
+    std::vector<std::string> installDirs;
+    std::string userSettingsDir;
     std::uint32_t waveLength = 100;  // how long each played sound lasts, ms
     bool soundDevice = true;         // false: every play fails, as with no device
     std::uint32_t firstPaintDelay = 0;  // ms after the window thread starts
@@ -153,6 +159,7 @@ class HeadlessPlatform final : Clock, KeyState, WindowSystem, WavePlayer, Files,
   void deliver(const Event& e);
 
   Options options_;
+  FileLookup lookup_;
   Tick now_;
   Tick keyOrigin_;
   struct HeldKey {

@@ -2,17 +2,32 @@
  *
  * Implements: Files over the C++ standard library. The program names its files
  *   with backslashes, relative to the working directory; here they become
- *   forward slashes and stay relative.
+ *   forward slashes and stay relative while the working directory holds the
+ *   game's `res` folder. Started anywhere else (a menu entry, a file manager),
+ *   the game takes its files from beside the executable (a build folder, an
+ *   unpacked archive) or from the shared data folder of an installed game, and
+ *   its settings file from the working directory, the user's settings folder
+ *   ($XDG_CONFIG_HOME/tq316-speed, by default ~/.config/tq316-speed) or the
+ *   installed default, in that order. When no folder has the pictures, one
+ *   line on stderr says where the game looked.
  * Limitations: names are taken byte for byte, so the file system's names must
  *   match the data files' spelling, case included. Only regular files are read.
- * Dependencies: the C++ standard library only.
+ *   The folders are looked at once, at the first file the game asks for.
+ * Dependencies: the C++ standard library only; /proc/self/exe for the
+ *   executable's folder.
  */
 #include "platform/sdl/sdl_files.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+
+#ifndef TQ_DATA_DIR_FROM_BIN
+#define TQ_DATA_DIR_FROM_BIN "../share/tq316-speed"
+#endif
 
 namespace tq::platform {
 
@@ -22,8 +37,36 @@ std::string NativeProgramPath(const std::string& programPath) {
   return path;
 }
 
+GameFolders ProcessGameFolders() {
+  GameFolders folders;
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec && exe.has_parent_path()) {
+    const std::filesystem::path dir = exe.parent_path();
+    folders.installDirs.push_back(dir.string());
+    folders.installDirs.push_back((dir / TQ_DATA_DIR_FROM_BIN).lexically_normal().string());
+  }
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const char* home = std::getenv("HOME");
+  // The base directory rules ignore a relative XDG_CONFIG_HOME.
+  if (config != nullptr && config[0] == '/') {
+    folders.userSettingsDir = std::string(config) + "/tq316-speed";
+  } else if (home != nullptr && home[0] != '\0') {
+    folders.userSettingsDir = std::string(home) + "/.config/tq316-speed";
+  }
+  return folders;
+}
+
+const FileLookup& SdlFiles::lookup() {
+  std::call_once(looked_, [this] {
+    lookup_.emplace(folders_ ? *folders_ : ProcessGameFolders(), '/');
+    if (!lookup_->picturesFound()) std::fprintf(stderr, "%s\n", lookup_->missingPicturesMessage().c_str());
+  });
+  return *lookup_;
+}
+
 std::optional<Bytes> SdlFiles::readFile(const std::string& programPath, std::size_t limit) {
-  const std::filesystem::path path = NativeProgramPath(programPath);
+  const std::filesystem::path path = nativePath(programPath);
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   // The size is checked before anything is read, so that a huge file costs
@@ -40,7 +83,7 @@ std::optional<Bytes> SdlFiles::readFile(const std::string& programPath, std::siz
 }
 
 std::string SdlFiles::nativePath(const std::string& programPath) {
-  return NativeProgramPath(programPath);
+  return lookup().nativePath(programPath);
 }
 
 }  // namespace tq::platform

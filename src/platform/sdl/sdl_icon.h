@@ -1,4 +1,4 @@
-// The program's 16 x 16 window icon, drawn in code.
+// The program's 16 x 16 window icon, from the generated icon table.
 // Limitations: one size only. Depends on: nothing.
 #pragma once
 

@@ -22,7 +22,6 @@
 #include <thread>
 
 #include "platform/sdl/sdl_alsa_quiet.h"
-#include "platform/sdl/sdl_files.h"
 
 namespace tq::platform {
 
@@ -46,7 +45,7 @@ void SleepMs(std::uint32_t ms) { std::this_thread::sleep_for(std::chrono::millis
 
 bool SdlWavePlayer::play(const std::string& programPath) {
   std::lock_guard lock(mutex_);
-  const Samples* samples = load(NativeProgramPath(programPath));
+  const Samples* samples = load(files_.nativePath(programPath));
   if (samples == nullptr || !openDevice()) return false;
   const auto dev = static_cast<SDL_AudioDeviceID>(deviceId_);
   if (SDL_QueueAudio(dev, samples->data(), static_cast<Uint32>(samples->size())) != 0) return false;

@@ -14,6 +14,7 @@ namespace tq::platform {
 
 class SdlWavePlayer final : public WavePlayer {
  public:
+  explicit SdlWavePlayer(Files& files) : files_(files) {}
   bool play(const std::string& programPath) override;
 
  private:
@@ -21,6 +22,7 @@ class SdlWavePlayer final : public WavePlayer {
   const Samples* load(const std::string& nativePath);
   bool openDevice();
 
+  Files& files_;  // where the waves are
   enum class Device { Untried, Open, Failed };
   std::mutex mutex_;  // one sound at a time, and the cache
   std::map<std::string, Samples> cache_;

@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <optional>
 
 #include "platform/copy_clip.h"
@@ -36,6 +38,42 @@ namespace {
 constexpr Size kDefaultClient{640, 400};
 // Used only when the display cannot tell its size.
 constexpr Size kFallbackScreen{1920, 1080};
+
+bool IsSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && value[0] != '\0';
+}
+
+// Starts SDL's video on a real display. Left to itself, SDL falls back to
+// drivers that show nothing (offscreen, dummy) when there is no display, and
+// the game would play on unseen; those are used only when SDL_VIDEODRIVER
+// names them. Wayland is tried only where a compositor is named, so that a
+// machine without one gets no complaint from the Wayland library.
+bool StartVideo() {
+  if (IsSet("SDL_VIDEODRIVER")) return SDL_Init(SDL_INIT_VIDEO) == 0;
+  // The Wayland library finds its compositor through XDG_RUNTIME_DIR unless
+  // WAYLAND_DISPLAY is a full path, and complains on stderr without it.
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const bool waylandUsable = IsSet("WAYLAND_DISPLAY") && (wayland[0] == '/' || IsSet("XDG_RUNTIME_DIR"));
+  std::string failed;  // the displays named that did not answer
+  const int drivers = SDL_GetNumVideoDrivers();
+  for (int i = 0; i < drivers; ++i) {
+    const std::string name = SDL_GetVideoDriver(i);
+    if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+    if (name == "x11" && !IsSet("DISPLAY")) continue;
+    if (name == "wayland" && !waylandUsable) continue;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, name.c_str());
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+    if (name == "x11") failed += std::string(failed.empty() ? "" : ", ") + "the X display \"" + std::getenv("DISPLAY") + "\"";
+    if (name == "wayland") failed += std::string(failed.empty() ? "" : ", ") + "the Wayland display \"" + wayland + "\"";
+  }
+  if (!failed.empty()) {
+    SDL_SetError("%s did not answer", failed.c_str());
+  } else if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) {
+    SDL_SetError("neither DISPLAY nor WAYLAND_DISPLAY is set");
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -79,7 +117,7 @@ void SdlWindowSystem::run(WindowEvents& events, const std::string& title) {
   // until the next window event wakes this thread; the default action ends
   // the process at once instead.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return failToOpen();
+  if (!StartVideo()) return failToOpen();
 
   SDL_DisplayMode mode;
   const bool known = SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0;

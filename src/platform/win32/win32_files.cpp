@@ -1,8 +1,13 @@
 /* The program's files as the Win32 backend reads them.
  *
  * Implements: Files::readFile with CreateFileA (read only, existing files
- *   only, no sharing while open), GetFileSize and ReadFile; nativePath is the
- *   program's path unchanged, since its backslashes are Windows' own.
+ *   only, no sharing while open), GetFileSize and ReadFile. The program's
+ *   paths are Windows' own and stay relative to the working directory while it
+ *   holds the game's `res` folder; started anywhere else (from the Start menu's
+ *   search, by a double click inside the archive), the game takes its files
+ *   from the folder of its .exe, and its settings file from the working
+ *   directory if it has one, else from beside the .exe. When neither folder
+ *   has the pictures, one line on stderr says where the game looked.
  * Limitations: the file is read whole into memory; files of 4 GiB or more, and
  *   any above the caller's limit, are refused like unreadable ones. A file that
  *   another process holds open without sharing cannot be opened.
@@ -11,6 +16,8 @@
 #include "platform/win32/win32_files.h"
 
 #include <windows.h>
+
+#include <cstdio>
 
 namespace tq::platform {
 namespace {
@@ -25,8 +32,28 @@ struct FileHandle {
 
 }  // namespace
 
+const FileLookup& Win32Files::lookup() {
+  std::call_once(looked_, [this] {
+    GameFolders folders;
+    char exe[MAX_PATH];
+    const DWORD n = GetModuleFileNameA(nullptr, exe, MAX_PATH);
+    if (n > 0 && n < MAX_PATH) {
+      std::string dir(exe, n);
+      dir.erase(dir.find_last_of("\\/") + 1);
+      folders.installDirs.push_back(dir);
+    }
+    lookup_.emplace(std::move(folders), '\\');
+    if (!lookup_->picturesFound()) std::fprintf(stderr, "%s\n", lookup_->missingPicturesMessage().c_str());
+  });
+  return *lookup_;
+}
+
+std::string Win32Files::nativePath(const std::string& programPath) {
+  return lookup().nativePath(programPath);
+}
+
 std::optional<Bytes> Win32Files::readFile(const std::string& programPath, std::size_t limit) {
-  FileHandle file{CreateFileA(programPath.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+  FileHandle file{CreateFileA(nativePath(programPath).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr)};
   if (file.h == INVALID_HANDLE_VALUE) return std::nullopt;
   DWORD high = 0;

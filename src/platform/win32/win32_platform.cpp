@@ -30,9 +30,10 @@ Platform& ThePlatform() {
     auto* process = new Win32Process;
     auto* window = new Win32WindowSystem(*process);
     auto* text = new Win32TextServices;
+    auto* files = new Win32Files;
     tq::InstallTextServices(*text);
     return *new Platform{*new Win32Clock,           *new Win32KeyState, *new Win32Graphics(*window),
-                         *window,                   *new Win32WavePlayer, *new Win32Files,
+                         *window,                   *new Win32WavePlayer(*files), *files,
                          *text,                     *process};
   }();
   return platform;

@@ -5,8 +5,8 @@
  *   alias first, then as a file, and the system's default sound plays when
  *   neither can be; the game's beeps have always behaved that way.
  * Limitations: with no sound device PlaySoundA fails at once; play() then
- *   returns false and the game makes its silent 120 ms pause. The path is the program's own (backslashes are
- *   native here), relative to the working directory.
+ *   returns false and the game makes its silent 120 ms pause. The path is
+ *   the one the backend's Files finds for the program's name.
  * Dependencies: winmm.
  */
 #include "platform/win32/win32_wave.h"
@@ -17,7 +17,7 @@
 namespace tq::platform {
 
 bool Win32WavePlayer::play(const std::string& programPath) {
-  return PlaySoundA(programPath.c_str(), nullptr, SND_SYNC) != FALSE;
+  return PlaySoundA(files_.nativePath(programPath).c_str(), nullptr, SND_SYNC) != FALSE;
 }
 
 }  // namespace tq::platform

@@ -1,0 +1,45 @@
+// Where the game's files are: the working directory, else the folder it was installed with.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tq::platform {
+
+// The places a backend offers, in the order they are tried.
+struct GameFolders {
+  std::string workingDir;                // "" keeps paths relative to the working directory
+  std::vector<std::string> installDirs;  // the folders the game may have been installed with
+  std::string userSettingsDir;           // the user's own settings folder; "" where there is none
+};
+
+// Turns the program's paths ("res\chr\c065.g_", "TQ316_ini.txt") into native
+// ones. The working directory comes first, exactly as the program names its
+// files: while it holds a `res` folder nothing else is looked at. Only without
+// one are the pictures and sounds taken from the first install folder that
+// has `res`, and a file of the top level (the settings file) from the working
+// directory if it is there, else from the user's settings folder, else from
+// that install folder.
+class FileLookup {
+ public:
+  FileLookup(GameFolders folders, char separator);
+
+  std::string nativePath(const std::string& programPath) const;
+
+  // False when no folder tried has the pictures (res/chr): the game then
+  // starts with an empty window, and the backend says so once.
+  bool picturesFound() const { return picturesFound_; }
+  // One line: where the game looked and what to do about it.
+  std::string missingPicturesMessage() const;
+
+ private:
+  std::string join(const std::string& dir, const std::string& programPath) const;
+
+  GameFolders folders_;
+  char separator_;
+  bool useWorkingDir_ = true;  // the working directory has `res`, or nothing has
+  std::string dataDir_;        // where res\... is read from
+  bool picturesFound_ = false;
+};
+
+}  // namespace tq::platform
