@@ -101,6 +101,8 @@ if(WIN32)
   set(CPACK_NSIS_INSTALLED_ICON_NAME "tq316-speed.exe")
   set(CPACK_NSIS_MUI_ICON "${TQ_WIN32_ICON_DIR}/icon101.ico")
   set(CPACK_NSIS_MUI_UNIICON "${TQ_WIN32_ICON_DIR}/icon101.ico")
+  # A 64-bit installer, like the game: it then runs where only 64-bit programs do.
+  set(CPACK_NSIS_DEFINES "Target amd64-unicode")
   # The Start menu entry; its working directory is the install folder.
   set(CPACK_PACKAGE_EXECUTABLES tq316-speed "TQ-316 SPEED")
 else()

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # End-to-end check of the Windows game under Wine: cross-build, run, read the screen, close.
 #
-# Builds the native resources (build-win32-host) and the Windows game and its
-# zip (build-win32), unpacks the zip into a temporary folder, and runs the game
-# there under Wine, in a fresh prefix, on a private Xvfb display. It checks:
+# Builds the native resources (build-win32-host) and the Windows game with its
+# zip and installer (build-win32), unpacks the zip into a temporary folder, and
+# runs the game from it under Wine, started in another working directory (it
+# finds its files beside its .exe), in a fresh prefix, on a private Xvfb
+# display. It checks:
+#   - the zip: one folder, tq316-speed-<version>-win64, holding the .exe (with
+#     its version information), res\, TQ316_ini.txt and LICENSE.txt;
 #   - the window: class "PROMPT", title "TQ-316 SPEED", no sizing frame or
 #     maximise box, outer size 890 x 359 at (0, 0) (settings file "0,1");
 #   - the title screen, read from a screenshot: row 1 reads {233}Speed{232}
@@ -11,7 +15,10 @@
 #     the Linux build shows (rendered by the native build's screenshot tool);
 #   - a held key ends the title screen and level 1 starts ("LEVEL 1", row 1,
 #     column 2);
-#   - alt+F4 closes the window and the game exits with code 0.
+#   - alt+F4 closes the window and the game exits with code 0;
+#   - the installer installs silently, its Start menu entry starts the game in
+#     the install folder, and the installed game, started from yet another
+#     working directory, shows its title screen.
 # Two glyphs of the unpacked copy are re-encoded first, "S" as GIF and "V" as
 # JPEG, so that the system's picture decoder is checked along with the BMP
 # loader ("S" is on the title screen, "V" on the level screen).
@@ -88,12 +95,23 @@ x86_64-w64-mingw32-g++-posix -O1 -static -o "$WORK/window_probe.exe" \
   fail "window probe build failed"
 
 # --- the game's folder, from the zip -----------------------------------------------
-APP=$WORK/app
-mkdir -p "$APP"
-(cd "$APP" && cmake -E tar xf "$CROSS/tq316-speed-win64.zip")
-for f in tq316-speed.exe TQ316_ini.txt res/chr/c256.g_ res/chr/TQ-316.g_ res/sound/beep0.wav; do
+zips=("$CROSS"/tq316-speed-*-win64.zip)
+installers=("$CROSS"/tq316-speed-*-win64.exe)
+[[ ${#zips[@]} == 1 && -f ${zips[0]} ]] || fail "not one zip in $CROSS: ${zips[*]}"
+[[ ${#installers[@]} == 1 && -f ${installers[0]} ]] || fail "not one installer in $CROSS: ${installers[*]}"
+UNPACKED=$WORK/unpacked
+mkdir -p "$UNPACKED"
+(cd "$UNPACKED" && cmake -E tar xf "${zips[0]}")
+top=$(ls -A "$UNPACKED")
+[[ $top == "$(basename "${zips[0]}" .zip)" ]] || fail "the zip does not hold one folder named after it: $top"
+APP=$UNPACKED/$top
+for f in tq316-speed.exe TQ316_ini.txt LICENSE.txt res/chr/c256.g_ res/chr/TQ-316.g_ res/sound/beep0.wav; do
   [[ -f $APP/$f ]] || fail "the zip lacks $f"
 done
+strings -el "$APP/tq316-speed.exe" | grep -qx 'TQ-316 SPEED' || fail "the .exe has no version information"
+# A working directory that is not the game's: the game finds its files beside its .exe.
+ELSEWHERE=$WORK/elsewhere
+mkdir -p "$ELSEWHERE"
 [[ $(cat "$APP/TQ316_ini.txt") == "0,1" ]] || fail "the zip's settings file is not \"0,1\""
 CHR=$HOST/game/res/chr  # the originals, for the expected pictures
 convert "bmp:$CHR/c083.g_" "gif:$APP/res/chr/c083.g_"
@@ -139,7 +157,7 @@ say "Xvfb on $DISPLAY"
 
 PREFIX=$(mktemp -d)
 export WINEPREFIX=$PREFIX WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all
-(cd "$APP" && exec "$WINE" tq316-speed.exe) >"$WORK/game.log" 2>&1 &
+(cd "$ELSEWHERE" && exec "$WINE" "$APP/tq316-speed.exe") >"$WORK/game.log" 2>&1 &
 GAME_PID=$!
 
 # A fresh prefix is set up first (wineboot), which takes a while.
@@ -232,8 +250,8 @@ GAME_PID=""
 say "alt+F4 closed the window; exit code 0"
 
 # --- closing at random moments ---------------------------------------------------------
-start_and_find_window() {
-  (cd "$APP" && exec "$WINE" tq316-speed.exe) >"$WORK/game.log" 2>&1 &
+start_and_find_window() {  # [EXE] (default: the unpacked zip's)
+  (cd "$ELSEWHERE" && exec "$WINE" "${1:-$APP/tq316-speed.exe}") >"$WORK/game.log" 2>&1 &
   GAME_PID=$!
   WID=""
   local deadline=$((SECONDS + 30))
@@ -314,4 +332,30 @@ done
 [[ -n ${TQ_WINE_CLOSE_RESULTS:-} ]] && cp "$WORK/close-results" "$TQ_WINE_CLOSE_RESULTS"
 ((close_runs > 0)) && say "all $close_runs closes exited with code 0; slowest $slowest ms after alt+F4"
 
-echo "PASS: wine_check: window, title screen, level 1 and exit under Wine"
+# --- the installer ---------------------------------------------------------------------
+say "installing with ${installers[0]##*/} /S"
+"$WINE" "${installers[0]}" /S >"$WORK/install.log" 2>&1 || fail "the installer failed"
+"$WINESERVER" -w 2>/dev/null || true
+INSTALLED="$PREFIX/drive_c/Program Files/TQ-316 SPEED"  # its default folder
+for f in tq316-speed.exe TQ316_ini.txt LICENSE.txt Uninstall.exe res/chr/TQ-316.g_ res/sound/beep1.wav; do
+  [[ -f $INSTALLED/$f ]] || fail "the installer did not install $f"
+done
+lnk=$(find "$PREFIX/drive_c" -name 'TQ-316 SPEED.lnk' -path '*Start Menu*' | head -n 1)
+[[ -n $lnk ]] || fail "no Start menu entry \"TQ-316 SPEED\""
+lnk_dir=$(python3 "$ROOT/tests/win32/shortcut_dirs.py" "$lnk") || fail "cannot read $lnk"
+[[ $lnk_dir == 'C:\Program Files\TQ-316 SPEED' ]] || fail "the Start menu entry starts in \"$lnk_dir\", not the install folder"
+say "installed in C:\Program Files\TQ-316 SPEED; the Start menu entry starts the game there"
+start_and_find_window "$INSTALLED/tq316-speed.exe" || fail "the installed game shows no window"
+wait_for_row title title-row 6 1 0 15 || fail "the installed game shows no title screen"
+xdotool windowfocus --sync "$WID" 2>/dev/null || true
+xdotool key alt+F4
+deadline=$((SECONDS + 20))
+while ((SECONDS < deadline)) && kill -0 "$GAME_PID" 2>/dev/null; do sleep 0.2; done
+kill -0 "$GAME_PID" 2>/dev/null && fail "alt+F4 did not end the installed game"
+code=0
+wait "$GAME_PID" || code=$?
+GAME_PID=""
+[[ $code == 0 ]] || fail "the installed game exited with code $code"
+say "the installed game, started elsewhere, showed its title screen and closed with code 0"
+
+echo "PASS: wine_check: zip, installer, window, title screen, level 1 and exit under Wine"
