@@ -1,17 +1,31 @@
 #!/usr/bin/env bash
-# Installs what building (with --tests, testing; with --sanitizers, the
-# sanitizer and fuzzing builds of scripts/reliability.sh) the game needs on
-# Debian. Only missing packages are installed; as root directly, otherwise
-# through sudo.
+# Installs on Debian what the other scripts need; only missing packages are
+# installed, as root directly, otherwise through sudo.
+#
+#   setup-debian.sh               building and starting the game
+#   setup-debian.sh --windows     only the Windows cross build (zip and installer)
+#   setup-debian.sh --package     also building the .deb
+#   setup-debian.sh --tests       everything the tests need: the game, its
+#                                 packages, the Windows build under Wine
+#   setup-debian.sh --sanitizers  also the sanitizer and fuzzing builds
 set -euo pipefail
 
-packages=(g++ cmake ninja-build pkg-config libsdl2-dev libturbojpeg0-dev libgif-dev
-          libgtest-dev libbenchmark-dev)
+# The compiler and the libraries of the native build (the resource generators
+# need a native build too, even for Windows).
+packages=(g++ cmake ninja-build pkg-config libturbojpeg0-dev libgif-dev zlib1g-dev)
+desktop=1
+[[ $# -eq 1 && $1 == --windows ]] && desktop=0
+((desktop)) && packages+=(libsdl2-dev)
 for flag in "$@"; do
   case $flag in
-    --tests) packages+=(xvfb xdotool imagemagick libx11-dev g++-mingw-w64-x86-64 wine64) ;;
+    --windows) packages+=(g++-mingw-w64-x86-64 nsis) ;;
+    --package) packages+=(dpkg-dev file) ;;
+    --tests)
+      packages+=(libgtest-dev libbenchmark-dev xvfb xdotool imagemagick libx11-dev
+                 g++-mingw-w64-x86-64 wine64 nsis dpkg-dev file lintian desktop-file-utils
+                 appstream python3) ;;
     --sanitizers) packages+=(clang libclang-rt-14-dev) ;;
-    *) echo "usage: setup-debian.sh [--tests] [--sanitizers]" >&2; exit 2 ;;
+    *) echo "usage: setup-debian.sh [--windows] [--package] [--tests] [--sanitizers]" >&2; exit 2 ;;
   esac
 done
 

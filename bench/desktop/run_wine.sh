@@ -54,14 +54,18 @@ ninja -C "$cross" package >>"$out/wine-build.log" 2>&1 ||
 # The harness is no target of the cross build (it builds no benchmarks), so it
 # is linked here against that build's libraries, as the game is.
 libs=("$cross"/src/{game,lcd,input,image,host}/libtq_*.a
-      "$cross/src/platform/win32/libtq_platform_win32.a" "$cross/src/runtime/libtq_runtime.a")
+      "$cross/src/platform/win32/libtq_platform_win32.a" "$cross/src/platform/libtq_platform_layer.a"
+      "$cross/src/runtime/libtq_runtime.a")
 "$mingw" -std=c++20 -O2 -g -DNDEBUG -Wall -Wextra -I"$root/src" "$root/bench/desktop/desktop_bench.cpp" \
   -Wl,--start-group "${libs[@]}" -Wl,--end-group -static \
   -luser32 -lgdi32 -lole32 -loleaut32 -luuid -lwinmm -o "$cross/desktop_bench.exe" \
   >>"$out/wine-build.log" 2>&1 || { say "desktop_bench.exe did not build (see $out/wine-build.log)"; exit 1; }
-rm -rf "$app"
-mkdir -p "$app"
-(cd "$app" && cmake -E tar xf "$cross/tq316-speed-win64.zip")
+# The zip holds one folder, the game's; it becomes $app.
+rm -rf "$app" "$app.unpack"
+mkdir -p "$app.unpack"
+(cd "$app.unpack" && cmake -E tar xf "$cross"/tq316-speed-*-win64.zip)
+mv "$app.unpack"/tq316-speed-*-win64 "$app"
+rmdir "$app.unpack"
 
 # --- the prefix ----------------------------------------------------------------------
 if [[ ! -f $WINEPREFIX/system.reg ]]; then

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The real executable's start without a window: --help and --version, and no
+# usable display (none named, or one that does not answer), where the game
+# must say so in one line and exit 1 instead of playing on unseen.
+#
+# Usage: command_line_check.sh TQ316_SPEED VERSION
+set -u
+if [ $# != 2 ]; then
+  echo "usage: command_line_check.sh TQ316_SPEED VERSION" >&2
+  exit 2
+fi
+game=$(realpath "$1")
+version=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+pass() { echo "PASS: $*"; }
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# run NAME ENV...: the game in an empty folder, no display server anywhere
+# unless ENV names one; a run still going after 10 s is stopped (rc 124).
+run() {
+  local name=$1 start
+  shift
+  mkdir -p "$work/$name"
+  start=$(now_ms)
+  (cd "$work/$name" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$@" \
+    timeout 10 "$game" "${args[@]}" >"$work/$name.out" 2>"$work/$name.err")
+  rc=$?
+  took=$(($(now_ms) - start))
+}
+
+args=(--version)
+run version
+[ "$rc" = 0 ] && [ "$(cat "$work/version.out")" = "tq316-speed $version" ] && [ ! -s "$work/version.err" ] &&
+  pass "--version prints 'tq316-speed $version' and exits 0 (no display needed)" ||
+  fail "--version: rc $rc, '$(cat "$work/version.out" "$work/version.err")'"
+
+args=(--help)
+run help
+[ "$rc" = 0 ] && [ "$(head -n 1 "$work/help.out")" = "Usage: tq316-speed [--help | --version]" ] &&
+  grep -q TQ316_ini.txt "$work/help.out" && grep -q 'XDG_CONFIG_HOME' "$work/help.out" && [ ! -s "$work/help.err" ] &&
+  pass "--help prints the usage, the keys, the settings file and where it is read from, and exits 0" ||
+  fail "--help: rc $rc, '$(head -n 3 "$work/help.out" "$work/help.err")'"
+
+args=(--unknown-option ignored)
+i=0
+for case in "no display named:" "a display that does not answer:DISPLAY=:65001" \
+            "Wayland that does not answer:WAYLAND_DISPLAY=tq316-no-such-compositor XDG_RUNTIME_DIR=$work"; do
+  name=${case%%:*}
+  read -r -a env_args <<<"${case#*:}"
+  i=$((i + 1))
+  run "nodisplay$i" "${env_args[@]}"
+  err=$work/nodisplay$i.err
+  if [ "$rc" = 1 ] && [ "$(wc -l <"$err")" = 1 ] && grep -q '^TQ-316 SPEED: cannot open a display: ' "$err"; then
+    pass "$name: exit 1 after $took ms with one line: $(cat "$err")"
+  else
+    fail "$name: rc $rc after $took ms, stderr: $(cat "$err")"
+  fi
+done
+
+# Asked for by name, SDL's offscreen driver is used: the game runs, unseen.
+args=()
+mkdir -p "$work/offscreen"
+(cd "$work/offscreen" && exec env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen \
+  timeout 2 "$game" >/dev/null 2>"$work/offscreen.err")
+rc=$?
+[ "$rc" = 124 ] && pass "SDL_VIDEODRIVER=offscreen, named, is used: the game runs until stopped" ||
+  fail "SDL_VIDEODRIVER=offscreen: rc $rc, stderr: $(cat "$work/offscreen.err")"
+
+exit $failed

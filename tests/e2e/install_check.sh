@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# End-to-end check of the Linux game as it is installed and packed.
+#
+# Usage: install_check.sh SOURCE_DIR SCRATCH_BUILD_DIR READ_LCD
+# Configures SCRATCH_BUILD_DIR as a system package is built (prefix /usr, the
+# executable in /usr/games as Debian keeps games), builds the game, and checks:
+#   - `cmake --install` into a temporary root (DESTDIR) puts the executable,
+#     its data folder, the menu entry, the icons, the metainfo and the manual
+#     page where they belong;
+#   - the game started with the menu entry's command, from an unrelated working
+#     directory and with no settings of the user's, finds its installed files:
+#     its title screen shows under Xvfb, and it reads the installed default
+#     settings (the small window);
+#   - desktop-file-validate and appstreamcli accept the menu entry and the
+#     metainfo (appstreamcli may only remark that the id is not a reversed
+#     domain name: the game has none, and the id is the desktop file's name);
+#   - the .deb: its contents are listed, lintian finds no errors or warnings,
+#     and apt can resolve its dependencies (a simulated install).
+set -u
+
+if [ $# != 3 ]; then
+  echo "usage: install_check.sh SOURCE_DIR SCRATCH_BUILD_DIR READ_LCD" >&2
+  exit 2
+fi
+src=$(realpath "$1")
+build=$2
+read_lcd=$(realpath "$3")
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+lcd=("" "" "" "")
+
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+pass() { echo "PASS: $*"; }
+fail() {
+  echo "FAIL: $*"
+  [ -s "$work/err" ] && { echo "--- game stderr:"; cat "$work/err"; }
+  exit 1
+}
+# shellcheck source=tests/e2e/lcd_screen.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lcd_screen.sh"
+
+for tool in cmake ninja cpack dpkg-deb lintian desktop-file-validate appstreamcli apt-get Xvfb import; do
+  command -v "$tool" >/dev/null || fail "missing tool: $tool"
+done
+
+# --- build as a package is built ----------------------------------------------------
+cmake -G Ninja -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
+  -DCMAKE_INSTALL_BINDIR=games -DTQ_BUILD_TESTS=OFF -DTQ_BUILD_BENCH=OFF >"$work/configure.log" 2>&1 ||
+  fail "configure failed: $(tail -n 5 "$work/configure.log")"
+cmake --build "$build" --target tq316-speed tq_resources tq_packaging_docs >"$work/build.log" 2>&1 ||
+  fail "build failed: $(tail -n 5 "$work/build.log")"
+
+# --- cmake --install ---------------------------------------------------------------
+root=$work/root
+DESTDIR=$root cmake --install "$build" >"$work/install.log" 2>&1 || fail "cmake --install failed"
+for f in usr/games/tq316-speed usr/share/tq316-speed/TQ316_ini.txt usr/share/tq316-speed/res/chr/TQ-316.g_ \
+  usr/share/tq316-speed/res/chr/c256.g_ usr/share/tq316-speed/res/sound/beep1.wav \
+  usr/share/applications/tq316-speed.desktop usr/share/metainfo/tq316-speed.metainfo.xml \
+  usr/share/man/man6/tq316-speed.6.gz usr/share/doc/tq316-speed/copyright \
+  usr/share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/tq316-speed.png; do
+  [ -e "$root/$f" ] || fail "cmake --install did not install /$f"
+done
+pass "cmake --install: the game, its data folder, menu entry, icons, metainfo, manual page and licence"
+
+desktop-file-validate "$root/usr/share/applications/tq316-speed.desktop" >"$work/desktop.log" 2>&1 ||
+  fail "desktop-file-validate: $(cat "$work/desktop.log")"
+appstreamcli validate --no-net "$root/usr/share/metainfo/tq316-speed.metainfo.xml" >"$work/appstream.log" 2>&1
+remarks=$(grep -E '^[EW]:' "$work/appstream.log" | grep -v 'cid-desktopapp-is-not-rdns')
+[ -z "$remarks" ] || fail "appstreamcli: $remarks"
+pass "desktop-file-validate and appstreamcli accept the menu entry and the metainfo"
+
+# --- the installed game, started as the menu starts it -------------------------------
+exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/tq316-speed.desktop")
+[ "$exec_line" = /usr/games/tq316-speed ] || fail "the menu entry runs '$exec_line'"
+start_xvfb || exit 1
+mkdir -p "$work/home/somewhere"
+(cd "$work/home/somewhere" && HOME=$work/home XDG_CONFIG_HOME= exec "$root$exec_line" >"$work/out" 2>"$work/err") &
+game_pid=$!
+wait_for 15 title_shown || fail "the installed game, started in an unrelated folder, shows no title screen"
+wid=$(xdotool search --name '^TQ-316 SPEED$' | head -n 1)
+small() { [ "$(xdotool getwindowgeometry --shell "$wid" | grep -E '^(WIDTH|HEIGHT)=' | tr '\n' ' ')" = "WIDTH=880 HEIGHT=330 " ]; }
+wait_for 5 small || fail "the window is not the small one of the installed settings file"
+[ -s "$work/err" ] && fail "the game printed on stderr"
+pass "the menu entry's command, run in an unrelated folder, shows the title screen from the installed files"
+kill "$game_pid" && wait "$game_pid" 2>/dev/null
+game_pid=""
+
+# --- the .deb ------------------------------------------------------------------------
+(cd "$build" && cpack -G DEB >"$work/cpack.log" 2>&1) || fail "cpack failed: $(tail -n 5 "$work/cpack.log")"
+deb=$(ls "$build"/tq316-speed_*_*.deb 2>/dev/null | head -n 1)
+[ -n "$deb" ] || fail "no .deb in $build"
+echo "--- $(basename "$deb"), $(stat -c %s "$deb") bytes:"
+dpkg-deb --info "$deb" | sed -n 's/^ \(Depends\|Installed-Size\|Section\):/ \1:/p'
+dpkg-deb --contents "$deb" | awk '{print $6}' | grep -v '/res/chr/c[0-9]' | grep -v '/$'
+echo "    (and $(dpkg-deb --contents "$deb" | grep -c '/res/chr/c[0-9]') glyph pictures in /usr/share/tq316-speed/res/chr)"
+lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || fail "lintian: $(grep -E '^[EW]:' "$work/lintian.log")"
+apt-get install --simulate --no-install-recommends "$deb" >"$work/apt.log" 2>&1 ||
+  fail "apt cannot install the .deb: $(tail -n 5 "$work/apt.log")"
+pass "the .deb: lintian finds no errors or warnings, apt resolves its dependencies"
