@@ -7,11 +7,12 @@
  *   search, by a double click inside the archive), the game takes its files
  *   from the folder of its .exe, and its settings file from the working
  *   directory if it has one, else from beside the .exe. When neither folder
- *   has the pictures, one line on stderr says where the game looked.
+ *   has the pictures, one line on stderr (or, with no console, a message box)
+ *   says where the game looked.
  * Limitations: the file is read whole into memory; files of 4 GiB or more, and
  *   any above the caller's limit, are refused like unreadable ones. A file that
  *   another process holds open without sharing cannot be opened.
- * Dependencies: kernel32.
+ * Dependencies: kernel32, user32 (the message box).
  */
 #include "platform/win32/win32_files.h"
 
@@ -39,11 +40,20 @@ const FileLookup& Win32Files::lookup() {
     const DWORD n = GetModuleFileNameA(nullptr, exe, MAX_PATH);
     if (n > 0 && n < MAX_PATH) {
       std::string dir(exe, n);
-      dir.erase(dir.find_last_of("\\/") + 1);
-      folders.installDirs.push_back(dir);
+      const std::size_t slash = dir.find_last_of("\\/");
+      if (slash != std::string::npos) folders.installDirs.push_back(dir.substr(0, slash));
     }
     lookup_.emplace(std::move(folders), '\\');
-    if (!lookup_->picturesFound()) std::fprintf(stderr, "%s\n", lookup_->missingPicturesMessage().c_str());
+    if (!lookup_->picturesFound()) {
+      const std::string message = lookup_->missingPicturesMessage();
+      // Started from Explorer or the Start menu the game has no console, and
+      // a line on stderr would go nowhere: then it says so in a message box.
+      if (GetStdHandle(STD_ERROR_HANDLE) != nullptr) {
+        std::fprintf(stderr, "%s\n", message.c_str());
+      } else {
+        MessageBoxA(nullptr, message.c_str(), "TQ-316 SPEED", MB_OK | MB_ICONWARNING);
+      }
+    }
   });
   return *lookup_;
 }
