@@ -38,7 +38,7 @@ BENCHMARK(WholeGame)->Unit(benchmark::kMillisecond);
 void StartUp(benchmark::State& state) {
   for (auto _ : state) {
     HeadlessGame game;
-    game.hp.run([&] { game.program->StartUp(); });
+    game.hp.run([&] { game.internals.StartUp(); });
   }
 }
 BENCHMARK(StartUp)->Unit(benchmark::kMillisecond);

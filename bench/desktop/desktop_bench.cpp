@@ -36,6 +36,8 @@
 
 #include "figures.h"
 #include "game/program.h"
+#include "game/rules.h"
+#include "support/program_internals.h"
 
 namespace {
 
@@ -119,7 +121,7 @@ class WatchedClock final : public tq::platform::Clock {
 
 // Sees the computer's moves land: a computer move first blanks its slot in
 // columns 10 to 13 of row 0, and nothing else writes a blank there.
-class MoveWatch final : public tq::ScreenObserver {
+class MoveWatch final : public tq::GameObserver {
  public:
   MoveWatch(tq::Program& program, WatchedClock& clock) : program_(program), clock_(clock) {}
 
@@ -128,7 +130,7 @@ class MoveWatch final : public tq::ScreenObserver {
     if (row != 0 || column < 10 || column > 13 || code != ' ') return;
     const Steady::time_point now = Steady::now();
     if (auto start = clock_.periodStart()) {
-      const double late = MsBetween(*start, now) - program_.MovePeriod();
+      const double late = MsBetween(*start, now) - tq::MovePeriod(program_.state());
       lateness.push_back(late);
       // Split at the end of the sleep of the poll that found the period over:
       // the loop's part (how long after the period's end that poll woke) and
@@ -159,7 +161,7 @@ tq::Program* g_program = nullptr;
 // With no key pressed, a deal in which only the player can play never moves
 // again: the computer skips every period and the stalemate never comes.
 void LeaveDealThatCannotMove() {
-  const auto [computer, player] = g_program->FindPlayable();
+  const auto [computer, player] = tq::FindPlayable(g_program->state());
   if (computer == 4 && player != 4) throw LeaveDeal{};
 }
 
@@ -197,16 +199,16 @@ std::optional<Options> Parse(int argc, char** argv) {
 // so that every draw changes the cell's pixels.
 double TimedGlyphDraw(tq::Program& program, int i) {
   const auto start = Steady::now();
-  program.screen.putChar(static_cast<std::uint8_t>(i % 2 ? 'A' + i % 26 : 232 + i % 4), false);
+  tq::ProgramInternals(program).screen().putChar(static_cast<std::uint8_t>(i % 2 ? 'A' + i % 26 : 232 + i % 4), false);
   return MsBetween(start, Steady::now()) * 1000;
 }
 
 void TimeDraws(tq::Program& program, int rounds) {
-  program.screen.clear();
+  tq::ProgramInternals(program).screen().clear();
   std::vector<double> us;
   us.reserve(rounds);
   for (int i = 0; i < rounds; ++i) {
-    program.screen.locate(i % 20, (i / 20) % 4);
+    tq::ProgramInternals(program).screen().locate(i % 20, (i / 20) % 4);
     us.push_back(TimedGlyphDraw(program, i));
   }
   tq::bench::PrintFigure("draw_us", us, "us");
@@ -215,23 +217,25 @@ void TimeDraws(tq::Program& program, int rounds) {
 // A draw after the game has only polled for as long as between two of the
 // computer's moves at level 5, while the window thread and the X server idled.
 void TimeIdleDraws(tq::Program& program, int rounds) {
+  tq::ProgramInternals internals(program);
   std::vector<double> us;
   for (int i = 0; i < rounds; ++i) {
-    for (std::uint32_t slept = 0; slept < kIdleMs; slept += 5) program.p.clock.sleep(5);
-    program.screen.locate(i % 20, 0);
+    for (std::uint32_t slept = 0; slept < kIdleMs; slept += 5) internals.platform().clock.sleep(5);
+    internals.screen().locate(i % 20, 0);
     us.push_back(TimedGlyphDraw(program, i));
   }
   tq::bench::PrintFigure("idle_draw_us", us, "us");
 }
 
 void TimePolls(tq::Program& program, int rounds) {
+  tq::ProgramInternals internals(program);
   std::vector<double> ms;
   ms.reserve(rounds);
   int held = 0;
   for (int i = 0; i < rounds; ++i) {
     const auto start = Steady::now();
-    program.p.clock.sleep(5);
-    if (!tq::TextEquals(program.keyboard.readKey(), "")) ++held;
+    internals.platform().clock.sleep(5);
+    if (!tq::TextEquals(internals.keyboard().readKey(), "")) ++held;
     ms.push_back(MsBetween(start, Steady::now()));
   }
   tq::bench::PrintFigure("poll_ms", ms, "ms");
@@ -239,25 +243,26 @@ void TimePolls(tq::Program& program, int rounds) {
 }
 
 void TimeMoves(tq::Program& program, WatchedClock& clock, int level, int moves) {
+  tq::ProgramInternals internals(program);
   MoveWatch watch(program, clock);
   watch.wanted = moves;
-  program.observer = &watch;
-  clock.watch(program.timer);
+  program.setObserver(&watch);
+  clock.watch(internals.timer());
   clock.loopPasses.clear();
   clock.beforePoll = LeaveDealThatCannotMove;
   const auto start = Steady::now();
   int deals = 0;
   while (static_cast<int>(watch.lateness.size()) < moves) {
     ++deals;
-    program.g.Level = level - 1;  // StartDeal counts it up
+    internals.state().Level = level - 1;  // StartDeal counts it up
     clock.forgetPoll();
     try {
-      program.StartDeal();
+      internals.StartDeal();
     } catch (const LeaveDeal&) {
     }
   }
   clock.beforePoll = nullptr;
-  program.observer = nullptr;
+  program.setObserver(nullptr);
   const std::string l = std::to_string(level);
   tq::bench::PrintFigure("late_l" + l + "_ms", watch.lateness, "ms");
   tq::bench::PrintFigure("noticed_l" + l + "_ms", watch.noticed, "ms");
@@ -288,15 +293,15 @@ int main(int argc, char** argv) {
   static tq::platform::Platform platform{clock,      base.keys,  base.graphics, base.window,
                                          base.wave,  base.files, base.text,     base.process};
   // The game's own object, as big as the game's; it lives until the process ends.
-  static tq::Program program(platform);
+  static tq::Program& program = *new tq::Program(platform);
   g_program = &program;
   const auto startUp = Steady::now();
-  program.StartUp();
+  // A fixed seed gives the same deals, and so the same moves, on every run.
+  if (options->seed) program.overrideSeed(*options->seed);
+  tq::ProgramInternals(program).StartUp();
   // Start-up waits for the window's first paint in 20 ms sleeps.
   tq::bench::PrintValue("startup_ms", MsBetween(startUp, Steady::now()), "ms");
   tq::bench::PrintValue("startup_sleep_ms", static_cast<double>(clock.askedMs), "ms");
-  // A fixed seed gives the same deals, and so the same moves, on every run.
-  if (options->seed) program.random.RandomSeed = *options->seed;
 
   if (options->draws > 0) TimeDraws(program, options->draws);
   if (options->idleDraws > 0) TimeIdleDraws(program, options->idleDraws);

@@ -32,17 +32,17 @@ int main(int argc, char** argv) {
   tq::platform::HeadlessPlatform::Options options = tq::test::HeadlessGame::Defaults();
   options.root = gameDir;
   tq::test::HeadlessGame game(options);
-  game.hp.run([&] { game.program->StartUp(); });
+  game.hp.run([&] { game.internals.StartUp(); });
   // The game draws with no observer; the test log would only add its own cost.
-  game.program->observer = nullptr;
+  game.program->setObserver(nullptr);
   for (int code : {int{'A'}, 232, tq::kBlankLcd, tq::kBlankRow}) {
-    if (!game.program->images[code].bitmap()) {
+    if (!game.internals.images()[code].bitmap()) {
       std::fprintf(stderr, "micro_bench: no pictures in %s/res (build tq_resources)\n",
                    gameDir.c_str());
       return 1;
     }
   }
-  game.program->screen.clear();
+  game.internals.screen().clear();
 
   std::error_code error;
   std::string folder =
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
   }
 
   tq::bench::RegisterNumberTextBenchmarks();
-  tq::bench::RegisterScreenBenchmarks(*game.program, false);
+  tq::bench::RegisterScreenBenchmarks(game.internals.screen(), false);
   const bool loads =
       tq::bench::RegisterPictureLoadBenchmarks(folder, gameDir + "/res/chr/c065.g_");
   if (loads) benchmark::RunSpecifiedBenchmarks();

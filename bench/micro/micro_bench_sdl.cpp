@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "game/program.h"
+#include "support/program_internals.h"
 #include "micro_benchmarks.h"
 
 int main(int argc, char** argv) {
@@ -37,15 +38,16 @@ int main(int argc, char** argv) {
 
   tq::platform::Platform& p = tq::platform::ThePlatform();
   // The game's own object; it lives until the process ends.
-  static tq::Program program(p);
-  program.StartUp();
-  if (!program.images['A'].bitmap()) {
+  static tq::Program& program = *new tq::Program(p);
+  tq::ProgramInternals internals(program);
+  internals.StartUp();
+  if (!internals.images()['A'].bitmap()) {
     std::fprintf(stderr, "micro_bench_sdl: no pictures in %s/res\n", dir);
     p.process.exit(1);
   }
-  program.screen.clear();
+  internals.screen().clear();
 
-  tq::bench::RegisterScreenBenchmarks(program, true);
+  tq::bench::RegisterScreenBenchmarks(internals.screen(), true);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   p.process.exit(0);

@@ -3,17 +3,17 @@
 
 #include <string>
 
-#include "game/program.h"
+#include "lcd/lcd_screen.h"
 
 namespace tq::bench {
 
 // NumberToText and TextToNumber on a few representative values.
 void RegisterNumberTextBenchmarks();
 
-// putChar, print of a row, clear and scrollUp on a started-up program. The
-// program must live until the benchmarks have run. `realTime`: time by the wall
+// putChar, print of a row, clear and scrollUp on the screen of a started-up
+// program, which must live until the benchmarks have run. `realTime`: time by the wall
 // clock, for backends whose drawing waits on another thread.
-void RegisterScreenBenchmarks(Program& program, bool realTime);
+void RegisterScreenBenchmarks(LcdScreen& screen, bool realTime);
 
 // ImageObject::load of a BMP, a GIF and a JPEG glyph written into `folder` at
 // start, read through a headless platform rooted there. `glyphBmp` is the BMP

@@ -32,8 +32,7 @@ void FillScreen(LcdScreen& screen) {
   screen.locate(0, 0);
 }
 
-void PutChar(benchmark::State& state, Program& program) {
-  LcdScreen& screen = program.screen;
+void PutChar(benchmark::State& state, LcdScreen& screen) {
   FillScreen(screen);
   int i = 0;
   for (auto _ : state) {
@@ -45,8 +44,7 @@ void PutChar(benchmark::State& state, Program& program) {
   state.SetItemsProcessed(state.iterations());
 }
 
-void PrintRow(benchmark::State& state, Program& program) {
-  LcdScreen& screen = program.screen;
+void PrintRow(benchmark::State& state, LcdScreen& screen) {
   for (const Text& row : kRows) {
     if (row.size() != lcd::kColumns) {
       state.SkipWithError("a benchmark row is not 20 characters long");
@@ -64,15 +62,13 @@ void PrintRow(benchmark::State& state, Program& program) {
   state.SetItemsProcessed(state.iterations() * lcd::kColumns);
 }
 
-void Clear(benchmark::State& state, Program& program) {
-  LcdScreen& screen = program.screen;
+void Clear(benchmark::State& state, LcdScreen& screen) {
   FillScreen(screen);
   for (auto _ : state) screen.clear();
   FillScreen(screen);
 }
 
-void ScrollUp(benchmark::State& state, Program& program) {
-  LcdScreen& screen = program.screen;
+void ScrollUp(benchmark::State& state, LcdScreen& screen) {
   // The cost is the same whatever the rows hold: the capture, the three rows
   // moved up and the blank row are fixed rectangles.
   FillScreen(screen);
@@ -82,8 +78,8 @@ void ScrollUp(benchmark::State& state, Program& program) {
 
 }  // namespace
 
-void RegisterScreenBenchmarks(Program& program, bool realTime) {
-  using Body = void (*)(benchmark::State&, Program&);
+void RegisterScreenBenchmarks(LcdScreen& screen, bool realTime) {
+  using Body = void (*)(benchmark::State&, LcdScreen&);
   const struct {
     const char* name;
     Body body;
@@ -96,7 +92,7 @@ void RegisterScreenBenchmarks(Program& program, bool realTime) {
   for (const auto& r : routines) {
     Body body = r.body;
     benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(
-        r.name, [body, &program](benchmark::State& state) { body(state, program); });
+        r.name, [body, &screen](benchmark::State& state) { body(state, screen); });
     b->Unit(benchmark::kMicrosecond);
     if (realTime) b->UseRealTime();
   }

@@ -1,5 +1,6 @@
-// Cards, deck and deal: the level screen, the shuffle, the open cards, the pile rule.
+// Cards, deck and deal: the level screen, the shuffle, the open cards.
 #include "game/program.h"
+#include "game/rules.h"
 #include "game/shuffle.h"
 #include "lcd/print_number.h"
 #include "runtime/numeric.h"
@@ -13,25 +14,6 @@ const Text kWaitMessage = {'\xBC', '\xCA', '\xDE', '\xD7', '\xB8', ' ', '\xB5', 
                            '\xC1', '\xB8', '\xC0', '\xDE', '\xBB', '\xB2', '\xA1'};
 
 }  // namespace
-
-Text Program::RankText(double code) const { return SubString(g.RankLetters, code, 1); }
-
-Text Program::SuitText(double code, const Text& suits) const {
-  return SubString(suits, 2 * FracPart(code) + 1, 1);
-}
-
-Text Program::JoinedRanks(const std::array<OpenSlot, 4>& slots) {
-  return Concat(Concat(Concat(slots[0].rank, slots[1].rank), slots[2].rank), slots[3].rank);
-}
-
-Pile Program::ChoosePile(double r) const {
-  // A neighbour by one step beats the ace-king wrap; the right pile beats the left.
-  if (AbsValue(r - g.RightPile) == 1) return Pile::Right;
-  if (AbsValue(r - g.LeftPile) == 1) return Pile::Left;
-  if (AbsValue(r - g.RightPile) == 12) return Pile::Right;
-  if (AbsValue(r - g.LeftPile) == 12) return Pile::Left;
-  return Pile::None;
-}
 
 DealEnd Program::StartDeal() {
   g.Level = g.Level + 1;
@@ -70,13 +52,13 @@ void Program::DealOpenCards() {
     g.PlayerDrawIndex = g.PlayerDrawIndex + 1;
     double playerCard = g.PlayerDeck[static_cast<int>(g.PlayerDrawIndex)];
     OpenSlot& mine = g.PlayerSlots[s];
-    mine.rank = RankText(playerCard);
+    mine.rank = RankText(g, playerCard);
     mine.suit = SuitText(playerCard, g.PlayerSuits);
 
     g.ComputerDrawIndex = g.ComputerDrawIndex + 1;
     double computerCard = g.ComputerDeck[static_cast<int>(g.ComputerDrawIndex)];
     OpenSlot& theirs = g.ComputerSlots[s];
-    theirs.rank = RankText(computerCard);
+    theirs.rank = RankText(g, computerCard);
     theirs.suit = SuitText(computerCard, g.ComputerSuits);
 
     screen.locate(15 + s, 2);

@@ -1,6 +1,7 @@
 // End of a deal: the score, the result message, the level and score screen, and
 // either the next level or game over.
 #include "game/program.h"
+#include "game/rules.h"
 #include "lcd/print_number.h"
 #include "runtime/numeric.h"
 

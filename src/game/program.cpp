@@ -4,16 +4,21 @@
 #include "host/window_setup.h"
 #include "lcd/image_roles.h"
 #include "lcd/screen_images.h"
+#include "runtime/text_services.h"
 
 namespace tq {
 
 Program::Program(platform::Platform& platform)
-    : p(platform),
-      host(platform),
-      screen(images, observer),
-      keyboard(platform.keys),
-      beeper(platform, observer),
-      timer(platform.clock) {}
+    : p(platform), host(platform), screen(images), keyboard(platform.keys), beeper(platform), timer(platform.clock) {
+  // The string operations compare and upper-case text the platform's way.
+  InstallTextServices(platform.text);
+}
+
+void Program::setObserver(GameObserver* observer) {
+  observer_ = observer;
+  screen.setEvents(observer);
+  beeper.setEvents(observer);
+}
 
 void Program::run() {
   StartUp();
@@ -40,12 +45,14 @@ void Program::StartUp() {
 
   Settings settings = SetUpWindow(p, "TQ-316 SPEED");
   beeper.SoundOn = settings.SoundOn;
-  loadScreenImages(images, screen, keyboard);
+  loadScreenImages(images, screen);
+  keyboard.fillKeyMap();
   g.RankLetters.clear();
   g.PlayerSuits.clear();
   g.ComputerSuits.clear();
   random.SeedFromClock(p.clock.tickCount());
-  if (observer) observer->onSeedFromClock();
+  if (seedOverride_) random.RandomSeed = *seedOverride_;
+  if (observer_) observer_->onSeedFromClock();
 }
 
 void Program::TitleScreen() {

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "game/game_observer.h"
 #include "game/game_state.h"
 #include "host/host_window.h"
 #include "image/image_object.h"
@@ -12,7 +14,6 @@
 #include "input/keyboard.h"
 #include "input/move_timer.h"
 #include "lcd/lcd_screen.h"
-#include "lcd/screen_observer.h"
 #include "platform/platform.h"
 #include "runtime/random_source.h"
 
@@ -30,6 +31,28 @@ class Program {
 
   [[noreturn]] void run();
 
+  // Who watches the screen, the beeps and the seeding; none by default.
+  void setObserver(GameObserver* observer);
+  // Replaces the seed that start-up takes from the clock, at that moment, so
+  // that a run deals the same cards whenever it starts.
+  void overrideSeed(std::uint32_t seed) { seedOverride_ = seed; }
+
+  // What the game holds now; read it on the game thread, between its steps.
+  const GameState& state() const { return g; }
+  // Calls f with the BackBuffer (null before the window exists and once it has
+  // gone), under its lock; on the game thread.
+  template <typename F>
+  void withBackBuffer(F&& f) {
+    host.withBackBuffer(std::forward<F>(f));
+  }
+
+ private:
+  // Tests, tools and benchmarks drive and inspect the parts through this one
+  // door (tools/support/program_internals.h), never the game itself.
+  friend class ProgramInternals;
+
+  enum class Side { Player, Computer };
+
   // Start-up and title screen.
   void StartUp();
   void TitleScreen();
@@ -38,41 +61,38 @@ class Program {
   DealEnd StartDeal();
   void ShuffleDeck(std::array<double, 26>& deck, double takenMark);
   void DealOpenCards();
-  Pile ChoosePile(double rank) const;
-  Text RankText(double code) const;
-  Text SuitText(double code, const Text& suits) const;
-  // The rank texts of slots 0 to 3 joined: empty once a side has played out.
-  static Text JoinedRanks(const std::array<OpenSlot, 4>& slots);
 
   // Play loop, the player and the computer.
   DealEnd PlayLoop();
-  bool PlayerMove(const Text& key);   // true when the player has won the deal
-  bool ComputerMove();                // true when the computer has won the deal
-  std::uint32_t MovePeriod() const;
+  bool PlayerMove(const Text& key);  // true when the player has won the deal
+  bool ComputerMove();               // true when the computer has won the deal
+  // Plays a side's slot onto the pile it fits: the card moves to the pile with
+  // a beep and the deck's next card takes its place. True when that side has
+  // played out.
+  bool PlayCard(Side side, int slot, Pile pile);
 
-  // Stalemate and turn-up.
-  std::pair<int, int> FindPlayable() const;  // computer's slot, player's slot; 4 for none
-  bool TurnUp();                             // true when both decks are used up
+  // Stalemate and turn-up: true when both decks are used up.
+  bool TurnUp();
 
   // End of a deal: false when the game is over (after the key that ends it).
   bool EndDeal(DealEnd how);
+  void showResultMessage(int sign);
+  bool waitForKeyText(bool untilPressed);
+
+  void sleep(std::uint32_t ms) { p.clock.sleep(ms); }
+  void beep(int tone) { beeper.beep(static_cast<std::uint8_t>(tone)); }
 
   platform::Platform& p;
   HostWindow host;
   std::vector<ImageObject> images;
-  ScreenObserver* observer = nullptr;
   LcdScreen screen;
   Keyboard keyboard;
   Beeper beeper;
   MoveTimer timer;
   RandomSource random;
   GameState g;
-
- private:
-  void sleep(std::uint32_t ms) { p.clock.sleep(ms); }
-  void beep(int tone) { beeper.beep(static_cast<std::uint8_t>(tone)); }
-  void showResultMessage(int sign);
-  bool waitForKeyText(bool untilPressed);
+  GameObserver* observer_ = nullptr;
+  std::optional<std::uint32_t> seedOverride_;
 };
 
 // The game thread's whole life on the given platform.

@@ -1,19 +1,10 @@
-// Stalemate test and the turn-up of new centre cards with its 3-2-1 countdown.
+// The turn-up of new centre cards with its 3-2-1 countdown (the stalemate test is in rules).
 #include "game/program.h"
+#include "game/rules.h"
 #include "lcd/print_number.h"
 #include "runtime/numeric.h"
 
 namespace tq {
-
-std::pair<int, int> Program::FindPlayable() const {
-  auto firstFitting = [&](const std::array<OpenSlot, 4>& slots) {
-    for (int s = 0; s <= 3; ++s) {
-      if (ChoosePile(FloorInt(slots[s].code)) != Pile::None) return s;
-    }
-    return 4;
-  };
-  return {firstFitting(g.ComputerSlots), firstFitting(g.PlayerSlots)};
-}
 
 bool Program::TurnUp() {
   for (int n = 3; n >= 1; --n) {

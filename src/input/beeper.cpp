@@ -4,7 +4,7 @@
 namespace tq {
 
 void Beeper::beep(std::uint8_t tone) {
-  if (observer_) observer_->onBeep(tone != 0 ? 1 : 0);
+  if (events_) events_->onBeep(tone != 0 ? 1 : 0);
   // A sound that cannot be played takes the silent pause, so the game keeps its rhythm.
   if (SoundOn == 0 || !p_.wave.play(tone != 0 ? "res\\sound\\beep1.wav" : "res\\sound\\beep0.wav")) {
     p_.clock.sleep(kSilentBeepMs);

@@ -3,14 +3,17 @@
 
 #include <cstdint>
 
-#include "lcd/screen_observer.h"
+#include "input/beep_events.h"
 #include "platform/platform.h"
 
 namespace tq {
 
 class Beeper {
  public:
-  Beeper(platform::Platform& p, ScreenObserver*& observer) : p_(p), observer_(observer) {}
+  explicit Beeper(platform::Platform& p) : p_(p) {}
+
+  // Who is told of every beep; none by default.
+  void setEvents(BeepEvents* events) { events_ = events; }
 
   // Returns when the sound has ended; tone 0 or any other value for tone 1.
   void beep(std::uint8_t tone);
@@ -20,7 +23,7 @@ class Beeper {
 
  private:
   platform::Platform& p_;
-  ScreenObserver*& observer_;
+  BeepEvents* events_ = nullptr;
 };
 
 }  // namespace tq

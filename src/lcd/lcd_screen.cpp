@@ -22,7 +22,7 @@ void LcdScreen::putChar(std::uint8_t code, bool newline) {
   if (pendingScroll_ == 1) scrollUp();
   if (code >= 32) {
     images_[code].draw(CellX(column_), CellY(row_));
-    if (observer_) observer_->onPut(column_, row_, code);
+    if (events_) events_->onPut(column_, row_, code);
     ++column_;
     if (column_ > kColumns - 1) {
       column_ = 0;
@@ -57,14 +57,14 @@ void LcdScreen::scrollUp() {
   images_[kScrollBuffer].draw(kOriginX, CellY(0));
   images_[kBlankRow].draw(kOriginX, CellY(kRows - 1));
   pendingScroll_ = 0;
-  if (observer_) observer_->onScroll();
+  if (events_) events_->onScroll();
 }
 
 void LcdScreen::clear() {
   images_[kBlankLcd].draw(kPanelX, kPanelY);
   column_ = 0;
   row_ = 0;
-  if (observer_) observer_->onClear();
+  if (events_) events_->onClear();
 }
 
 }  // namespace tq

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "image/image_object.h"
-#include "lcd/screen_observer.h"
+#include "lcd/screen_events.h"
 #include "runtime/text.h"
 
 namespace tq {
@@ -14,8 +14,10 @@ namespace tq {
 // it shows, so scrolling moves pixels.
 class LcdScreen {
  public:
-  LcdScreen(std::vector<ImageObject>& images, ScreenObserver*& observer)
-      : images_(images), observer_(observer) {}
+  explicit LcdScreen(std::vector<ImageObject>& images) : images_(images) {}
+
+  // Who is told of every clear, scroll and character; none by default.
+  void setEvents(ScreenEvents* events) { events_ = events; }
 
   void locate(int column, int row);
   void print(const Text& text, bool newline);
@@ -31,7 +33,7 @@ class LcdScreen {
   void lineEnd();
 
   std::vector<ImageObject>& images_;
-  ScreenObserver*& observer_;
+  ScreenEvents* events_ = nullptr;
   std::int16_t column_ = 0;
   std::int16_t row_ = 0;
   std::uint8_t pendingScroll_ = 0;

@@ -20,14 +20,13 @@ void loadGlyphSet(std::vector<ImageObject>& images) {
   }
 }
 
-void loadScreenImages(std::vector<ImageObject>& images, LcdScreen& screen, Keyboard& keyboard) {
+void loadScreenImages(std::vector<ImageObject>& images, LcdScreen& screen) {
   if (images[kDeviceSkin].load("res\\chr\\TQ-316.g_") == 1) images[kDeviceSkin].bindToWindow();
   images[kDeviceSkin].draw(0, 0);
   if (images[kBlankLcd].load("res\\chr\\c256.g_") == 1) images[kBlankLcd].bindToWindow();
   screen.clear();
   images[kBlankRow].capture(lcd::kOriginX, lcd::kOriginY, lcd::kColumns * lcd::kCell, lcd::kCell);
   loadGlyphSet(images);
-  keyboard.fillKeyMap();
 }
 
 }  // namespace tq

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "image/image_object.h"
-#include "input/keyboard.h"
 #include "lcd/lcd_screen.h"
 
 namespace tq {
@@ -15,7 +14,7 @@ std::string GlyphPath(int code);
 
 void loadGlyphSet(std::vector<ImageObject>& images);
 
-// The device, the panel, the cleared display, the blank row, the glyphs, then the KeyMap.
-void loadScreenImages(std::vector<ImageObject>& images, LcdScreen& screen, Keyboard& keyboard);
+// The device, the panel, the cleared display, the blank row, then the glyphs.
+void loadScreenImages(std::vector<ImageObject>& images, LcdScreen& screen);
 
 }  // namespace tq

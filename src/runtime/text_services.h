@@ -1,16 +1,13 @@
-// The process-wide collation and upper-casing used by the string operations.
+// The collation and upper-casing that the string operations use: the platform's, once the program installs them.
 #pragma once
 
 #include "platform/platform.h"
 
 namespace tq {
 
-// Needs no system: code-0 bytes weigh nothing, everything else compares in plain
-// byte order; toUpper changes only ASCII a..z.
-platform::TextServices& PortableTextServices();
-
-// A backend installs its own at start; until then the portable one is in use.
-// The services must outlive every later string comparison.
+// The program installs its platform's text services before it compares any
+// text; until then the portable ones of the platform layer are in use. The
+// services must outlive every later string comparison.
 void InstallTextServices(platform::TextServices& s);
 platform::TextServices& CurrentTextServices();
 

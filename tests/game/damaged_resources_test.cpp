@@ -134,17 +134,17 @@ TEST(DamagedResources, EveryKindAndDamageStartsAndPlaysTheFirstDeal) {
     for (Damage d : kDamages) {
       SCOPED_TRACE(std::string(r.what) + ", " + Name(d));
       StartedGame run(&r, d);
-      const Program& p = *run.game.program;
+      ProgramInternals p = run.game.internals;
       // No exit, no hang: the clock reached the end of the run with the deal in play.
       ASSERT_FALSE(run.exit.has_value());
-      EXPECT_EQ(p.g.Level, 1);
-      EXPECT_GE(p.g.PlayerDrawIndex, 4) << "the first turn-up has happened";
+      EXPECT_EQ(p.state().Level, 1);
+      EXPECT_GE(p.state().PlayerDrawIndex, 4) << "the first turn-up has happened";
       EXPECT_GE(run.game.log.ticks("put").size(), 40u);
 
       if (r.image >= 0) {
         // Every damage is an unreadable picture: skipped, its object empty and unbound.
-        EXPECT_EQ(p.images[r.image].bitmap(), nullptr);
-        EXPECT_FALSE(p.images[r.image].bound());
+        EXPECT_EQ(p.images()[r.image].bitmap(), nullptr);
+        EXPECT_FALSE(p.images()[r.image].bound());
       }
       if (r.image == 'S') {
         EXPECT_EQ(run.title[1], std::string(6, ' ') + "\xE9" " peed" "\xE8" + std::string(7, ' '));
@@ -158,7 +158,7 @@ TEST(DamagedResources, EveryKindAndDamageStartsAndPlaysTheFirstDeal) {
           EXPECT_TRUE(w == 890 || w == 1290) << w;
         } else {
           EXPECT_EQ(w, d == Damage::Truncated ? 1290 : 890);
-          EXPECT_EQ(p.beeper.SoundOn, 0);
+          EXPECT_EQ(p.beeper().SoundOn, 0);
         }
       }
       if (r.kind == Kind::Wave && d == Damage::Missing) {
@@ -169,9 +169,9 @@ TEST(DamagedResources, EveryKindAndDamageStartsAndPlaysTheFirstDeal) {
       if (r.image == 257) {
         // Around the panel the window shows the BackBuffer's black fill instead.
         std::uint32_t corner = 1, intactCorner = 0;
-        run.game.program->host.withBackBuffer(
+        run.game.program->withBackBuffer(
             [&](platform::Surface* s) { corner = static_cast<platform::PixelSurface*>(s)->at(3, 3); });
-        intact.game.program->host.withBackBuffer([&](platform::Surface* s) {
+        intact.game.program->withBackBuffer([&](platform::Surface* s) {
           intactCorner = static_cast<platform::PixelSurface*>(s)->at(3, 3);
         });
         EXPECT_EQ(corner, 0u);

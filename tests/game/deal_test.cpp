@@ -50,7 +50,7 @@ TEST(Shuffle, EveryDeckHoldsEveryCodeOnceAndTheFlagsAreClearedAfterTheDeal) {
     game.useSeed(seed);
     EndTitleAtOnce(game);
     game.runUntil(kDealStarts + 1);
-    const GameState& g = game.program->g;
+    const GameState& g = game.internals.state();
     EXPECT_EQ(Sorted(g.PlayerDeck), AllCodes());
     EXPECT_EQ(Sorted(g.ComputerDeck), AllCodes());
     EXPECT_NE(g.PlayerDeck, g.ComputerDeck);
@@ -79,9 +79,9 @@ TEST(ChoosePile, OneStepBeatsTheWrapAndRightBeatsLeft) {
   };
   HeadlessGame game;
   for (const auto& c : cases) {
-    game.program->g.RightPile = c.right;
-    game.program->g.LeftPile = c.left;
-    EXPECT_EQ(game.program->ChoosePile(c.rank), c.pile)
+    game.internals.state().RightPile = c.right;
+    game.internals.state().LeftPile = c.left;
+    EXPECT_EQ(ChoosePile(game.program->state(), c.rank), c.pile)
         << c.rank << " on right " << c.right << ", left " << c.left;
   }
 }
@@ -95,7 +95,7 @@ TEST(Deal, LevelScreenWaitMessageAndPlayingField) {
   });
   game.hp.probeAt(kDealStarts - 1, [&] { EXPECT_EQ(game.row(1), "  LEVEL 1           "); });
   game.runUntil(kLoopStarts + 1);
-  const GameState& g = game.program->g;
+  const GameState& g = game.internals.state();
   EXPECT_EQ(g.PlayerDrawIndex, 4);
   EXPECT_EQ(g.ComputerDrawIndex, 4);
   EXPECT_EQ(g.FreshTurnUp, 1);
@@ -144,14 +144,14 @@ TEST(Deal, WaitMessageInKatakanaDuringTheShuffle) {
 
 TEST(Deal, CardTexts) {
   HeadlessGame game;
-  GameState& g = game.program->g;
+  GameState& g = game.internals.state();
   g.RankLetters = "A23456789TJQK";
   g.PlayerSuits = "\xE8\xEB";
-  EXPECT_EQ(game.program->RankText(13.5), "K");
-  EXPECT_EQ(game.program->SuitText(13.5, g.PlayerSuits), "\xEB");
-  EXPECT_EQ(game.program->RankText(1), "A");
-  EXPECT_EQ(game.program->SuitText(1, g.PlayerSuits), "\xE8");
-  EXPECT_EQ(game.program->RankText(10.5), "T");
+  EXPECT_EQ(RankText(game.program->state(), 13.5), "K");
+  EXPECT_EQ(SuitText(13.5, g.PlayerSuits), "\xEB");
+  EXPECT_EQ(RankText(game.program->state(), 1), "A");
+  EXPECT_EQ(SuitText(1, g.PlayerSuits), "\xE8");
+  EXPECT_EQ(RankText(game.program->state(), 10.5), "T");
 }
 
 }  // namespace

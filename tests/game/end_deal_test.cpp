@@ -23,15 +23,15 @@ struct EndScenario {
   void run(DealEnd how, const std::function<void(GameState&)>& setUp, platform::Tick until) {
     game.hp.stopAt(until);
     game.hp.run([&] {
-      game.program->StartUp();
-      game.program->g.RankLetters = "A23456789TJQK";
-      setUp(game.program->g);
+      game.internals.StartUp();
+      game.internals.state().RankLetters = "A23456789TJQK";
+      setUp(game.internals.state());
       ends = game.hp.now();
-      nextLevel = game.program->EndDeal(how);
+      nextLevel = game.internals.EndDeal(how);
       if (*nextLevel) {
-        game.program->StartDeal();
+        game.internals.StartDeal();
       } else {
-        game.program->TitleScreen();
+        game.internals.TitleScreen();
       }
     });
   }
@@ -58,15 +58,15 @@ TEST(EndDeal, PlayerWinsLevelOneWhileTheComputerHoldsTwelveCards) {
   }, 100000);
   ASSERT_TRUE(sc.nextLevel.has_value());
   EXPECT_TRUE(*sc.nextLevel);
-  EXPECT_EQ(sc.game.program->g.DealScore, 12);
-  EXPECT_EQ(sc.game.program->g.TotalScore, 12);
+  EXPECT_EQ(sc.game.internals.state().DealScore, 12);
+  EXPECT_EQ(sc.game.internals.state().TotalScore, 12);
   // Five beeps of tone 1, then 1000 ms, then the scores; 5000 ms later level 2.
   auto tone1 = sc.beepsAfterEnd(1);
   ASSERT_GE(tone1.size(), 6u);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(tone1[i], sc.ends + 120 * i);
   const platform::Tick scoresShown = sc.ends + 600 + 1000 + 10;
   EXPECT_EQ(tone1[5], scoresShown + 5000);  // StartDeal's beep after its clear
-  EXPECT_EQ(sc.game.program->g.Level, 2);
+  EXPECT_EQ(sc.game.internals.state().Level, 2);
 }
 
 TEST(EndDeal, MessagesAndScoreScreensRead) {

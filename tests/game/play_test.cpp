@@ -22,7 +22,7 @@ void LetOnlyPlayerSlotFit(GameState& g, int s) {
 TEST(PlayerKeys, HoldingAKeyPlaysOnce) {
   HeadlessGame game;
   EndTitleAtOnce(game);
-  GameState& g = game.program->g;
+  GameState& g = game.internals.state();
   game.hp.probeAt(kLoopStarts + 1, [&] { LetOnlyPlayerSlotFit(g, 0); });
   game.hp.holdKey(SlotKey(0), kLoopStarts + 100, kLoopStarts + 600);
   double card = 0;
@@ -38,7 +38,7 @@ TEST(PlayerKeys, HoldingAKeyPlaysOnce) {
 TEST(PlayerKeys, ASecondKeyBeforeAllAreUpDoesNothingThenActsAfterRelease) {
   HeadlessGame game;
   EndTitleAtOnce(game);
-  GameState& g = game.program->g;
+  GameState& g = game.internals.state();
   game.hp.probeAt(kLoopStarts + 1, [&] {
     LetOnlyPlayerSlotFit(g, 1);  // slot 1 fits, slot 0 does not
     g.PlayerSlots[0].code = 50;
@@ -61,11 +61,11 @@ TEST(PlayerKeys, KeyTextsSelectSlots) {
                         {"-", 0}, {".", 0}, {"5", 3}, {"9", 3}, {"&", 0}};
   HeadlessGame game;
   game.hp.run([&] {
-    game.program->StartUp();
-    GameState& g = game.program->g;
+    game.internals.StartUp();
+    GameState& g = game.internals.state();
     for (auto& s : g.PlayerSlots) s.code = 50;  // nothing fits: only the selection changes
     for (const auto& c : cases) {
-      game.program->PlayerMove(c.key);
+      game.internals.PlayerMove(c.key);
       EXPECT_EQ(g.SelectedSlot, c.slot) << c.key;
       EXPECT_EQ(g.KeyLatch, c.slot) << c.key;
     }
@@ -74,7 +74,7 @@ TEST(PlayerKeys, KeyTextsSelectSlots) {
 
 TEST(PlayerKeys, AKeyHeldWhenTheFirstDealBeginsIsIgnoredUntilReleased) {
   HeadlessGame game;
-  GameState& g = game.program->g;
+  GameState& g = game.internals.state();
   // '1' ends the title and stays held into the deal.
   game.hp.holdKey(SlotKey(0), kTitleEnds, kLoopStarts + 300);
   game.hp.probeAt(kLoopStarts + 1, [&] { LetOnlyPlayerSlotFit(g, 0); });
@@ -87,7 +87,7 @@ TEST(PlayerKeys, AKeyHeldWhenTheFirstDealBeginsIsIgnoredUntilReleased) {
 TEST(PlayerMove, BlanksTheSlotShowsTheCardOnThePileThenBeepsAndRefills) {
   HeadlessGame game;
   EndTitleAtOnce(game);
-  GameState& g = game.program->g;
+  GameState& g = game.internals.state();
   OpenSlot before;
   game.hp.probeAt(kLoopStarts + 1, [&] {
     LetOnlyPlayerSlotFit(g, 2);
@@ -122,9 +122,7 @@ std::vector<platform::Tick> ComputerMoves(const HeadlessGame& game) {
 
 // A first deal in which the computer can play its first card and the next one.
 std::uint32_t ComputerCanPlaySeed() {
-  static const std::uint32_t seed = FindSeed([](const GameState&, const Program& p) {
-    return p.FindPlayable().first < 4;
-  });
+  static const std::uint32_t seed = FindSeed([](const GameState& g) { return FindPlayable(g).first < 4; });
   return seed;
 }
 
@@ -135,7 +133,7 @@ TEST(ComputerPace, FirstMoveComesTwoPeriodsAfterTheFirstTurnUpAtEachLevel) {
     game.useSeed(ComputerCanPlaySeed());
     EndTitleAtOnce(game);
     // The level only sets the period; set it before the loop's first test.
-    game.hp.probeAt(kLoopStarts, [&] { game.program->g.Level = level; });
+    game.hp.probeAt(kLoopStarts, [&] { game.internals.state().Level = level; });
     std::uint32_t period = static_cast<std::uint32_t>(5500 - 1000 * level);
     game.runUntil(kLoopStarts + 2 * period + 1);
     ASSERT_FALSE(ComputerMoves(game).empty());
@@ -148,7 +146,7 @@ TEST(ComputerPace, AWrongKeyInTheFirstPeriodStartsTheNextPeriodAtOnce) {
   HeadlessGame game;
   game.useSeed(ComputerCanPlaySeed());
   EndTitleAtOnce(game);
-  GameState& g = game.program->g;
+  GameState& g = game.internals.state();
   // One player slot that fits nothing; the computer's cards stay as dealt.
   game.hp.probeAt(kLoopStarts + 500, [&] { g.PlayerSlots[3].code = 50; });
   game.hp.holdKey(SlotKey(3), 1000 + kLoopStarts, 1000 + kLoopStarts + 5);
@@ -161,7 +159,7 @@ TEST(ComputerPace, AWrongKeyLaterInTheDealMakesTheComputerMoveAtOnce) {
   HeadlessGame game;
   game.useSeed(ComputerCanPlaySeed());
   EndTitleAtOnce(game);
-  GameState& g = game.program->g;
+  GameState& g = game.internals.state();
   const platform::Tick later = kLoopStarts + 4500 + 1000;  // inside the second period
   game.hp.probeAt(later - 10, [&] {
     g.PlayerSlots[0].code = 50;  // a key for a slot that fits nothing
@@ -175,7 +173,7 @@ TEST(ComputerPace, AWrongKeyLaterInTheDealMakesTheComputerMoveAtOnce) {
 TEST(ComputerPace, AfterAStalemateTurnUpTheNextMoveIsOneFullPeriodLater) {
   HeadlessGame game;
   EndTitleAtOnce(game);
-  GameState& g = game.program->g;
+  GameState& g = game.internals.state();
   const platform::Tick stuck = kLoopStarts + 4500 + 2000;
   // Nobody can play: piles far from every open card.
   game.hp.probeAt(stuck, [&] {
@@ -199,7 +197,7 @@ TEST(ComputerPace, AfterAStalemateTurnUpTheNextMoveIsOneFullPeriodLater) {
 TEST(ComputerMove, TakesTheLowestSlotThatFitsAndPrefersTheRightPile) {
   HeadlessGame game;
   EndTitleAtOnce(game);
-  GameState& g = game.program->g;
+  GameState& g = game.internals.state();
   game.hp.probeAt(kLoopStarts + 1, [&] {
     // Slot 0 fits nothing, slots 1 and 2 fit, slot 1 fits both piles by one step.
     g.ComputerSlots[0].code = 10;
@@ -220,8 +218,8 @@ TEST(ComputerPace, MovePeriodByLevel) {
   HeadlessGame game;
   const std::uint32_t expected[] = {4500, 3500, 2500, 1500, 500};
   for (int level = 1; level <= 5; ++level) {
-    game.program->g.Level = level;
-    EXPECT_EQ(game.program->MovePeriod(), expected[level - 1]);
+    game.internals.state().Level = level;
+    EXPECT_EQ(MovePeriod(game.program->state()), expected[level - 1]);
   }
 }
 

@@ -17,7 +17,7 @@ TEST(WholeGame, APlayerWhoAlwaysPlaysWinsFiveLevelsThenANewGameStarts) {
   HeadlessGame game;
   game.useSeed(12345);
   PlayerBot bot(game);
-  const GameState& g = game.program->g;
+  const GameState& g = game.internals.state();
   std::vector<double> levels = {g.Level};
   std::vector<double> totalsAtLevelStart;
   game.hp.afterEverySleep = [&] {
@@ -108,7 +108,7 @@ bool InField(int c, int r) {
 
 // Watches the puts of a deal: from the deal's clear until the first put outside
 // the field, which must be the result message at (1, 1) after the deal ended.
-class FieldWatch final : public ScreenObserver {
+class FieldWatch final : public GameObserver {
  public:
   FieldWatch(const GameState& g, EventLog& log) : g_(g), log_(log) {}
   // The deal's clear is the one right after the wait message, which ends in code 161.
@@ -170,8 +170,8 @@ TEST(Soak, RandomKeysKeepTheFieldConsistent) {
     options.rememberFiles = true;  // the pictures are read and decoded once for all seeds
     HeadlessGame game(options);
     game.useSeed(seed);
-    FieldWatch watch(game.program->g, game.log);
-    game.program->observer = &watch;
+    FieldWatch watch(game.internals.state(), game.log);
+    game.program->setObserver(&watch);
     std::mt19937 rng(seed);
     for (std::uint32_t t = 0; t < range.ms;) {
       std::uint32_t gap = rng() % 400, hold = 1 + rng() % 250;
@@ -183,7 +183,7 @@ TEST(Soak, RandomKeysKeepTheFieldConsistent) {
     game.hp.afterEverySleep = [&] {
       ++sleeps;
       if (failed || watch.deals == 0) return;
-      const GameState& g = game.program->g;
+      const GameState& g = game.internals.state();
       if (checked && SameField(g, *checked)) return;
       ++fieldsChecked;
       CheckField(g);

@@ -22,8 +22,8 @@ TEST(StartUp, WaitsForTheFirstPaintInTwentyMillisecondSteps) {
   EXPECT_TRUE(game.hp.fixedFrame());
   EXPECT_TRUE(game.hp.smallIconSet());
   EXPECT_EQ(game.hp.outerSize().w, 890);  // no settings file: the small window
-  EXPECT_EQ(game.program->beeper.SoundOn, 0);
-  EXPECT_EQ(game.program->random.RandomSeed, 1060u);  // seeded from the tick count
+  EXPECT_EQ(game.internals.beeper().SoundOn, 0);
+  EXPECT_EQ(game.internals.random().RandomSeed, 1060u);  // seeded from the tick count
 }
 
 TEST(TitleScreen, ShowsSpeedBetweenTheSuitsAndBeepsTwice) {
@@ -40,8 +40,8 @@ TEST(TitleScreen, ShowsSpeedBetweenTheSuitsAndBeepsTwice) {
   EXPECT_EQ(beeps[0].a, 0);
   EXPECT_EQ(beeps[1].tick, 140u);
   EXPECT_EQ(beeps[1].a, 1);
-  EXPECT_EQ(game.program->screen.row(), 2);
-  EXPECT_EQ(game.program->screen.column(), 0);
+  EXPECT_EQ(game.internals.screen().row(), 2);
+  EXPECT_EQ(game.internals.screen().column(), 0);
 }
 
 TEST(TitleScreen, EndsByItselfAfterFiveHundredPolls) {
@@ -50,7 +50,7 @@ TEST(TitleScreen, EndsByItselfAfterFiveHundredPolls) {
   // Clears: start-up's, the title's at 20, then the level screen after
   // 2 beeps (240 ms) and 500 polls of 10 ms.
   EXPECT_EQ(game.log.ticks("clear"), (std::vector<platform::Tick>{20, 20, 20 + 240 + 5000}));
-  EXPECT_EQ(game.program->g.Level, 1);
+  EXPECT_EQ(game.internals.state().Level, 1);
 }
 
 TEST(TitleScreen, AHeldKeyEndsItAtTheNextPoll) {
@@ -75,7 +75,7 @@ TEST(Process, ClosingTheWindowEndsWithExitCodeZeroAnywhere) {
     EXPECT_EQ(*code, 0);
     EXPECT_EQ(game.hp.now(), at);
     // The BackBuffer is gone with the window.
-    game.program->host.withBackBuffer([](platform::Surface* s) { EXPECT_EQ(s, nullptr); });
+    game.internals.host().withBackBuffer([](platform::Surface* s) { EXPECT_EQ(s, nullptr); });
   }
 }
 
@@ -106,7 +106,7 @@ TEST(Beeps, WithSoundOnTheWaveFilesPlayToTheirEndOrThePauseStandsIn) {
     HeadlessGame game(options);
     game.hp.replaceFile("TQ316_ini.txt", platform::Bytes{'0', ',', '1'});
     game.runUntil(1000);
-    EXPECT_EQ(game.program->beeper.SoundOn, 1);
+    EXPECT_EQ(game.internals.beeper().SoundOn, 1);
     ASSERT_GE(game.log.ticks("beep").size(), 2u);
     EXPECT_EQ(game.log.ticks("beep")[1], c.secondBeep);
     if (c.device) {

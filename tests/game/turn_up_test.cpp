@@ -41,7 +41,7 @@ void MakeStuck(GameState& g, Stuck s) {
 TEST(TurnUp, AUsedUpDeckClosesItsPileAndPlayGoesOnOnTheOther) {
   HeadlessGame game;
   EndTitleAtOnce(game);
-  GameState& g = game.program->g;
+  GameState& g = game.internals.state();
   const platform::Tick at = kLoopStarts + 1000;
   game.hp.probeAt(at, [&] { MakeStuck(g, {25, 20}); });
   game.runUntil(at + 2460 + 1);
@@ -61,7 +61,7 @@ TEST(TurnUp, AUsedUpDeckClosesItsPileAndPlayGoesOnOnTheOther) {
 TEST(TurnUp, BothDecksUsedUpEndTheDealWithTheFinalCountAndNoClosingBeeps) {
   HeadlessGame game;
   EndTitleAtOnce(game);
-  GameState& g = game.program->g;
+  GameState& g = game.internals.state();
   const platform::Tick at = kLoopStarts + 1000;
   game.hp.probeAt(at, [&] {
     MakeStuck(g, {28, 25});
@@ -85,20 +85,20 @@ TEST(TurnUp, BothDecksUsedUpEndTheDealWithTheFinalCountAndNoClosingBeeps) {
 
 TEST(FindPlayable, OneSideWithACardThatFitsPreventsATurnUp) {
   HeadlessGame game;
-  GameState& g = game.program->g;
+  GameState& g = game.internals.state();
   g.RightPile = 5;
   g.LeftPile = 50;
   for (auto* slots : {&g.PlayerSlots, &g.ComputerSlots}) {
     for (auto& slot : *slots) slot.code = 9;
   }
-  EXPECT_EQ(game.program->FindPlayable(), std::make_pair(4, 4));
+  EXPECT_EQ(FindPlayable(game.program->state()), std::make_pair(4, 4));
   g.ComputerSlots[2].code = 4.5;
-  EXPECT_EQ(game.program->FindPlayable(), std::make_pair(2, 4));
+  EXPECT_EQ(FindPlayable(game.program->state()), std::make_pair(2, 4));
   g.ComputerSlots[2].code = 9;
   g.PlayerSlots[3].code = 6;
-  EXPECT_EQ(game.program->FindPlayable(), std::make_pair(4, 3));
+  EXPECT_EQ(FindPlayable(game.program->state()), std::make_pair(4, 3));
   g.PlayerSlots[3].code = 50;  // an emptied slot never fits
-  EXPECT_EQ(game.program->FindPlayable(), std::make_pair(4, 4));
+  EXPECT_EQ(FindPlayable(game.program->state()), std::make_pair(4, 4));
 }
 
 }  // namespace

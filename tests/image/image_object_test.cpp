@@ -54,16 +54,16 @@ TEST(PictureKind, ByTheFirstBytesOnly) {
 class ImageTest : public ::testing::Test {
  protected:
   ImageTest() {
-    game.hp.run([&] { game.program->StartUp(); });
+    game.hp.run([&] { game.internals.StartUp(); });
   }
   // A fresh object bound to the program's window.
   ImageObject object() {
-    ImageObject o(game.hp.platform(), game.program->host);
+    ImageObject o(game.hp.platform(), game.internals.host());
     return o;
   }
   PixelSurface backBuffer() {
     PixelSurface copy(0, 0);
-    game.program->host.withBackBuffer([&](platform::Surface* s) { copy = static_cast<PixelSurface&>(*s); });
+    game.internals.host().withBackBuffer([&](platform::Surface* s) { copy = static_cast<PixelSurface&>(*s); });
     return copy;
   }
   HeadlessGame game;
@@ -149,7 +149,7 @@ TEST_F(ImageTest, APaintRestoresTheWindowFromTheBackBuffer) {
   game.hp.replaceFile("blue.g_", Bmp(8, 8, 0x0000FF));
   ImageObject o = object();
   ASSERT_EQ(o.load("blue.g_"), 1);
-  ASSERT_TRUE(game.program->host.drawIntoBackBuffer(*o.bitmap(), 500, 20));
+  ASSERT_TRUE(game.internals.host().drawIntoBackBuffer(*o.bitmap(), 500, 20));
   EXPECT_NE(game.hp.windowPixels().at(503, 23), 0x0000FFu);
   game.hp.paintAt(game.hp.now() + 1);
   game.hp.run([&] { game.hp.platform().clock.sleep(2); });
@@ -167,33 +167,33 @@ TEST(ScreenImages, AMissingGlyphLeavesItsCellAndTheCursorStillMoves) {
   HeadlessGame game;
   game.hp.replaceFile(GlyphPath(65), std::nullopt);
   game.hp.run([&] {
-    game.program->StartUp();
-    game.program->screen.print("BBB", false);
-    game.program->screen.locate(0, 0);
-    game.program->screen.print("XAY", false);
+    game.internals.StartUp();
+    game.internals.screen().print("BBB", false);
+    game.internals.screen().locate(0, 0);
+    game.internals.screen().print("XAY", false);
   });
   EXPECT_EQ(game.row(0).substr(0, 4), "XBY ");
-  EXPECT_EQ(game.program->screen.column(), 3);
+  EXPECT_EQ(game.internals.screen().column(), 3);
 }
 
 TEST(ScreenImages, AMissingPanelMakesClearOnlyHomeTheCursor) {
   HeadlessGame game;
   game.hp.replaceFile("res\\chr\\c256.g_", std::nullopt);
   game.hp.run([&] {
-    game.program->StartUp();
-    game.program->screen.locate(3, 2);
-    game.program->screen.print("HI", false);
-    game.program->screen.clear();
-    EXPECT_EQ(game.program->screen.column(), 0);
-    EXPECT_EQ(game.program->screen.row(), 0);
+    game.internals.StartUp();
+    game.internals.screen().locate(3, 2);
+    game.internals.screen().print("HI", false);
+    game.internals.screen().clear();
+    EXPECT_EQ(game.internals.screen().column(), 0);
+    EXPECT_EQ(game.internals.screen().row(), 0);
   });
   EXPECT_EQ(game.row(2).substr(3, 2), "HI");
 }
 
 TEST(ScreenImages, AllPicturesLoadAndAreBound) {
   HeadlessGame game;
-  game.hp.run([&] { game.program->StartUp(); });
-  const auto& images = game.program->images;
+  game.hp.run([&] { game.internals.StartUp(); });
+  const auto& images = game.internals.images();
   ASSERT_EQ(images.size(), 260u);
   for (int i = 0; i <= 257; ++i) {
     EXPECT_NE(images[i].bitmap(), nullptr) << i;

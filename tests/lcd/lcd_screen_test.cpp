@@ -18,8 +18,8 @@ class LcdTest : public ::testing::Test {
   template <typename F>
   void onScreen(F body) {
     game.hp.run([&] {
-      game.program->StartUp();
-      body(game.program->screen);
+      game.internals.StartUp();
+      body(game.internals.screen());
     });
   }
   HeadlessGame game;
@@ -86,8 +86,8 @@ TEST_F(LcdTest, PendingScrollComesBeforeTheNextCharacter) {
     SCOPED_TRACE(c.name);
     HeadlessGame fresh;
     fresh.hp.run([&] {
-      fresh.program->StartUp();
-      LcdScreen& screen = fresh.program->screen;
+      fresh.internals.StartUp();
+      LcdScreen& screen = fresh.internals.screen();
       screen.locate(0, 1);
       screen.print("above", false);
       screen.locate(0, 2);
@@ -98,7 +98,7 @@ TEST_F(LcdTest, PendingScrollComesBeforeTheNextCharacter) {
       screen.print(c.text, false);
     });
     EXPECT_EQ(fresh.rows(), c.expected);
-    EXPECT_EQ(fresh.program->screen.pendingScroll(), 0);
+    EXPECT_EQ(fresh.internals.screen().pendingScroll(), 0);
   }
 }
 

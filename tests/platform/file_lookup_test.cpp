@@ -92,12 +92,12 @@ TEST_F(FileLookupTree, EachPlaceIsTriedInTurn) {
     EXPECT_EQ(files.nativePath("res\\chr\\TQ-316.g_"), at(picturesDir) + "/res/chr/TQ-316.g_");
     EXPECT_EQ(files.nativePath("TQ316_ini.txt"), at(c.settingsFrom) + "/TQ316_ini.txt");
     std::string title;
-    program.host.withBackBuffer([&](platform::Surface* s) {
+    program.withBackBuffer([&](platform::Surface* s) {
       title = Reader().row(static_cast<const platform::PixelSurface&>(*s), 1);
     });
     EXPECT_EQ(title == kTitleRow, c.picturesFrom[0] != '\0') << Printable(title);
     EXPECT_EQ(hp.outerSize().w, c.large ? 1290 : 890);
-    EXPECT_EQ(program.beeper.SoundOn, c.sound);
+    EXPECT_EQ(ProgramInternals(program).beeper().SoundOn, c.sound);
   }
 }
 

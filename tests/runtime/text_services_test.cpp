@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "platform/portable_text.h"
 #include "runtime/text.h"
 #include "runtime/text_to_number.h"
 
@@ -12,7 +13,7 @@ namespace tq {
 namespace {
 
 int Compare(const Text& a, const Text& b) {
-  return PortableTextServices().compare(reinterpret_cast<const std::uint8_t*>(a.data()),
+  return platform::PortableTextServices().compare(reinterpret_cast<const std::uint8_t*>(a.data()),
                                         a.size(),
                                         reinterpret_cast<const std::uint8_t*>(b.data()),
                                         b.size());
@@ -46,7 +47,7 @@ TEST(PortableTextServices, ComparesBytesIgnoringZeros) {
 
 TEST(PortableTextServices, UpperCasesAsciiLettersOnly) {
   Text s = std::string("az`{AZ@[09\xE1\xF5", 12) + Text(1, '\0');
-  PortableTextServices().toUpper(reinterpret_cast<std::uint8_t*>(s.data()), s.size());
+  platform::PortableTextServices().toUpper(reinterpret_cast<std::uint8_t*>(s.data()), s.size());
   EXPECT_EQ(s, std::string("AZ`{AZ@[09\xE1\xF5", 12) + Text(1, '\0'));
 }
 
@@ -62,12 +63,12 @@ class FlatText final : public platform::TextServices {
 
 class InstalledTextServices : public testing::Test {
  protected:
-  void TearDown() override { InstallTextServices(PortableTextServices()); }
+  void TearDown() override { InstallTextServices(platform::PortableTextServices()); }
   FlatText flat_;
 };
 
 TEST_F(InstalledTextServices, PortableIsTheDefault) {
-  EXPECT_EQ(&CurrentTextServices(), &PortableTextServices());
+  EXPECT_EQ(&CurrentTextServices(), &platform::PortableTextServices());
 }
 
 TEST_F(InstalledTextServices, StringOperationsUseTheInstalledOnes) {
@@ -78,7 +79,7 @@ TEST_F(InstalledTextServices, StringOperationsUseTheInstalledOnes) {
   // only upper-case literals read.
   EXPECT_EQ(TextToNumber("&hff"), 0);
   EXPECT_EQ(TextToNumber("&HFF"), 255);
-  InstallTextServices(PortableTextServices());
+  InstallTextServices(platform::PortableTextServices());
   EXPECT_FALSE(TextEquals("A", "B"));
   EXPECT_EQ(TextToNumber("&hff"), 255);
 }

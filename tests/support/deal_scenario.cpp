@@ -5,13 +5,13 @@
 
 namespace tq::test {
 
-std::uint32_t FindSeed(const std::function<bool(const GameState&, const Program&)>& wanted) {
+std::uint32_t FindSeed(const std::function<bool(const GameState&)>& wanted) {
   for (std::uint32_t seed = 1; seed < 5000; ++seed) {
     HeadlessGame game;
     game.useSeed(seed);
     EndTitleAtOnce(game);
     game.runUntil(kLoopStarts + 1);
-    if (wanted(game.program->g, *game.program)) return seed;
+    if (wanted(game.program->state())) return seed;
   }
   throw std::runtime_error("no seed meets the scenario");
 }

@@ -22,6 +22,6 @@ inline void EndTitleAtOnce(HeadlessGame& game) { game.hp.holdKey(0x20, kTitleEnd
 inline int SlotKey(int s) { return '1' + s; }
 
 // A seed whose first deal, when the loop starts, meets `wanted`; searched from 1.
-std::uint32_t FindSeed(const std::function<bool(const GameState&, const Program&)>& wanted);
+std::uint32_t FindSeed(const std::function<bool(const GameState&)>& wanted);
 
 }  // namespace tq::test

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "lcd/screen_observer.h"
+#include "game/game_observer.h"
 #include "platform/platform.h"
 
 namespace tq::test {
@@ -17,18 +17,14 @@ struct LoggedEvent {
   int a = 0, b = 0, c = 0;  // put: column, row, code; beep: tone
 };
 
-class EventLog final : public ScreenObserver {
+class EventLog final : public GameObserver {
  public:
   explicit EventLog(platform::Clock& clock) : clock_(clock) {}
   void onClear() override { add("clear"); }
   void onScroll() override { add("scroll"); }
   void onPut(int column, int row, std::uint8_t code) override { add("put", column, row, code); }
   void onBeep(int tone) override { add("beep", tone); }
-  void onSeedFromClock() override {
-    add("seed");
-    if (afterSeed) afterSeed();
-  }
-  std::function<void()> afterSeed;
+  void onSeedFromClock() override { add("seed"); }
 
   std::vector<LoggedEvent> events;
   // Ticks of the events of one kind (and, for beeps, one tone; -1 for any).

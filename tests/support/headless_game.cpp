@@ -19,12 +19,10 @@ platform::HeadlessPlatform::Options HeadlessGame::Defaults() {
 HeadlessGame::HeadlessGame(platform::HeadlessPlatform::Options options)
     : hp(std::move(options)),
       program(std::make_unique<Program>(hp.platform())),
+      internals(*program),
       log(hp.platform().clock) {
   hp.replaceFile("TQ316_ini.txt", std::nullopt);  // the defaults: small window, sound off
-  program->observer = &log;
-  log.afterSeed = [this] {
-    if (seed_) program->random.RandomSeed = *seed_;
-  };
+  program->setObserver(&log);
 }
 
 std::optional<int> HeadlessGame::runUntil(platform::Tick t) {
@@ -34,7 +32,7 @@ std::optional<int> HeadlessGame::runUntil(platform::Tick t) {
 
 std::array<std::string, 4> HeadlessGame::rows() {
   std::array<std::string, 4> result;
-  program->host.withBackBuffer([&](platform::Surface* s) {
+  program->withBackBuffer([&](platform::Surface* s) {
     if (s) result = Reader().rows(static_cast<const platform::PixelSurface&>(*s));
   });
   return result;

@@ -8,8 +8,10 @@
 #include <string>
 
 #include "game/program.h"
+#include "game/rules.h"
 #include "platform/headless/headless_platform.h"
 #include "support/event_log.h"
+#include "support/program_internals.h"
 #include "support/screen_reader.h"
 
 namespace tq::test {
@@ -32,14 +34,12 @@ class HeadlessGame {
   std::string row(int r) { return rows()[r]; }
 
   // Replaces the clock's seed right after the program seeds from the clock.
-  void useSeed(std::uint32_t seed) { seed_ = seed; }
+  void useSeed(std::uint32_t seed) { program->overrideSeed(seed); }
 
   platform::HeadlessPlatform hp;
   std::unique_ptr<Program> program;
+  ProgramInternals internals;  // the program's parts and phases
   EventLog log;
-
- private:
-  std::optional<std::uint32_t> seed_;
 };
 
 }  // namespace tq::test

@@ -15,7 +15,7 @@ class PlayerBot {
 
   // Decides the keys for the next poll; call after every sleep.
   void act() {
-    const GameState& g = game_.program->g;
+    const GameState& g = game_.internals.state();
     game_.hp.clearKeys();
     if (onGameOverScreen()) {
       pressed_ = !pressed_;
@@ -23,7 +23,7 @@ class PlayerBot {
       return;
     }
     if (g.KeyLatch != -1) return;  // the last key must be seen up first
-    int slot = game_.program->FindPlayable().second;
+    int slot = FindPlayable(game_.program->state()).second;
     if (slot < 4) game_.hp.setKeyHeld('1' + slot, true);
   }
 

@@ -31,16 +31,14 @@ bool ParseU32(const std::string& s, std::uint32_t& out) {
   return true;
 }
 
-// Hands the seed over and starts the trace at the title screen, which begins
-// right after the clock has seeded the random source.
-class ReplayObserver final : public tq::ScreenObserver {
+// Starts the trace, the key script and the stop time at the title screen,
+// which begins right after the random source has been seeded.
+class ReplayObserver final : public tq::GameObserver {
  public:
-  ReplayObserver(tq::platform::HeadlessPlatform& hp, tq::Program& program, std::uint32_t seed,
-                 std::uint32_t until)
-      : hp_(hp), program_(program), seed_(seed), until_(until), trace_(hp.platform().clock, std::cout) {}
+  ReplayObserver(tq::platform::HeadlessPlatform& hp, std::uint32_t until)
+      : hp_(hp), until_(until), trace_(hp.platform().clock, std::cout) {}
 
   void onSeedFromClock() override {
-    program_.random.RandomSeed = seed_;
     tq::platform::Tick origin = hp_.now();
     trace_.start(origin);
     hp_.setKeyOrigin(origin);
@@ -54,8 +52,7 @@ class ReplayObserver final : public tq::ScreenObserver {
 
  private:
   tq::platform::HeadlessPlatform& hp_;
-  tq::Program& program_;
-  std::uint32_t seed_, until_;
+  std::uint32_t until_;
   tq::replay::TraceObserver trace_;
 };
 
@@ -94,8 +91,9 @@ int main(int argc, char** argv) {
     for (const auto& k : *keys) hp.holdKey(k.vk, k.from, k.to);
   }
   auto program = std::make_unique<tq::Program>(hp.platform());
-  ReplayObserver observer(hp, *program, seed, until);
-  program->observer = &observer;
+  ReplayObserver observer(hp, until);
+  program->setObserver(&observer);
+  program->overrideSeed(seed);
   hp.run([&] { program->run(); });
   std::cout << observer.elapsed() << " end\n";
   return 0;

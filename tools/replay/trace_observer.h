@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <ostream>
 
-#include "lcd/screen_observer.h"
+#include "game/game_observer.h"
 #include "platform/platform.h"
 
 namespace tq::replay {
 
-class TraceObserver final : public ScreenObserver {
+class TraceObserver final : public GameObserver {
  public:
   TraceObserver(platform::Clock& clock, std::ostream& out) : clock_(clock), out_(out) {}
 

@@ -15,20 +15,15 @@
 
 namespace {
 
-class StartAtTitle final : public tq::ScreenObserver {
+// Stops the run a given time after the title screen began.
+class StopAfterTitle final : public tq::GameObserver {
  public:
-  StartAtTitle(tq::platform::HeadlessPlatform& hp, tq::Program& program, std::uint32_t seed,
-               std::uint32_t at)
-      : hp_(hp), program_(program), seed_(seed), at_(at) {}
-  void onSeedFromClock() override {
-    program_.random.RandomSeed = seed_;
-    hp_.stopAt(hp_.now() + at_);
-  }
+  StopAfterTitle(tq::platform::HeadlessPlatform& hp, std::uint32_t at) : hp_(hp), at_(at) {}
+  void onSeedFromClock() override { hp_.stopAt(hp_.now() + at_); }
 
  private:
   tq::platform::HeadlessPlatform& hp_;
-  tq::Program& program_;
-  std::uint32_t seed_, at_;
+  std::uint32_t at_;
 };
 
 }  // namespace
@@ -62,8 +57,9 @@ int main(int argc, char** argv) {
   const std::string settings = large ? "1,0" : "0,0";
   hp.replaceFile(tq::kSettingsFileName, tq::platform::Bytes(settings.begin(), settings.end()));
   auto program = std::make_unique<tq::Program>(hp.platform());
-  StartAtTitle start(hp, *program, seed, at);
-  program->observer = &start;
+  StopAfterTitle stop(hp, at);
+  program->setObserver(&stop);
+  program->overrideSeed(seed);
   hp.run([&] { program->run(); });
 
   const auto& window = hp.windowPixels();

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <mutex>
 
-#include "runtime/text_services.h"
+#include "platform/portable_text.h"
 
 namespace tq::platform {
 

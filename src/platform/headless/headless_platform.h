@@ -12,7 +12,7 @@
 //   with in-memory replacements and removals.
 // - Process exit: unwinds the game thread (HeadlessExit) so a run ends anywhere.
 // Limitations: one thread; pictures are decoded by our own decoders.
-// Dependencies: tq_platform_pixels, tq_runtime (portable text services).
+// Dependencies: tq_platform_pixels, the platform layer (file lookup, portable text services).
 #pragma once
 
 #include <array>

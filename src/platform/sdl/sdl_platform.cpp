@@ -5,8 +5,8 @@
  * Limitations: text collation is the portable one, not the desktop locale's.
  *   The parts are made once and never destroyed: the process ends through
  *   Process::exit while the window thread still uses them.
- * Dependencies: SDL2 (through the parts), the pixels library, the runtime's
- *   portable text services.
+ * Dependencies: SDL2 (through the parts), the pixels library, the platform
+ *   layer's portable text services.
  */
 #include "platform/pixels/pixel_graphics.h"
 #include "platform/sdl/sdl_clock.h"
@@ -15,7 +15,7 @@
 #include "platform/sdl/sdl_process.h"
 #include "platform/sdl/sdl_wave.h"
 #include "platform/sdl/sdl_window.h"
-#include "runtime/text_services.h"
+#include "platform/portable_text.h"
 
 namespace tq::platform {
 
@@ -27,7 +27,7 @@ Platform& ThePlatform() {
     return *new Platform{*new SdlClock,          *keys,
                          *new PixelGraphics,     *new SdlWindowSystem(*keys, *process),
                          *new SdlWavePlayer(*files), *files,
-                         tq::PortableTextServices(), *process};
+                         PortableTextServices(),  *process};
   }();
   return platform;
 }

@@ -2,11 +2,11 @@
  *
  * Implements: ThePlatform(), one Platform made of the Win32 parts. Making it
  *   also raises the system timer resolution to 1 ms (given back by
- *   Process::exit) and installs the system's collation and upper-casing as the
- *   runtime's text services.
+ *   Process::exit). Its text services are the system's collation and
+ *   upper-casing.
  * Limitations: the parts are made once and never destroyed: the process ends
  *   through ExitProcess while the window thread still uses them.
- * Dependencies: the backend's parts, winmm, the runtime's text services.
+ * Dependencies: the backend's parts, winmm.
  */
 #include <windows.h>
 #include <mmsystem.h>
@@ -19,7 +19,6 @@
 #include "platform/win32/win32_text.h"
 #include "platform/win32/win32_wave.h"
 #include "platform/win32/win32_window.h"
-#include "runtime/text_services.h"
 
 namespace tq::platform {
 
@@ -31,7 +30,6 @@ Platform& ThePlatform() {
     auto* window = new Win32WindowSystem(*process);
     auto* text = new Win32TextServices;
     auto* files = new Win32Files;
-    tq::InstallTextServices(*text);
     return *new Platform{*new Win32Clock,           *new Win32KeyState, *new Win32Graphics(*window),
                          *window,                   *new Win32WavePlayer(*files), *files,
                          *text,                     *process};
