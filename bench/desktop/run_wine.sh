@@ -56,7 +56,7 @@ ninja -C "$cross" package >>"$out/wine-build.log" 2>&1 ||
 libs=("$cross"/src/{game,lcd,input,image,host}/libtq_*.a
       "$cross/src/platform/win32/libtq_platform_win32.a" "$cross/src/platform/libtq_platform_layer.a"
       "$cross/src/runtime/libtq_runtime.a")
-"$mingw" -std=c++20 -O2 -g -DNDEBUG -Wall -Wextra -I"$root/src" -I"$root/tests" "$root/bench/desktop/desktop_bench.cpp" \
+"$mingw" -std=c++20 -O2 -g -DNDEBUG -Wall -Wextra -I"$root/src" -I"$root/tools" "$root/bench/desktop/desktop_bench.cpp" \
   -Wl,--start-group "${libs[@]}" -Wl,--end-group -static \
   -luser32 -lgdi32 -lole32 -loleaut32 -luuid -lwinmm -o "$cross/desktop_bench.exe" \
   >>"$out/wine-build.log" 2>&1 || { say "desktop_bench.exe did not build (see $out/wine-build.log)"; exit 1; }

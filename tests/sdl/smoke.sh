@@ -28,6 +28,10 @@ fail() {
   exit 1
 }
 
+for tool in Xvfb xdotool import convert; do
+  command -v "$tool" >/dev/null || fail "missing program: $tool (scripts/setup-debian.sh --tests)"
+done
+
 # Polls a command for up to ten seconds.
 wait_for() {
   local i

@@ -1,0 +1,146 @@
+# The folders of src/, which folders each may include, and the check of both.
+#
+# Allowed arrows (besides a folder's own headers), and no others:
+#   game      -> lcd, input, image, host, runtime, the layer
+#   lcd       -> image, runtime
+#   image     -> host, runtime, the layer
+#   input     -> runtime, the layer
+#   host      -> runtime, the layer
+#   runtime   -> the layer
+#   the layer (src/platform/*: platform.h and the pieces every backend shares) -> nothing
+#   platform/pixels, platform/posix (shared by backends) -> the layer
+#   every backend (headless, sdl, win32, web) -> the layer, platform/pixels, platform/posix
+#   the executable's entry (src/*.cpp) -> game, the layer
+# Each folder is one static library, and a library links the libraries of the
+# folders its files include; the check below holds the code to both.
+
+cmake_minimum_required(VERSION 3.25)  # in script mode too (IN_LIST)
+set(TQ_FOLDERS game lcd input image host runtime platform/pixels platform/posix platform/headless
+               platform/sdl platform/win32 platform/web platform main)
+set(TQ_ARROWS_game lcd input image host runtime platform)
+set(TQ_ARROWS_lcd image runtime)
+set(TQ_ARROWS_image host runtime platform)
+set(TQ_ARROWS_input runtime platform)
+set(TQ_ARROWS_host runtime platform)
+set(TQ_ARROWS_runtime platform)
+set(TQ_ARROWS_platform "")
+set(TQ_ARROWS_platform/pixels platform)
+set(TQ_ARROWS_platform/posix platform)
+foreach(backend headless sdl win32 web)
+  set(TQ_ARROWS_platform/${backend} platform platform/pixels platform/posix)
+endforeach()
+set(TQ_ARROWS_main game platform)
+
+# The folder a path under src/ belongs to ("platform/pixels/decode/x.h" ->
+# platform/pixels, "runtime/text.h" -> runtime, "main.cpp" -> main).
+function(tq_folder_of path out)
+  foreach(folder ${TQ_FOLDERS})
+    if(NOT folder STREQUAL "main" AND path MATCHES "^${folder}/")
+      set(${out} ${folder} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  if(NOT path MATCHES "/")
+    set(${out} main PARENT_SCOPE)
+  else()
+    set(${out} "" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Sets <out_violations> to one line per include that crosses a forbidden arrow,
+# and TQ_INCLUDES_<folder> (in the caller) to the folders each folder includes.
+function(tq_check_arrows root out_violations)
+  file(GLOB_RECURSE files RELATIVE ${root} ${root}/*.h ${root}/*.cpp ${root}/*.inc)
+  set(violations "")
+  foreach(folder ${TQ_FOLDERS})
+    set(includes_${folder} "")
+  endforeach()
+  foreach(file ${files})
+    tq_folder_of(${file} from)
+    if(from STREQUAL "")
+      list(APPEND violations "${file}: in no known folder of src/")
+      continue()
+    endif()
+    file(STRINGS ${root}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line ${lines})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" included "${line}")
+      if(NOT included MATCHES "/")
+        continue()  # a file beside it, or generated into the build folder
+      endif()
+      tq_folder_of(${included} to)
+      if(to STREQUAL from)
+        continue()
+      endif()
+      if(to STREQUAL "" OR NOT to IN_LIST TQ_ARROWS_${from})
+        list(APPEND violations "${file}: ${from} must not include ${included}")
+      else()
+        list(APPEND includes_${from} ${to})
+      endif()
+    endforeach()
+  endforeach()
+  foreach(folder ${TQ_FOLDERS})
+    list(REMOVE_DUPLICATES includes_${folder})
+    set(TQ_INCLUDES_${folder} ${includes_${folder}} PARENT_SCOPE)
+  endforeach()
+  set(${out_violations} ${violations} PARENT_SCOPE)
+endfunction()
+
+# The library of each folder, for the link check.
+set(TQ_LIBRARY_game tq_game)
+set(TQ_LIBRARY_lcd tq_lcd)
+set(TQ_LIBRARY_input tq_input)
+set(TQ_LIBRARY_image tq_image)
+set(TQ_LIBRARY_host tq_host)
+set(TQ_LIBRARY_runtime tq_runtime)
+set(TQ_LIBRARY_platform tq_platform_layer)
+set(TQ_LIBRARY_platform/pixels tq_platform_pixels)
+set(TQ_LIBRARY_platform/posix tq_platform_posix)
+foreach(backend headless sdl win32 web)
+  set(TQ_LIBRARY_platform/${backend} tq_platform_${backend})
+endforeach()
+
+# Run at the end of the configure: every library that exists links the
+# libraries of the folders its files include.
+function(tq_check_links)
+  tq_check_arrows(${PROJECT_SOURCE_DIR}/src violations)
+  if(violations)
+    string(REPLACE ";" "\n  " text "${violations}")
+    message(FATAL_ERROR "includes that cross the folders' allowed arrows (cmake/architecture.cmake):\n  ${text}")
+  endif()
+  set(missing "")
+  foreach(folder ${TQ_FOLDERS})
+    set(library ${TQ_LIBRARY_${folder}})
+    if(NOT library OR NOT TARGET ${library})
+      continue()
+    endif()
+    get_target_property(links ${library} LINK_LIBRARIES)
+    foreach(to ${TQ_INCLUDES_${folder}})
+      if(NOT TARGET ${TQ_LIBRARY_${to}})
+        continue()  # a library that this build does not make (another backend's piece)
+      endif()
+      if(NOT TQ_LIBRARY_${to} IN_LIST links)
+        list(APPEND missing "${library} includes ${to}/ but does not link ${TQ_LIBRARY_${to}}")
+      endif()
+    endforeach()
+  endforeach()
+  if(missing)
+    string(REPLACE ";" "\n  " text "${missing}")
+    message(FATAL_ERROR "libraries whose links differ from their includes:\n  ${text}")
+  endif()
+endfunction()
+
+# A library of src/: its sources, and src/ as the root of its includes.
+function(tq_library name)
+  add_library(${name} STATIC ${ARGN})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+endfunction()
+
+# Script mode, for the test: cmake -DSOURCE_ROOT=<src> -P architecture.cmake
+if(CMAKE_SCRIPT_MODE_FILE AND SOURCE_ROOT)
+  tq_check_arrows(${SOURCE_ROOT} violations)
+  if(violations)
+    string(REPLACE ";" "\n  " text "${violations}")
+    message(FATAL_ERROR "includes that cross the folders' allowed arrows:\n  ${text}")
+  endif()
+  message(STATUS "every include of ${SOURCE_ROOT} follows the allowed arrows")
+endif()

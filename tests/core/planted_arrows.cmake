@@ -1,0 +1,28 @@
+# The arrow check must catch a forbidden include: each case plants one into a
+# copy of src/ and expects the check to fail, naming the file and the include.
+set(copy ${WORK_DIR}/planted_src)
+set(cases
+  "lcd/lcd_screen.cpp|input/keyboard.h|lcd must not include input/keyboard.h"
+  "platform/sdl/sdl_clock.cpp|runtime/text.h|platform/sdl must not include runtime/text.h"
+  "runtime/text.cpp|game/program.h|runtime must not include game/program.h"
+  "platform/platform.h|platform/sdl/sdl_keys.h|platform must not include platform/sdl/sdl_keys.h")
+foreach(case ${cases})
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts 0 file)
+  list(GET parts 1 include)
+  list(GET parts 2 expected)
+  file(REMOVE_RECURSE ${copy})
+  file(COPY ${SOURCE_DIR}/src/ DESTINATION ${copy})
+  file(APPEND ${copy}/${file} "\n#include \"${include}\"\n")
+  execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_ROOT=${copy} -P ${SOURCE_DIR}/cmake/architecture.cmake
+                  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(result EQUAL 0)
+    message(FATAL_ERROR "the check passed with ${include} planted in ${file}")
+  endif()
+  string(FIND "${err}" "${file}: ${expected}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the check failed without naming ${file} and ${include}:\n${err}")
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${copy})
+message(STATUS "every planted forbidden include was caught")
