@@ -22,9 +22,14 @@ void HostWindow::onPaint() {
   WindowReady.store(1);
 }
 
-void HostWindow::onShow(platform::Rect r) {
-  std::lock_guard<std::mutex> hold(lock_);
-  if (backBuffer_) p_.window.blitToWindow(*backBuffer_, r, r.x, r.y);
+void HostWindow::showNow(platform::Rect r) {
+  const platform::Surface* frame = nullptr;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    frame = backBuffer_.get();
+  }
+  // The BackBuffer goes only with onDestroy, after which nothing is presented.
+  if (frame) p_.window.present(*frame, lock_, r);
 }
 
 void HostWindow::onDestroy() {

@@ -20,7 +20,6 @@ class HostWindow final : public platform::WindowEvents {
   // Window thread.
   void onCreate() override;
   void onPaint() override;
-  void onShow(platform::Rect r) override;
   void onFocusOrKey() override {}
   void onDestroy() override;
 
@@ -28,7 +27,7 @@ class HostWindow final : public platform::WindowEvents {
   bool drawIntoBackBuffer(const platform::Surface& picture, int x, int y);
   bool captureFromBackBuffer(platform::Surface& into, platform::Rect r);
   // Puts a rectangle of the BackBuffer on the window before returning.
-  void showNow(platform::Rect r) { p_.window.showNow(r); }
+  void showNow(platform::Rect r);
 
   // Set to 1 at the end of every paint; the game thread polls it at start-up.
   std::atomic<std::uint32_t> WindowReady{0};

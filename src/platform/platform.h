@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,7 +83,6 @@ class WindowEvents {
   virtual ~WindowEvents() = default;
   virtual void onCreate() = 0;          // the window exists; its first paint is still to come
   virtual void onPaint() = 0;           // the window needs its whole client area again
-  virtual void onShow(Rect r) = 0;      // showNow: put this rectangle on the window now
   virtual void onFocusOrKey() = 0;      // focus changes and key messages, consumed
   virtual void onDestroy() = 0;         // the window is going; after this the loop ends
 };
@@ -98,11 +98,14 @@ class WindowSystem {
   virtual void startWindowThread(WindowEvents& events, const char* title) = 0;
   // Size of the primary screen as read when the window thread started.
   virtual Size screenSize() = 0;
-  // Window thread only (inside onPaint/onShow): copy pixels of `src` into the
-  // client area at (dx, dy), clipped.
+  // Window thread only (inside onPaint): copy pixels of `src` into the client
+  // area at (dx, dy), clipped.
   virtual bool blitToWindow(const Surface& src, Rect from, int dx, int dy) = 0;
-  // Any thread: has the window thread call onShow(r) and waits until it has.
-  virtual void showNow(Rect r) = 0;
+  // Any thread: puts the rectangle r of `frame` (the BackBuffer) on the window
+  // at the same place, and returns once it is there. `frame` is read only while
+  // `frameLock`, the lock of every use of the BackBuffer, is held; the caller
+  // must not hold it. Once onDestroy has been delivered nothing more is shown.
+  virtual void present(const Surface& frame, std::mutex& frameLock, Rect r) = 0;
   // Window set-up, from the game thread; each is carried out by the window
   // thread and returns when it is done.
   virtual void setTitle(const char* title) = 0;

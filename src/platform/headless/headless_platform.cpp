@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "platform/own_surface.h"
 #include "platform/portable_text.h"
 
 namespace tq::platform {
@@ -34,7 +35,7 @@ std::unique_ptr<Surface> RememberingGraphics::decodePicture(PictureKind kind, co
     return std::make_unique<PixelSurface>(it->second);
   }
   std::unique_ptr<Surface> decoded = pixels_.decodePicture(kind, path, bytes);
-  if (decoded) r.pictures.emplace(key, static_cast<const PixelSurface&>(*decoded));
+  if (decoded) r.pictures.emplace(key, OwnSurface<PixelSurface>(*decoded));
   return decoded;
 }
 
@@ -174,11 +175,12 @@ void HeadlessPlatform::startWindowThread(WindowEvents& events, const char* title
 }
 
 bool HeadlessPlatform::blitToWindow(const Surface& src, Rect from, int dx, int dy) {
-  return CopyPixels(static_cast<const PixelSurface&>(src), from, window_, dx, dy);
+  return CopyPixels(OwnSurface<PixelSurface>(src), from, window_, dx, dy);
 }
 
-void HeadlessPlatform::showNow(Rect r) {
-  if (events_) events_->onShow(r);
+void HeadlessPlatform::present(const Surface& frame, std::mutex& frameLock, Rect r) {
+  std::lock_guard hold(frameLock);
+  blitToWindow(frame, r, r.x, r.y);
 }
 
 void HeadlessPlatform::placeTopLeft(int outerW, int outerH) { outer_ = {outerW, outerH}; }

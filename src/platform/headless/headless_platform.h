@@ -134,7 +134,7 @@ class HeadlessPlatform final : Clock, KeyState, WindowSystem, WavePlayer, Files,
   void startWindowThread(WindowEvents& events, const char* title) override;
   Size screenSize() override { return options_.screen; }
   bool blitToWindow(const Surface& src, Rect from, int dx, int dy) override;
-  void showNow(Rect r) override;
+  void present(const Surface& frame, std::mutex& frameLock, Rect r) override;
   void setTitle(const char* title) override { title_ = title; }
   void setSmallIcon() override { smallIcon_ = true; }
   void setFixedFrame() override { fixedFrame_ = true; }

@@ -1,4 +1,5 @@
 // Graphics over memory pixel surfaces, with our own picture decoders.
+#include "platform/own_surface.h"
 #include "platform/pixels/pixel_graphics.h"
 
 #include <algorithm>
@@ -12,12 +13,12 @@ std::unique_ptr<Surface> PixelGraphics::createSurface(int w, int h) {
 }
 
 void PixelGraphics::fillBlack(Surface& s) {
-  auto& px = static_cast<PixelSurface&>(s).pixels();
+  auto& px = OwnSurface<PixelSurface>(s).pixels();
   std::fill(px.begin(), px.end(), 0u);
 }
 
 bool PixelGraphics::copy(const Surface& src, Rect from, Surface& to, int dx, int dy) {
-  return CopyPixels(static_cast<const PixelSurface&>(src), from, static_cast<PixelSurface&>(to),
+  return CopyPixels(OwnSurface<PixelSurface>(src), from, OwnSurface<PixelSurface>(to),
                     dx, dy);
 }
 

@@ -6,7 +6,7 @@
  *   table), and the close, after which it ends the process with exit code 0.
  *   Pixels reach the window through SDL's window surface, a plain memory
  *   framebuffer (no renderer, no vsync), updated one rectangle at a time.
- *   Calls from other threads (showNow and the window set-up) are posted to the
+ *   Calls from other threads (present and the window set-up) are posted to the
  *   window thread as SDL user events, and the caller waits until they are done.
  * Limitations: SDL video runs on a thread other than main, which X11 and
  *   Wayland allow but macOS does not. The frame sizes of placeTopLeft are those
@@ -15,6 +15,7 @@
  *   manager may adjust. The screen size is that of display 0 at start.
  * Dependencies: SDL2 (video, events), the memory pixel surfaces.
  */
+#include "platform/own_surface.h"
 #include "platform/sdl/sdl_window.h"
 
 #include <SDL.h>
@@ -78,10 +79,12 @@ bool StartVideo() {
 }  // namespace
 
 struct SdlWindowSystem::Request {
-  enum class Kind { Show, Title, Icon, FixedFrame, Place };
+  enum class Kind { Present, Title, Icon, FixedFrame, Place };
   explicit Request(Kind k) : kind(k) {}
   Kind kind;
-  Rect rect{};        // Show
+  const Surface* frame = nullptr;  // Present: the frame, its lock and the rectangle
+  std::mutex* frameLock = nullptr;
+  Rect rect{};
   std::string title;  // Title, already UTF-8
   Size client{};      // Place
   bool done = false;  // guarded by doneMutex_
@@ -198,9 +201,11 @@ bool SdlWindowSystem::handle(const SDL_Event& e) {
 
 void SdlWindowSystem::carryOut(Request& request) {
   switch (request.kind) {
-    case Request::Kind::Show:
-      events_->onShow(request.rect);
+    case Request::Kind::Present: {
+      std::lock_guard hold(*request.frameLock);
+      blitToWindow(*request.frame, request.rect, request.rect.x, request.rect.y);
       break;
+    }
     case Request::Kind::Title:
       SDL_SetWindowTitle(window_, request.title.c_str());
       break;
@@ -247,7 +252,7 @@ bool SdlWindowSystem::blitToWindow(const Surface& src, Rect from, int dx, int dy
   if (!isWindowThread() || window_ == nullptr) return false;
   SDL_Surface* dst = SDL_GetWindowSurface(window_);
   if (dst == nullptr) return false;
-  const auto& pixels = static_cast<const PixelSurface&>(src);
+  const auto& pixels = OwnSurface<PixelSurface>(src);
   std::optional<ClippedCopy> clipped =
       ClipCopy(from, dx, dy, {pixels.width(), pixels.height()}, Size{dst->w, dst->h});
   if (!clipped) return false;
@@ -280,8 +285,10 @@ bool SdlWindowSystem::blitToWindow(const Surface& src, Rect from, int dx, int dy
   return SDL_UpdateWindowSurfaceRects(window_, &area, 1) == 0 && copied;
 }
 
-void SdlWindowSystem::showNow(Rect r) {
-  Request request(Request::Kind::Show);
+void SdlWindowSystem::present(const Surface& frame, std::mutex& frameLock, Rect r) {
+  Request request(Request::Kind::Present);
+  request.frame = &frame;
+  request.frameLock = &frameLock;
   request.rect = r;
   onWindowThread(request);
 }

@@ -25,7 +25,7 @@ class SdlWindowSystem final : public WindowSystem {
   void startWindowThread(WindowEvents& events, const char* title) override;
   Size screenSize() override;
   bool blitToWindow(const Surface& src, Rect from, int dx, int dy) override;
-  void showNow(Rect r) override;
+  void present(const Surface& frame, std::mutex& frameLock, Rect r) override;
   void setTitle(const char* title) override;
   void setSmallIcon() override;
   void setFixedFrame() override;

@@ -12,6 +12,7 @@
  *   an empty 0 x 0 surface: every copy to or from it does nothing.
  * Dependencies: user32 (GetDC), gdi32, the backend's picture decoders.
  */
+#include "platform/own_surface.h"
 #include "platform/win32/win32_graphics.h"
 
 #include <windows.h>
@@ -39,7 +40,7 @@ class WindowDc {
   HDC dc_;
 };
 
-HDC DcOf(const Surface& s) { return static_cast<HDC>(static_cast<const GdiSurface&>(s).dc()); }
+HDC DcOf(const Surface& s) { return static_cast<HDC>(OwnSurface<GdiSurface>(s).dc()); }
 
 }  // namespace
 
@@ -51,7 +52,7 @@ std::unique_ptr<Surface> Win32Graphics::createSurface(int w, int h) {
 }
 
 void Win32Graphics::fillBlack(Surface& s) {
-  auto& surface = static_cast<GdiSurface&>(s);
+  auto& surface = OwnSurface<GdiSurface>(s);
   HDC dc = static_cast<HDC>(surface.dc());
   HGDIOBJ previous = SelectObject(dc, GetStockObject(BLACK_BRUSH));
   PatBlt(dc, 0, 0, surface.width(), surface.height(), PATCOPY);
@@ -59,8 +60,8 @@ void Win32Graphics::fillBlack(Surface& s) {
 }
 
 bool Win32Graphics::copy(const Surface& src, Rect from, Surface& to, int dx, int dy) {
-  const auto& s = static_cast<const GdiSurface&>(src);
-  const auto& d = static_cast<const GdiSurface&>(to);
+  const auto& s = OwnSurface<GdiSurface>(src);
+  const auto& d = OwnSurface<GdiSurface>(to);
   std::optional<ClippedCopy> c = ClipCopy(from, dx, dy, s.size(), d.size());
   if (!c) return false;
   HDC target = DcOf(to);

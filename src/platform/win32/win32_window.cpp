@@ -8,10 +8,11 @@
  *     process with exit code 0.
  *   - The window procedure turns messages into WindowEvents: WM_CREATE,
  *     WM_PAINT (between BeginPaint and EndPaint), WM_DESTROY (then the quit
- *     message), and our private showNow message; focus changes and key
+ *     message), and our private present message; focus changes and key
  *     messages are consumed; everything else goes to DefWindowProcA.
- *   - showNow sends the private message, so the window thread itself puts the
- *     rectangle on the window before the caller goes on. Drawing into the
+ *   - present sends the private message, so the window thread itself puts the
+ *     rectangle on the window, under the BackBuffer's lock, before the caller
+ *     goes on. Drawing into the
  *     window from the game thread works on Windows, but under Wine such
  *     drawing showed only once the window thread had handled a message; the
  *     sent message costs a fraction of a millisecond per draw.
@@ -24,10 +25,12 @@
  *   unregistered: the process ends with the window.
  * Dependencies: user32, gdi32, the backend's GdiSurface.
  */
+#include "platform/own_surface.h"
 #include "platform/win32/win32_window.h"
 
 #include <windows.h>
 
+#include <mutex>
 #include <thread>
 
 #include "platform/copy_clip.h"
@@ -36,7 +39,14 @@
 namespace tq::platform {
 namespace {
 
-constexpr UINT kShowNowMessage = WM_APP + 1;  // lParam: the Rect to show
+constexpr UINT kPresentMessage = WM_APP + 1;  // lParam: the Presentation
+
+// What the game thread asks the window thread to put on the window.
+struct Presentation {
+  const Surface* frame;
+  std::mutex* frameLock;
+  Rect rect;
+};
 constexpr WORD kSmallIconResource = 102;
 
 // The one window's system, for the window procedure, which has no other way
@@ -111,9 +121,13 @@ std::intptr_t Win32WindowSystem::handleMessage(void* window, unsigned message,
       EndPaint(hwnd, &ps);
       return 0;
     }
-    case kShowNowMessage:
-      events_->onShow(*reinterpret_cast<const Rect*>(lParam));
+    case kPresentMessage: {
+      const auto& shown = *reinterpret_cast<const Presentation*>(lParam);
+      if (destroyed_) return 0;
+      std::lock_guard hold(*shown.frameLock);
+      blitToWindow(*shown.frame, shown.rect, shown.rect.x, shown.rect.y);
       return 0;
+    }
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
     case WM_KEYDOWN:
@@ -121,6 +135,7 @@ std::intptr_t Win32WindowSystem::handleMessage(void* window, unsigned message,
       events_->onFocusOrKey();
       return 0;
     case WM_DESTROY:
+      destroyed_ = true;
       events_->onDestroy();
       PostQuitMessage(0);
       return 0;
@@ -130,7 +145,7 @@ std::intptr_t Win32WindowSystem::handleMessage(void* window, unsigned message,
 }
 
 bool Win32WindowSystem::blitToWindow(const Surface& src, Rect from, int dx, int dy) {
-  const auto& surface = static_cast<const GdiSurface&>(src);
+  const auto& surface = OwnSurface<GdiSurface>(src);
   // The window clips what falls outside it; only the source needs clipping.
   std::optional<ClippedCopy> c = ClipCopy(from, dx, dy, surface.size(), std::nullopt);
   if (!c) return false;
@@ -145,9 +160,10 @@ bool Win32WindowSystem::blitToWindow(const Surface& src, Rect from, int dx, int 
   return done != FALSE;
 }
 
-void Win32WindowSystem::showNow(Rect r) {
+void Win32WindowSystem::present(const Surface& frame, std::mutex& frameLock, Rect r) {
   HWND hwnd = Window(hwnd_);
-  if (hwnd) SendMessageA(hwnd, kShowNowMessage, 0, reinterpret_cast<LPARAM>(&r));
+  Presentation shown{&frame, &frameLock, r};
+  if (hwnd) SendMessageA(hwnd, kPresentMessage, 0, reinterpret_cast<LPARAM>(&shown));
 }
 
 void Win32WindowSystem::setTitle(const char* title) { SetWindowTextA(Window(hwnd_), title); }

@@ -17,7 +17,7 @@ class Win32WindowSystem final : public WindowSystem {
   void startWindowThread(WindowEvents& events, const char* title) override;
   Size screenSize() override { return {screenW_.load(), screenH_.load()}; }
   bool blitToWindow(const Surface& src, Rect from, int dx, int dy) override;
-  void showNow(Rect r) override;
+  void present(const Surface& frame, std::mutex& frameLock, Rect r) override;
   void setTitle(const char* title) override;
   void setSmallIcon() override;
   void setFixedFrame() override;
@@ -40,6 +40,7 @@ class Win32WindowSystem final : public WindowSystem {
   std::atomic<void*> hwnd_{nullptr};
   std::atomic<int> screenW_{0}, screenH_{0};
   void* paintDc_ = nullptr;  // window thread: the BeginPaint DC while a paint runs
+  bool destroyed_ = false;   // window thread: onDestroy delivered, nothing more is shown
 };
 
 }  // namespace tq::platform
