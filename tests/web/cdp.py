@@ -129,8 +129,11 @@ class Page:
     def send(self, method, params=None, timeout=30):
         return self.browser.send(method, params, self.session, timeout)
 
-    def navigate(self, url):
+    def navigate(self, url, timeout=30):
+        """Opens `url` and returns once its document has loaded."""
         self.send('Page.navigate', {'url': url})
+        self.wait_for("location.href !== 'about:blank' && document.readyState === 'complete'",
+                      timeout, 'loading ' + url)
 
     def evaluate(self, expression, await_promise=False):
         result = self.send('Runtime.evaluate', {'expression': expression, 'returnByValue': True,
