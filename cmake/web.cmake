@@ -29,6 +29,9 @@ endforeach()
 
 if(NOT TQ_BUILD_TESTS)
   add_subdirectory(src/platform/web)
+  if(TQ_BUILD_BENCH)
+    add_subdirectory(bench/web)
+  endif()
   return()
 endif()
 

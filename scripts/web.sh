@@ -10,8 +10,9 @@
 #   page/    the page: page/index.html with tq316-speed.js, .wasm and .data,
 #            and single/tq316-speed.html, everything in one file (also from file://)
 #   node/    with --tests: the core's unit tests and the replay tool for node
+#   page/bench/  with --bench: the browser benchmarks' program (bench/web/run.sh)
 #
-# Usage: scripts/web.sh [--no-serve] [--tests] [--port N]
+# Usage: scripts/web.sh [--no-serve] [--tests] [--bench] [--port N]
 #
 # Quirks of Debian's emscripten 3.1.6 that this script takes care of:
 # - its JavaScript tools need Debian's node modules: NODE_PATH=/usr/share/nodejs;
@@ -24,13 +25,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-serve=1 tests=0 port=8316
+serve=1 tests=0 bench=OFF port=8316
 while [[ $# -gt 0 ]]; do
   case $1 in
     --no-serve) serve=0 ;;
     --tests) tests=1 ;;
+    --bench) bench=ON ;;
     --port) port=$2; shift ;;
-    *) echo "usage: scripts/web.sh [--no-serve] [--tests] [--port N]" >&2; exit 2 ;;
+    *) echo "usage: scripts/web.sh [--no-serve] [--tests] [--bench] [--port N]" >&2; exit 2 ;;
   esac
   shift
 done
@@ -69,7 +71,7 @@ cmake/web-deps.sh build-web/deps
 web_config=(-G Ninja -DCMAKE_TOOLCHAIN_FILE=$toolchain -DCMAKE_BUILD_TYPE=Release
             "-DCMAKE_CROSSCOMPILING_EMULATOR=$node_run"
             -DTQ_WEB_DEPS="$root/build-web/deps" -DTQ_HOST_BUILD="$root/build-web/native")
-cmake -S . -B build-web/page "${web_config[@]}" -DTQ_BUILD_TESTS=OFF >/dev/null
+cmake -S . -B build-web/page "${web_config[@]}" -DTQ_BUILD_TESTS=OFF -DTQ_BUILD_BENCH=$bench >/dev/null
 cmake --build build-web/page
 if [[ $tests -eq 1 ]]; then
   cmake -S . -B build-web/node "${web_config[@]}" -DTQ_BUILD_TESTS=ON >/dev/null

@@ -4,7 +4,9 @@
 Python's http.server with two additions: every file goes out gzip-compressed
 to a browser that accepts it (the program, its wasm and its data shrink to a
 fraction), and .wasm files carry the type that browsers want for streaming
-compilation. Nothing is cached: each answer reads the file again.
+compilation. Every answer also isolates the page from other origins (it
+loads nothing from elsewhere), which gives its clock microsecond steps for the
+benchmarks. Nothing is cached: each answer reads the file again.
 
 Usage: serve.py FOLDER [--port N]   (N = 0 picks a free port)
 The first line printed is the address, e.g. http://127.0.0.1:8316/
@@ -21,6 +23,11 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       '.wasm': 'application/wasm', '.data': 'application/octet-stream',
                       '.js': 'text/javascript', '.html': 'text/html; charset=utf-8'}
+
+    def end_headers(self):
+        self.send_header('Cross-Origin-Opener-Policy', 'same-origin')
+        self.send_header('Cross-Origin-Embedder-Policy', 'require-corp')
+        super().end_headers()
 
     def send_head(self):
         path = self.translate_path(self.path)
