@@ -22,6 +22,19 @@ import cdp  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
 NAVIGATIONS = 20
+# Installed in the page before its own scripts: the time and size of every
+# rectangle put on a canvas, since the navigation.
+RECORD_PUTS = """
+window.tqPuts = [];
+const put = CanvasRenderingContext2D.prototype.putImageData;
+CanvasRenderingContext2D.prototype.putImageData = function(data, x, y) {
+  window.tqPuts.push([performance.now(), data.width, data.height]);
+  return put.call(this, data, x, y);
+};
+"""
+# The title screen is the first seven characters drawn (a 32 x 32 rectangle each:
+# "Speed" between two suit glyphs).
+TITLE_GLYPHS = 7
 # The desktop game's figures beside them, as the README's table has them
 # (SDL under Xvfb, measured 2026-12-22 at revision 437f9cd; scripts/bench.sh).
 NATIVE = {'title': ('65.3 ms', '91.6 ms', 'process start to title drawn'),
@@ -52,14 +65,15 @@ def main(tree):
     browser = cdp.Browser()
     try:
         page = browser.new_page()
+        page.send('Page.enable')
+        page.send('Page.addScriptToEvaluateOnNewDocument', {'source': RECORD_PUTS})
         first, title = [], []
         for i in range(NAVIGATIONS):
             page.navigate(url + 'page/?autostart=1&sound=0')
-            first.append(page.wait_for('Module.tqFirstFrameAt', 30, 'the first frame'))
-            # The title screen draws nothing more for five seconds: the latest
-            # frame a second later is its last character.
-            time.sleep(1.0)
-            title.append(page.evaluate('Module.tqLastFrameAt'))
+            puts = page.wait_for(f"window.tqPuts.filter(p => p[1] == 32 && p[2] == 32).length >= {TITLE_GLYPHS}"
+                                 " && window.tqPuts", 30, 'the title screen')
+            first.append(puts[0][0])
+            title.append([p[0] for p in puts if p[1] == 32 and p[2] == 32][TITLE_GLYPHS - 1])
         page.navigate(url + 'bench/')
         page.wait_for("window.tqLines.includes('done') || window.tqLines.some(l => l.startsWith('error'))",
                       120, 'the benchmarks\' program')

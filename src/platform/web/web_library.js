@@ -61,10 +61,6 @@ mergeInto(LibraryManager.library, {
   tq_web_put: function(rgba, w, h, x, y) {
     var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4);
     TQ.context.putImageData(new ImageData(pixels, w, h), x, y);
-    // For the benchmarks: when, since the navigation, the page showed its first
-    // and its latest pixels.
-    Module.tqLastFrameAt = performance.now();
-    if (Module.tqFirstFrameAt === undefined) Module.tqFirstFrameAt = Module.tqLastFrameAt;
   },
 
   // Single-byte text: ASCII and the half-width katakana; anything else shows as '?'.
