@@ -138,7 +138,7 @@ row "ThreadSanitizer" "the SDL backend's tests, its smoke check and the real gam
 say "closing the desktop game at random moments, $close_runs runs"
 start=$SECONDS
 TQ_CLOSE_RESULTS=$out/close.txt tests/e2e/close_check.sh build/game/tq316-speed \
-  build/tests/e2e/read_lcd build/tests/sdl/x11_wm_helper "$close_runs" 3 >"$out/close.log" 2>&1
+  build/tools/read_lcd build/tests/sdl/x11_wm_helper "$close_runs" 3 >"$out/close.log" 2>&1
 status=$?
 close_row "closing, desktop game under Xvfb" \
   "closed by the window manager's request on the title, level screen, deal beeps, countdown, mid-deal and game over" \

@@ -9,62 +9,17 @@
  *   released while the window has no focus is not seen; on losing the focus
  *   every key counts as released. Caps Lock is the key itself, held or not,
  *   never the lock state.
- * Dependencies: SDL2 (scancode numbers).
+ * Dependencies: the shared table of physical keys (src/platform/physical_keys.h),
+ *   whose HID usage numbers are SDL's scancodes.
  */
 #include "platform/sdl/sdl_keys.h"
 
-#include <SDL.h>
+#include "platform/physical_keys.h"
 
 namespace tq::platform {
 
-int VirtualKeyOfScancode(int scancode) {
-  if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
-    return 0x41 + (scancode - SDL_SCANCODE_A);
-  }
-  // SDL numbers the top row 1..9 then 0, the keypad likewise.
-  if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) {
-    return 0x31 + (scancode - SDL_SCANCODE_1);
-  }
-  if (scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_9) {
-    return 0x61 + (scancode - SDL_SCANCODE_KP_1);
-  }
-  switch (scancode) {
-    case SDL_SCANCODE_0: return 0x30;
-    case SDL_SCANCODE_KP_0: return 0x60;
-    case SDL_SCANCODE_KP_MULTIPLY: return 0x6A;
-    case SDL_SCANCODE_KP_PLUS: return 0x6B;
-    case SDL_SCANCODE_KP_MINUS: return 0x6D;
-    case SDL_SCANCODE_KP_PERIOD: return 0x6E;
-    case SDL_SCANCODE_KP_DIVIDE: return 0x6F;
-    case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: return 0x0D;
-    case SDL_SCANCODE_SPACE: return 0x20;
-    case SDL_SCANCODE_BACKSPACE: return 0x08;
-    case SDL_SCANCODE_LEFT: return 0x25;
-    case SDL_SCANCODE_UP: return 0x26;
-    case SDL_SCANCODE_RIGHT: return 0x27;
-    case SDL_SCANCODE_DOWN: return 0x28;
-    case SDL_SCANCODE_LSHIFT:
-    case SDL_SCANCODE_RSHIFT: return 0x10;
-    case SDL_SCANCODE_CAPSLOCK: return 0x14;
-    // The punctuation keys by where they sit on a Japanese keyboard: right of
-    // L is the semicolon key, right of that the colon key, and so on.
-    case SDL_SCANCODE_SEMICOLON: return 0xBB;
-    case SDL_SCANCODE_APOSTROPHE: return 0xBA;
-    case SDL_SCANCODE_COMMA: return 0xBC;
-    case SDL_SCANCODE_MINUS: return 0xBD;
-    case SDL_SCANCODE_PERIOD: return 0xBE;
-    case SDL_SCANCODE_SLASH: return 0xBF;
-    case SDL_SCANCODE_LEFTBRACKET: return 0xC0;   // the at-sign key
-    case SDL_SCANCODE_RIGHTBRACKET: return 0xDB;  // the left-bracket key
-    case SDL_SCANCODE_BACKSLASH:
-    case SDL_SCANCODE_NONUSHASH: return 0xDD;     // the right-bracket key
-    case SDL_SCANCODE_EQUALS: return 0xDE;        // the caret key
-    case SDL_SCANCODE_INTERNATIONAL3: return 0xDC;  // the yen key
-    case SDL_SCANCODE_INTERNATIONAL1: return 0xE2;  // the ro key
-    default: return 0;
-  }
-}
+// SDL's scancodes are the USB HID usage numbers of the keys.
+int VirtualKeyOfScancode(int scancode) { return VirtualKeyOfUsage(scancode); }
 
 bool SdlKeyState::isKeyDown(int vk) {
   if (vk < 0 || vk >= static_cast<int>(down_.size())) return false;

@@ -1,0 +1,121 @@
+#!/usr/bin/env python3
+"""The browser figures: sizes, navigation to first frame, the 5 ms poll, one glyph draw.
+
+Benchmarks, not tests. The pages are served by web/serve.py (compressed, and
+isolated, so that performance.now() steps in microseconds) and timed in one
+headless Chromium: the game's page navigated again and again (the first time
+with a cold cache), and the benchmarks' program (bench/web/web_bench.cpp).
+Percentiles are nearest-rank: with fewer than 100 samples, p99 is the largest.
+
+Usage: bench.py BUILD_WEB_PAGE   (the build tree of the page: page/, single/, bench/)
+"""
+import gzip
+import math
+import os
+import platform
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tests', 'web'))
+import cdp  # noqa: E402
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
+NAVIGATIONS = 20
+# Installed in the page before its own scripts: the time and size of every
+# rectangle put on a canvas, since the navigation.
+RECORD_PUTS = """
+window.tqPuts = [];
+const put = CanvasRenderingContext2D.prototype.putImageData;
+CanvasRenderingContext2D.prototype.putImageData = function(data, x, y) {
+  window.tqPuts.push([performance.now(), data.width, data.height]);
+  return put.call(this, data, x, y);
+};
+"""
+# The title screen is the first seven characters drawn (a 32 x 32 rectangle each:
+# "Speed" between two suit glyphs).
+TITLE_GLYPHS = 7
+# The desktop game's figures beside them, as the README's table has them
+# (SDL under Xvfb, measured 2026-12-22 at revision 437f9cd; scripts/bench.sh).
+NATIVE = {'title': ('65.3 ms', '91.6 ms', 'process start to title drawn'),
+          'web_poll_5ms': ('5.091 ms', '5.143 ms', ''),
+          'web_glyph_draw': ('78.2 us', '418.7 us', 'each draw timed alone')}
+
+
+def quantile(samples, q):
+    s = sorted(samples)
+    return s[min(max(math.ceil(q * len(s)), 1), len(s)) - 1]
+
+
+def size_rows(tree):
+    rows = []
+    for rel in ('page/tq316-speed.wasm', 'page/tq316-speed.js', 'page/tq316-speed.data',
+                'page/index.html', 'single/tq316-speed.html'):
+        data = open(os.path.join(tree, rel), 'rb').read()
+        rows.append((rel, len(data), len(gzip.compress(data, 6, mtime=0))))
+    served = [r for r in rows if r[0].startswith('page/')]
+    rows.append(('served page, all four', sum(r[1] for r in served), sum(r[2] for r in served)))
+    return rows
+
+
+def main(tree):
+    server = subprocess.Popen([sys.executable, os.path.join(ROOT, 'web', 'serve.py'), tree, '--port', '0'],
+                              stdout=subprocess.PIPE, text=True)
+    url = server.stdout.readline().strip()
+    browser = cdp.Browser()
+    try:
+        page = browser.new_page()
+        page.send('Page.enable')
+        page.send('Page.addScriptToEvaluateOnNewDocument', {'source': RECORD_PUTS})
+        first, title = [], []
+        for i in range(NAVIGATIONS):
+            page.navigate(url + 'page/?autostart=1&sound=0')
+            puts = page.wait_for(f"window.tqPuts.filter(p => p[1] == 32 && p[2] == 32).length >= {TITLE_GLYPHS}"
+                                 " && window.tqPuts", 30, 'the title screen')
+            first.append(puts[0][0])
+            title.append([p[0] for p in puts if p[1] == 32 and p[2] == 32][TITLE_GLYPHS - 1])
+        page.navigate(url + 'bench/')
+        page.wait_for("window.tqLines.includes('done') || window.tqLines.some(l => l.startsWith('error'))",
+                      120, 'the benchmarks\' program')
+        lines = page.evaluate('window.tqLines')
+        chromium = browser.send('Browser.getVersion')['product']
+    finally:
+        browser.close()
+        server.terminate()
+        server.wait()
+    figures = {}
+    for line in lines:
+        parts = line.split()
+        if parts and parts[0] == 'figure':
+            figures[parts[1]] = parts[2:]
+        elif parts and parts[0] == 'error':
+            print(line, file=sys.stderr)
+            return 1
+
+    revision = subprocess.run(['git', '-C', ROOT, 'rev-parse', '--short', 'HEAD'], capture_output=True,
+                              text=True).stdout.strip()
+    print(f"Measured {time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())} on {platform.machine()}, "
+          f"{os.cpu_count()} cores, revision {revision}; {chromium} headless, emscripten 3.1.6, -O3.\n")
+    print('| File | raw | gzipped |\n|---|---|---|')
+    for name, raw, packed in size_rows(tree):
+        print(f'| {name} | {raw / 1024:.1f} KiB | {packed / 1024:.1f} KiB |')
+    print('\n| What | median | p99 | n | desktop (SDL) median | p99 |\n|---|---|---|---|---|---|')
+    print(f'| Navigation to the first frame (the black window; cold, the first time: {first[0]:.1f} ms) | '
+          f'{quantile(first, 0.5):.1f} ms | {quantile(first, 0.99):.1f} ms | {len(first)} | - | - |')
+    n = NATIVE['title']
+    print(f'| Navigation to the title screen drawn (cold: {title[0]:.1f} ms) | {quantile(title, 0.5):.1f} ms | '
+          f'{quantile(title, 0.99):.1f} ms | {len(title)} | {n[0]} | {n[1]} ({n[2]}) |')
+    for key, what in (('web_poll_5ms', 'The 5 ms poll, sleep(5) + readKey'),
+                      ('web_glyph_draw', 'A glyph draw shown on the canvas (mean of 10 in a row)')):
+        median, p99, count, unit = figures[key][:4]
+        n = NATIVE[key]
+        print(f'| {what} | {float(median):.3f} {unit} | {float(p99):.3f} {unit} | {count} | {n[0]} | '
+              f'{n[1]}{" (" + n[2] + ")" if n[2] else ""} |')
+    return 0
+
+
+if __name__ == '__main__':
+    if len(sys.argv) != 2:
+        print(__doc__, file=sys.stderr)
+        sys.exit(2)
+    sys.exit(main(sys.argv[1]))

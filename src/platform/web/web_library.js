@@ -1,0 +1,135 @@
+// The page side of the browser backend: the canvas, the page's events, the
+// title and icon, WebAudio, and the end of the program (see web_js.h).
+//
+// The page provides Module.tqPage: { canvas, clientSize(w, h), title(text),
+// icon(url), fixedFrame(), audio() -> AudioContext or null, ended(code) }.
+// Events wait in a queue until the game's next pause takes them; nothing here
+// calls into the program, so the game's stack is the only one that runs it.
+mergeInto(LibraryManager.library, {
+  $TQ: {
+    queue: [],      // kind, a, b for each event
+    rows: null,     // KeyboardEvent.code -> row of the key table
+    context: null,  // the canvas's 2D context
+    waves: {},      // decoded sounds by path
+    push: function(kind, a, b) { TQ.queue.push(kind, a, b); },
+  },
+
+  tq_web_open__deps: ['$TQ'],
+  tq_web_open: function(codes) {
+    var page = Module.tqPage;
+    TQ.rows = new Map();
+    UTF8ToString(codes).split(' ').forEach(function(name, row) {
+      if (name && !TQ.rows.has(name)) TQ.rows.set(name, row);
+    });
+    TQ.context = page.canvas.getContext('2d', {alpha: false});
+    function onKey(down) {
+      return function(e) {
+        var row = TQ.rows.get(e.code);
+        if (row === undefined) return;
+        // The browser keeps its own shortcuts (reload, new tab...).
+        if (!e.ctrlKey && !e.altKey && !e.metaKey) e.preventDefault();
+        if (e.repeat) return;
+        TQ.push(down ? 4 : 5, row, 0);
+      };
+    }
+    window.addEventListener('keydown', onKey(true));
+    window.addEventListener('keyup', onKey(false));
+    window.addEventListener('blur', function() { TQ.push(3, 0, 0); });
+    window.addEventListener('focus', function() { TQ.push(2, 0, 0); });
+    // A page shown again may have lost what its canvas showed.
+    document.addEventListener('visibilitychange', function() {
+      if (document.visibilityState === 'visible') TQ.push(1, 0, 0);
+    });
+    page.canvas.addEventListener('contextrestored', function() { TQ.push(1, 0, 0); });
+    // Leaving the page closes the window.
+    window.addEventListener('pagehide', function() { TQ.push(6, 0, 0); });
+    // The page's buttons hold keys too, as keys of their own.
+    Module.tqHoldKey = function(code, down) {
+      var row = TQ.rows.get(code);
+      if (row !== undefined) TQ.push(down ? 4 : 5, row, 1);
+    };
+  },
+
+  tq_web_take_events__deps: ['$TQ'],
+  tq_web_take_events: function(out, max) {
+    var n = Math.min(max, TQ.queue.length / 3);
+    if (n > 0) HEAP32.set(TQ.queue.splice(0, 3 * n), out >> 2);
+    return n;
+  },
+
+  tq_web_put__deps: ['$TQ'],
+  tq_web_put: function(rgba, w, h, x, y) {
+    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4);
+    TQ.context.putImageData(new ImageData(pixels, w, h), x, y);
+  },
+
+  // Single-byte text: ASCII and the half-width katakana; anything else shows as '?'.
+  tq_web_set_title: function(text, length) {
+    var s = '';
+    for (var i = 0; i < length; ++i) {
+      var c = HEAPU8[text + i];
+      if (c >= 0x20 && c < 0x7f) s += String.fromCharCode(c);
+      else if (c >= 0xa1 && c <= 0xdf) s += String.fromCharCode(0xff61 + c - 0xa1);
+      else s += '?';
+    }
+    Module.tqPage.title(s);
+  },
+
+  tq_web_set_icon__deps: ['$FS'],
+  tq_web_set_icon: function(path) {
+    try {
+      var bytes = FS.readFile(UTF8ToString(path));
+      Module.tqPage.icon(URL.createObjectURL(new Blob([bytes], {type: 'image/x-icon'})));
+    } catch (e) {
+      // No icon file: the page keeps the one it has.
+    }
+  },
+
+  tq_web_set_client_size__deps: ['$TQ'],
+  tq_web_set_client_size: function(w, h) {
+    var canvas = Module.tqPage.canvas;
+    canvas.width = w;  // also clears it: a paint is due
+    canvas.height = h;
+    Module.tqPage.clientSize(w, h);
+    TQ.push(1, 0, 0);
+  },
+
+  tq_web_fixed_frame: function() { Module.tqPage.fixedFrame(); },
+
+  tq_web_audio_running: function() {
+    var audio = Module.tqPage.audio();
+    return audio && audio.state === 'running' ? 1 : 0;
+  },
+
+  tq_web_play_wave__deps: ['$TQ'],
+  tq_web_play_wave: function(key, bytes, size, limitMs) {
+    var name = UTF8ToString(key);
+    var copy = bytes ? HEAPU8.slice(bytes, bytes + size).buffer : null;
+    return Asyncify.handleAsync(function() {
+      var audio = Module.tqPage.audio();
+      if (!audio || audio.state !== 'running') return Promise.resolve(0);
+      var decoded = TQ.waves[name] ? Promise.resolve(TQ.waves[name])
+                  : copy ? audio.decodeAudioData(copy) : Promise.reject(new Error(name));
+      return decoded.then(function(buffer) {
+        TQ.waves[name] = buffer;
+        return new Promise(function(resolve) {
+          var source = audio.createBufferSource();
+          source.buffer = buffer;
+          source.connect(audio.destination);
+          var timer = setTimeout(function() {
+            source.onended = null;
+            resolve(1);
+          }, buffer.duration * 1000 + limitMs);
+          source.onended = function() {
+            clearTimeout(timer);
+            resolve(1);
+          };
+          source.start();
+          Module.tqWavesPlayed = (Module.tqWavesPlayed || 0) + 1;
+        });
+      }, function() { return 0; });
+    });
+  },
+
+  tq_web_ended: function(code) { Module.tqPage.ended(code); },
+});

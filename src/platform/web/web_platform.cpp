@@ -1,0 +1,36 @@
+/* The platform of the browser backend, as the page's game links it.
+ *
+ * Implements: ThePlatform(), one Platform made of the browser backend's parts
+ *   and the memory pixel surfaces as its Graphics (the same decoders as on
+ *   Linux, so every backend shows the same pixels).
+ * Limitations: text collation is the portable one. The parts are made once and
+ *   never destroyed.
+ * Dependencies: emscripten (through the parts), the pixels library, the
+ *   platform layer's portable text services.
+ */
+#include "platform/pixels/pixel_graphics.h"
+#include "platform/web/web_clock.h"
+#include "platform/web/web_files.h"
+#include "platform/web/web_keys.h"
+#include "platform/web/web_process.h"
+#include "platform/web/web_wave.h"
+#include "platform/web/web_window.h"
+#include "platform/portable_text.h"
+
+namespace tq::platform {
+
+Platform& ThePlatform() {
+  static Platform& platform = []() -> Platform& {
+    auto* keys = new WebKeyState;
+    auto* process = new WebProcess;
+    auto* window = new WebWindowSystem(*keys, *process);
+    auto* files = new WebFiles;
+    return *new Platform{*new WebClock(*window),  *keys,
+                         *new PixelGraphics,      *window,
+                         *new WebWavePlayer(*files, *window), *files,
+                         PortableTextServices(),  *process};
+  }();
+  return platform;
+}
+
+}  // namespace tq::platform

@@ -1,0 +1,136 @@
+/* The window of the browser backend.
+ *
+ * Implements: WindowSystem over a <canvas> of the client size (the outer size
+ *   less the frame allowance, as on Linux). There is no window thread: the
+ *   game runs on the browser's event loop (emscripten's Asyncify), and what a
+ *   window thread would do happens on the game's own stack, as in the headless
+ *   backend. The page's listeners queue the events (paint needed after the page
+ *   is shown again or the canvas changed size, focus, keys, leaving the page),
+ *   and after every pause of the game deliverPending hands them to the host.
+ *   present draws at once; blitToWindow converts to RGBA and puts the rectangle
+ *   on the canvas. The title is the page's, the small icon its favicon; leaving
+ *   the page closes the window, and the process then ends.
+ * Limitations: the page decides the canvas's size on the screen (whole-number
+ *   scaling); the screen size is a fixed 1920 x 1080; a frame cannot be fixed
+ *   or a page placed, so those only reach the page as notes.
+ * Dependencies: web_library.js (the page side), the memory pixel surfaces.
+ */
+#include "platform/web/web_window.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "platform/copy_clip.h"
+#include "platform/own_surface.h"
+#include "platform/pixels/pixel_surface.h"
+#include "platform/web/web_js.h"
+
+namespace tq::platform {
+
+namespace {
+
+// The client size of the plain window before the game sets it up.
+constexpr Size kDefaultClient{640, 400};
+// Where the page keeps the program's 16 x 16 icon.
+constexpr const char* kIconPath = "/tq316/icon16.ico";
+
+std::string CodeNames() {
+  std::string names;
+  for (const PhysicalKey& k : kPhysicalKeys) {
+    if (!names.empty()) names += ' ';
+    names += k.code;
+  }
+  return names;
+}
+
+}  // namespace
+
+void WebWindowSystem::startWindowThread(WindowEvents& events, const char* title) {
+  if (events_ != nullptr) return;
+  events_ = &events;
+  tq_web_open(CodeNames().c_str());
+  setTitle(title);
+  client_ = kDefaultClient;
+  tq_web_set_client_size(client_.w, client_.h);  // queues the first paint
+  events.onCreate();
+}
+
+bool WebWindowSystem::blitToWindow(const Surface& src, Rect from, int dx, int dy) {
+  const auto& pixels = OwnSurface<PixelSurface>(src);
+  std::optional<ClippedCopy> c =
+      ClipCopy(from, dx, dy, {pixels.width(), pixels.height()}, client_);
+  if (!c) return false;
+  // 0x00RRGGBB words become the bytes R, G, B, 255 (a little-endian 0xFFBBGGRR).
+  rgba_.resize(static_cast<std::size_t>(c->from.w) * c->from.h);
+  std::uint32_t* out = rgba_.data();
+  for (int y = 0; y < c->from.h; ++y) {
+    const std::uint32_t* in = pixels.row(c->from.y + y) + c->from.x;
+    for (int x = 0; x < c->from.w; ++x) {
+      const std::uint32_t p = in[x];
+      *out++ = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+    }
+  }
+  tq_web_put(reinterpret_cast<const std::uint8_t*>(rgba_.data()), c->from.w, c->from.h, c->dx,
+             c->dy);
+  return true;
+}
+
+void WebWindowSystem::present(const Surface& frame, std::mutex& frameLock, Rect r) {
+  std::lock_guard hold(frameLock);
+  blitToWindow(frame, r, r.x, r.y);
+}
+
+void WebWindowSystem::setTitle(const char* title) {
+  std::string text = title != nullptr ? title : "";
+  tq_web_set_title(reinterpret_cast<const std::uint8_t*>(text.data()), static_cast<int>(text.size()));
+}
+
+void WebWindowSystem::setSmallIcon() { tq_web_set_icon(kIconPath); }
+
+void WebWindowSystem::setFixedFrame() { tq_web_fixed_frame(); }
+
+void WebWindowSystem::placeTopLeft(int outerW, int outerH) {
+  client_ = {std::max(1, outerW - kWindowsFrameAllowance.w),
+             std::max(1, outerH - kWindowsFrameAllowance.h)};
+  tq_web_set_client_size(client_.w, client_.h);  // a new size needs a paint
+}
+
+void WebWindowSystem::deliverPending() {
+  if (events_ == nullptr) return;
+  int batch[3 * 32];
+  for (;;) {
+    const int n = tq_web_take_events(batch, 32);
+    for (int i = 0; i < n; ++i) {
+      const int kind = batch[3 * i], a = batch[3 * i + 1], b = batch[3 * i + 2];
+      switch (kind) {
+        case web::kPaint:
+          events_->onPaint();
+          break;
+        case web::kBlur:
+          // Keys let go of while another window has the keyboard would stay down.
+          keys_.releaseAll();
+          events_->onFocusOrKey();
+          break;
+        case web::kFocus:
+          events_->onFocusOrKey();
+          break;
+        case web::kKeyDown:
+        case web::kKeyUp:
+          keys_.onKey(a, kind == web::kKeyDown, static_cast<WebKeyState::Source>(b != 0));
+          events_->onFocusOrKey();
+          break;
+        case web::kClose: {
+          WindowEvents* events = events_;
+          events_ = nullptr;
+          events->onDestroy();
+          process_.exit(0);
+        }
+        default:
+          break;
+      }
+    }
+    if (n < 32) return;
+  }
+}
+
+}  // namespace tq::platform
