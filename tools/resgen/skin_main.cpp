@@ -1,5 +1,6 @@
-// Generator of the device picture TQ-316.g_.
-// Usage: resgen_skin <output file> <keyboard layout> <glyph text art>...
+// Generator of the device picture TQ-316.g_, and of drawn_keys.inc beside the
+// table folder given: where the drawn keys lie, for the backends' mouse and touch.
+// Usage: resgen_skin <output file> <drawn keys table> <keyboard layout> <glyph text art>...
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -8,25 +9,27 @@
 
 #include "bmp_writer.h"
 #include "device_skin.h"
+#include "drawn_keys.h"
 #include "glyph_font.h"
 #include "keyboard_layout.h"
 
 int main(int argc, char** argv) {
   using namespace tq::resgen;
-  if (argc < 4) {
-    std::fprintf(stderr, "usage: %s <output file> <keyboard layout> <glyph text art>...\n", argv[0]);
+  if (argc < 5) {
+    std::fprintf(stderr, "usage: %s <output file> <drawn keys table> <keyboard layout> <glyph text art>...\n",
+                 argv[0]);
     return 2;
   }
   GlyphTable font;
-  std::string error = loadGlyphFiles(std::vector<std::string>(argv + 3, argv + argc), font);
+  std::string error = loadGlyphFiles(std::vector<std::string>(argv + 4, argv + argc), font);
 
   std::vector<KeyCap> keys;
   if (error.empty()) {
-    std::ifstream file(argv[2], std::ios::binary);
+    std::ifstream file(argv[3], std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();
-    if (!file) error = std::string("cannot read ") + argv[2];
-    else if (std::string e = parseKeyboardLayout(text.str(), keys); !e.empty()) error = argv[2] + (": " + e);
+    if (!file) error = std::string("cannot read ") + argv[3];
+    else if (std::string e = parseKeyboardLayout(text.str(), keys); !e.empty()) error = argv[3] + (": " + e);
   }
   SkinResult skin{Image(1, 1, {}), {}};
   if (error.empty()) {
@@ -37,5 +40,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  return writeFile(argv[1], encodeBmp(skin.image)) ? 0 : 1;
+  const Bytes picture = encodeBmp(skin.image);
+  return writeFile(argv[1], picture) && writeFile(argv[2], DrawnKeyTable(keys, picture)) ? 0 : 1;
 }
