@@ -110,6 +110,33 @@ TEST_F(SdlKeyStateTest, LosingTheFocusReleasesEverythingAndKeysWorkAfterwards) {
   EXPECT_TRUE(held().empty());
 }
 
+// The mouse and each finger hold a drawn key as a key of the keyboard would,
+// beside the keyboard and each other, and go with the focus like keys.
+TEST_F(SdlKeyStateTest, PointersHoldKeysBesideTheKeyboard) {
+  const std::int64_t mouse = -1, finger = 7;
+  keys.holdByPointer(mouse, 0x61);
+  EXPECT_EQ(held(), std::vector<int>{0x61});
+  keys.onKey(SDL_SCANCODE_KP_1, true, false);  // the same key on the keyboard
+  keys.releasePointer(mouse);
+  EXPECT_EQ(held(), std::vector<int>{0x61}) << "the keyboard still holds it";
+  keys.onKey(SDL_SCANCODE_KP_1, false, false);
+  EXPECT_TRUE(held().empty());
+
+  keys.holdByPointer(finger, 0x20);
+  keys.holdByPointer(mouse, 0x32);
+  keys.holdByPointer(mouse, 0x33);  // moved to another key: one key per pointer
+  EXPECT_EQ(held(), (std::vector<int>{0x20, 0x33}));
+  keys.holdByPointer(finger, 0);  // onto a gap: holds nothing
+  keys.releasePointer(finger);    // a second release changes nothing
+  EXPECT_EQ(held(), std::vector<int>{0x33});
+
+  keys.releaseAll();
+  EXPECT_TRUE(held().empty());
+  keys.releasePointer(mouse);  // the button let go after the focus went
+  keys.holdByPointer(mouse, 0x31);
+  EXPECT_EQ(held(), std::vector<int>{0x31});
+}
+
 TEST_F(SdlKeyStateTest, UnmappedKeysAndCodesOutOfRangeAreNeverHeld) {
   keys.onKey(SDL_SCANCODE_GRAVE, true, false);
   keys.onKey(SDL_SCANCODE_F1, true, false);

@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <map>
 
 #include "platform/platform.h"
 
@@ -22,10 +23,16 @@ class SdlKeyState final : public KeyState {
 
   // Window thread only: a key event, by scancode.
   void onKey(int scancode, bool pressed, bool repeat);
+  // Window thread only: a mouse button or a touch (`pointer`) holds a virtual
+  // key until it is let go, as a key of the keyboard would; vk 0 holds nothing.
+  void holdByPointer(std::int64_t pointer, int vk);
+  void releasePointer(std::int64_t pointer);
   // Window thread only: the window lost the keyboard; nothing counts as held.
   void releaseAll();
 
  private:
+  void count(int vk, bool pressed);
+
   static constexpr int kScancodes = 512;
   std::array<std::atomic<bool>, 256> down_{};
   std::atomic<int> downCount_{0};  // how many of down_ are set
@@ -34,6 +41,7 @@ class SdlKeyState final : public KeyState {
   // stays down until the last of them is released. Window thread only.
   std::array<bool, kScancodes> held_{};
   std::array<std::uint8_t, 256> heldCount_{};
+  std::map<std::int64_t, int> pointers_;  // the virtual key each pointer holds
 };
 
 }  // namespace tq::platform

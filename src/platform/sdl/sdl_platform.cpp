@@ -25,7 +25,7 @@ Platform& ThePlatform() {
     auto* process = new SdlProcess;
     auto* files = new SdlFiles;
     return *new Platform{*new SdlClock,          *keys,
-                         *new PixelGraphics,     *new SdlWindowSystem(*keys, *process),
+                         *new PixelGraphics,     *new SdlWindowSystem(*keys, *files, *process),
                          *new SdlWavePlayer(*files), *files,
                          PortableTextServices(),  *process};
   }();

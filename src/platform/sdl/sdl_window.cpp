@@ -6,6 +6,16 @@
  *   table), and the close, after which it ends the process with exit code 0.
  *   Pixels reach the window through SDL's window surface, a plain memory
  *   framebuffer (no renderer, no vsync), updated one rectangle at a time.
+ *   On a screen of a higher pixel density the window is the game's client
+ *   size times a whole factor (the desktop's or the display's DPI / 96
+ *   rounded down, at most
+ *   what fits its usable area; 1 where the system enlarges windows itself),
+ *   and every rectangle is enlarged by it on its way, pixel by pixel; the
+ *   factor is picked again when the window moves to another display. A mouse
+ *   button or a touch held on a key drawn on the device picture holds that
+ *   key (only on the generated picture, whose keys are known). The window's
+ *   class and app id are tq316-speed, the name of the desktop entry whose
+ *   icon Wayland shows.
  *   Calls from other threads (present and the window set-up) are posted to the
  *   window thread as SDL user events, and the caller waits until they are done.
  * Limitations: SDL video runs on a thread other than main, which X11 and
@@ -27,7 +37,10 @@
 #include <optional>
 
 #include "platform/copy_clip.h"
+#include "platform/drawn_keys.h"
 #include "platform/pixels/pixel_surface.h"
+#include "platform/scaled_copy.h"
+#include "platform/sdl/sdl_desktop_dpi.h"
 #include "platform/sdl/sdl_icon.h"
 #include "platform/sdl/sdl_window_text.h"
 
@@ -39,6 +52,12 @@ namespace {
 constexpr Size kDefaultClient{640, 400};
 // Used only when the display cannot tell its size.
 constexpr Size kFallbackScreen{1920, 1080};
+// The pointer that the mouse holds a key with (touches have their own ids).
+constexpr std::int64_t kMousePointer = -1;
+// A device picture is a few hundred kilobytes; a file far larger is not ours.
+constexpr std::size_t kMaxDevicePicture = 64u << 20;
+// The DPI of a screen at which the game's pixels are the screen's.
+constexpr float kBaseDpi = 96.0f;
 
 bool IsSet(const char* name) {
   const char* value = std::getenv(name);
@@ -120,6 +139,9 @@ void SdlWindowSystem::run(WindowEvents& events, const std::string& title) {
   // until the next window event wakes this thread; the default action ends
   // the process at once instead.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The desktop entry's name: the desktop finds the window's icon and entry by it.
+  SDL_SetHint("SDL_VIDEO_X11_WMCLASS", "tq316-speed");
+  SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", "tq316-speed");
   if (!StartVideo()) return failToOpen();
 
   SDL_DisplayMode mode;
@@ -127,10 +149,13 @@ void SdlWindowSystem::run(WindowEvents& events, const std::string& title) {
   screenW_.store(known ? mode.w : kFallbackScreen.w);
   screenH_.store(known ? mode.h : kFallbackScreen.h);
 
+  client_ = kDefaultClient;
   window_ = SDL_CreateWindow(WindowTitleUtf8(title.c_str()).c_str(), SDL_WINDOWPOS_UNDEFINED,
-                             SDL_WINDOWPOS_UNDEFINED, kDefaultClient.w, kDefaultClient.h,
-                             SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-  if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) return failToOpen();
+                             SDL_WINDOWPOS_UNDEFINED, client_.w, client_.h,
+                             SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_ == nullptr) return failToOpen();
+  applyScale();
+  if (SDL_GetWindowSurface(window_) == nullptr) return failToOpen();
   // The game polls keys; no text input, so no input method pops up either.
   SDL_StopTextInput();
 
@@ -177,6 +202,10 @@ bool SdlWindowSystem::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_RESTORED:
           events_->onPaint();
           break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+          // Another display may have another pixel density.
+          if (pickScale() != windowScale_) applyScale();
+          break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           // Keys released while another window has the keyboard would stay down.
           keys_.releaseAll();
@@ -188,6 +217,23 @@ bool SdlWindowSystem::handle(const SDL_Event& e) {
         default:
           break;
       }
+      return true;
+    case SDL_MOUSEBUTTONDOWN:
+      // SDL also turns touches into mouse events; the touches come on their own.
+      if (e.button.which != SDL_TOUCH_MOUSEID) press(kMousePointer, e.button.x, e.button.y);
+      return true;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which != SDL_TOUCH_MOUSEID) keys_.releasePointer(kMousePointer);
+      return true;
+    case SDL_FINGERDOWN: {
+      int w = 0, h = 0;
+      SDL_GetWindowSize(window_, &w, &h);
+      press(static_cast<std::int64_t>(e.tfinger.fingerId), static_cast<int>(e.tfinger.x * w),
+            static_cast<int>(e.tfinger.y * h));
+      return true;
+    }
+    case SDL_FINGERUP:
+      keys_.releasePointer(static_cast<std::int64_t>(e.tfinger.fingerId));
       return true;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -225,10 +271,52 @@ void SdlWindowSystem::carryOut(Request& request) {
       SDL_SetWindowResizable(window_, SDL_FALSE);
       break;
     case Request::Kind::Place:
-      SDL_SetWindowSize(window_, request.client.w, request.client.h);
+      client_ = request.client;
+      applyScale();
       SDL_SetWindowPosition(window_, 0, 0);
       break;
   }
+}
+
+int SdlWindowSystem::pickScale() const {
+  int w = 0, h = 0, pixelsW = 0, pixelsH = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  SDL_GetWindowSizeInPixels(window_, &pixelsW, &pixelsH);
+  // A system that enlarges windows itself gives the window more pixels than
+  // units; the window surface has them all and blitToWindow fills them.
+  if (w > 0 && pixelsW >= 2 * w) return 1;
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  // The desktop's own scale first (X11 desktops publish it as a DPI), else
+  // the display's density as SDL measures it.
+  float dpi = DesktopDpi(window_);
+  if (dpi <= 0 && SDL_GetDisplayDPI(display, nullptr, &dpi, nullptr) != 0) dpi = 0;
+  int factor = 1;
+  // Rounded down: a screen of 1.5 times the density keeps the game's pixels.
+  if (dpi > kBaseDpi) factor = static_cast<int>(dpi / kBaseDpi + 0.01f);
+  SDL_Rect usable;
+  if (factor > 1 && SDL_GetDisplayUsableBounds(display, &usable) == 0) {
+    factor = std::min(factor, std::max(1, std::min(usable.w / client_.w, usable.h / client_.h)));
+  }
+  return factor;
+}
+
+void SdlWindowSystem::applyScale() {
+  windowScale_ = pickScale();
+  SDL_SetWindowSize(window_, client_.w * windowScale_, client_.h * windowScale_);
+}
+
+void SdlWindowSystem::press(std::int64_t pointer, int windowX, int windowY) {
+  if (!deviceIsGenerated()) return;
+  keys_.holdByPointer(pointer, DrawnKeyAt(GeneratedKeyboard(), windowX / windowScale_, windowY / windowScale_));
+}
+
+bool SdlWindowSystem::deviceIsGenerated() {
+  if (skin_ == Skin::Unknown) {
+    const std::optional<Bytes> picture = files_.readFile("res\\chr\\TQ-316.g_", kMaxDevicePicture);
+    const bool ours = picture && PictureHash(picture->data(), picture->size()) == GeneratedKeyboard().pictureHash;
+    skin_ = ours ? Skin::Generated : Skin::Other;
+  }
+  return skin_ == Skin::Generated;
 }
 
 void SdlWindowSystem::onWindowThread(Request& request) {
@@ -253,36 +341,32 @@ bool SdlWindowSystem::blitToWindow(const Surface& src, Rect from, int dx, int dy
   SDL_Surface* dst = SDL_GetWindowSurface(window_);
   if (dst == nullptr) return false;
   const auto& pixels = OwnSurface<PixelSurface>(src);
-  std::optional<ClippedCopy> clipped =
-      ClipCopy(from, dx, dy, {pixels.width(), pixels.height()}, Size{dst->w, dst->h});
-  if (!clipped) return false;
-  from = clipped->from;
-  dx = clipped->dx;
-  dy = clipped->dy;
-
-  const std::uint32_t* in = pixels.row(from.y) + from.x;
-  const int inPitch = pixels.width() * 4;
-  SDL_Rect area{dx, dy, from.w, from.h};
-  bool copied = false;
+  // The surface holds the client size times the factor, whoever enlarged it.
+  const int factor = client_.w > 0 ? std::max(1, dst->w / client_.w) : 1;
+  std::optional<Rect> area;
   if (dst->format->format == SDL_PIXELFORMAT_XRGB8888) {
-    // Our own pixel format: the common case, copied row by row.
+    // Our own pixel format: the common case, copied (and enlarged) row by row.
     if (SDL_MUSTLOCK(dst) && SDL_LockSurface(dst) != 0) return false;
-    auto* out = static_cast<Uint8*>(dst->pixels) + dy * dst->pitch + dx * 4;
-    for (int y = 0; y < from.h; ++y) {
-      std::copy_n(in + static_cast<std::ptrdiff_t>(y) * pixels.width(), from.w,
-                  reinterpret_cast<std::uint32_t*>(out + y * dst->pitch));
-    }
+    const PixelRows in{reinterpret_cast<std::uint8_t*>(const_cast<std::uint32_t*>(pixels.row(0))),
+                       pixels.width() * 4, {pixels.width(), pixels.height()}};
+    const PixelRows out{static_cast<std::uint8_t*>(dst->pixels), dst->pitch, {dst->w, dst->h}};
+    area = CopyScaled(in, from, out, dx, dy, factor);
     if (SDL_MUSTLOCK(dst)) SDL_UnlockSurface(dst);
-    copied = true;
-  } else if (SDL_Surface* wrap = SDL_CreateRGBSurfaceWithFormatFrom(
-                 const_cast<std::uint32_t*>(in), from.w, from.h, 32, inPitch,
-                 SDL_PIXELFORMAT_XRGB8888)) {
-    // Any other format of the display: SDL converts while it copies.
-    SDL_Rect to = area;
-    copied = SDL_BlitSurface(wrap, nullptr, dst, &to) == 0;
-    SDL_FreeSurface(wrap);
+  } else if (std::optional<ClippedCopy> c = ClipCopy(from, dx, dy, {pixels.width(), pixels.height()},
+                                                      Size{dst->w / factor, dst->h / factor})) {
+    // Any other format of the display: SDL converts (and enlarges, nearest
+    // neighbour: a surface blit never smooths) while it copies.
+    if (SDL_Surface* wrap = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint32_t*>(pixels.row(c->from.y) + c->from.x), c->from.w, c->from.h, 32,
+            pixels.width() * 4, SDL_PIXELFORMAT_XRGB8888)) {
+      SDL_Rect to{c->dx * factor, c->dy * factor, c->from.w * factor, c->from.h * factor};
+      if (SDL_BlitScaled(wrap, nullptr, dst, &to) == 0) area = Rect{to.x, to.y, to.w, to.h};
+      SDL_FreeSurface(wrap);
+    }
   }
-  return SDL_UpdateWindowSurfaceRects(window_, &area, 1) == 0 && copied;
+  if (!area) return false;
+  const SDL_Rect update{area->x, area->y, area->w, area->h};
+  return SDL_UpdateWindowSurfaceRects(window_, &update, 1) == 0;
 }
 
 void SdlWindowSystem::present(const Surface& frame, std::mutex& frameLock, Rect r) {

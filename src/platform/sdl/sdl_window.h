@@ -20,7 +20,8 @@ namespace tq::platform {
 
 class SdlWindowSystem final : public WindowSystem {
  public:
-  SdlWindowSystem(SdlKeyState& keys, Process& process) : keys_(keys), process_(process) {}
+  SdlWindowSystem(SdlKeyState& keys, Files& files, Process& process)
+      : keys_(keys), files_(files), process_(process) {}
 
   void startWindowThread(WindowEvents& events, const char* title) override;
   Size screenSize() override;
@@ -37,13 +38,25 @@ class SdlWindowSystem final : public WindowSystem {
   void failToOpen();  // ends the process
   bool handle(const SDL_Event& e);  // false when the window is going
   void carryOut(Request& request);
+  // The whole factor the window is enlarged by on this display (window thread).
+  int pickScale() const;
+  void applyScale();  // sizes the window for the client size and the factor
+  void press(std::int64_t pointer, int windowX, int windowY);  // a mouse button or a touch
+  bool deviceIsGenerated();  // the device picture is the one the drawn keys belong to
   void onWindowThread(Request& request);
   bool isWindowThread() const;
 
   SdlKeyState& keys_;
+  Files& files_;
   Process& process_;
   WindowEvents* events_ = nullptr;  // window thread only, once running
   SDL_Window* window_ = nullptr;    // window thread only
+  // Window thread only: the client size the game asked for, the factor the
+  // window is enlarged by (1 where the system scales by itself), and whether
+  // the drawn keys may be pressed (unknown until the first press).
+  Size client_{};
+  int windowScale_ = 1;
+  enum class Skin { Unknown, Generated, Other } skin_ = Skin::Unknown;
 
   std::atomic<bool> started_{false};
   std::atomic<bool> accepting_{false};  // requests from other threads are served
