@@ -143,14 +143,18 @@ press() {
 
 gone() { ! kill -0 "$game_pid" 2>/dev/null; }
 
-# Starts a private Xvfb (small, 24 bits) and points DISPLAY and SDL at it: sets
-# xvfb_pid; prints why and returns 1 when the server does not come up.
+# Starts a private Xvfb (small, 24 bits, unless SCREEN says otherwise, with any
+# further options of Xvfb's) and points DISPLAY and SDL at it: sets xvfb_pid;
+# prints why and returns 1 when the server does not come up.
+# Usage: start_xvfb [SCREEN [OPTION...]]
 start_xvfb() {
-  local tool
+  local tool screen=${1:-960x360x24}
+  shift $(($# > 0 ? 1 : 0))
   for tool in Xvfb xdotool import; do
     command -v "$tool" >/dev/null || { echo "FAIL: missing program: $tool (scripts/setup-debian.sh --tests)"; return 1; }
   done
-  Xvfb -displayfd 3 -screen 0 960x360x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  rm -f "$work/display"
+  Xvfb -displayfd 3 -screen 0 "$screen" "$@" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   display_up() { test -s "$work/display"; }
   if ! wait_for 10 display_up; then

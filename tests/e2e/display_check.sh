@@ -1,0 +1,162 @@
+#!/usr/bin/env bash
+# End-to-end check of the desktop game's presentation and its drawn keys:
+#   - on a screen of twice the density (Xft.dpi 192) the window is twice the
+#     size, and its picture taken at half size is, pixel for pixel, the one
+#     the game shows at the designed size;
+#   - in the large window a mouse click on the drawn "1" ends the title screen,
+#     and a held click on the drawn key of a playable card plays it.
+#
+# Usage: display_check.sh TQ316_SPEED READ_LCD DRAWN_KEYS_TABLE
+set -u
+
+if [ $# != 3 ]; then
+  echo "usage: display_check.sh TQ316_SPEED READ_LCD DRAWN_KEYS_TABLE" >&2
+  exit 2
+fi
+game=$(realpath "$1")
+read_lcd=$(realpath "$2")
+table=$(realpath "$3")
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+wid=""
+lcd=("" "" "" "")
+failed=0
+
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+pass() { echo "PASS: $*"; }
+fail() {
+  echo "FAIL: $*"
+  echo "--- last LCD rows read:"
+  printf '|%s|\n' "${lcd[@]}"
+  echo "--- game stderr:"
+  cat "$work/err" 2>/dev/null
+  failed=1
+  return 1
+}
+# shellcheck source=tests/e2e/lcd_screen.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lcd_screen.sh"
+command -v compare >/dev/null || { echo "FAIL: missing program: compare (ImageMagick)"; exit 1; }
+
+stop_game() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
+  game_pid=""
+}
+
+# start SETTINGS [own]: the game in a fresh copy of its folder (with "own", a
+# device picture of the user's own: the generated one with one byte changed);
+# waits for its window.
+start() {
+  stop_game
+  rm -rf "$work/run"
+  cp -r "$(dirname "$game")" "$work/run" || fail "cannot copy the game folder" || return 1
+  printf '%s' "$1" >"$work/run/TQ316_ini.txt"
+  if [ "${2:-}" = own ]; then
+    printf '\x01' | dd of="$work/run/res/chr/TQ-316.g_" bs=1 seek=4000 conv=notrunc status=none
+  fi
+  (cd "$work/run" && exec "$game" >"$work/out" 2>"$work/err") &
+  game_pid=$!
+  wid=$(timeout 20 xdotool search --sync --name '^TQ-316 SPEED$' | head -n 1)
+  [ -n "$wid" ] || fail "no window titled TQ-316 SPEED within 20 s"
+}
+size_is() { [ "$(xdotool getwindowgeometry --shell "$wid" | grep -E '^(WIDTH|HEIGHT)=' | tr '\n' ' ')" = "WIDTH=$1 HEIGHT=$2 " ]; }
+
+# --- twice the density ----------------------------------------------------------
+start_xvfb || exit 1
+start "0,0" || exit 1
+wait_for 15 title_shown || fail "the title did not show at the designed size" || exit 1
+import -window root -crop 880x330+0+0 +repage "$work/n1.png"
+stop_game
+kill "$xvfb_pid" && wait "$xvfb_pid" 2>/dev/null
+
+# A server that keeps its resources between clients, with the desktop's scale at 200 %.
+start_xvfb 1920x1080x24 -noreset || exit 1
+printf 'Xft.dpi: 192\n' | xrdb -nocpp -merge || { echo "FAIL: xrdb could not set Xft.dpi"; exit 1; }
+start "0,0" || exit 1
+wait_for 10 size_is 1760 660 ||
+  fail "at twice the density the window is not 1760 x 660: $(xdotool getwindowgeometry --shell "$wid" | tr '\n' ' ')"
+# The title's picture at half size, sampled (every other pixel), is the designed one.
+same_as_designed() {
+  import -window root -crop 1760x660+0+0 +repage "$work/n2.png" 2>/dev/null &&
+    convert "$work/n2.png" -sample 50% "$work/n2-half.png" &&
+    [ "$(compare -metric AE "$work/n2-half.png" "$work/n1.png" null: 2>&1)" = 0 ]
+}
+if wait_for 15 same_as_designed; then
+  # Every 2 x 2 square is one pixel: the half taken at the other corner agrees too.
+  convert "$work/n2.png" -crop 1759x659+1+1 +repage -sample 50% "$work/n2-odd.png"
+  [ "$(compare -metric AE "$work/n2-odd.png" "$work/n1.png" null: 2>&1)" = 0 ] &&
+    pass "at twice the density: a 1760 x 660 window whose every 2 x 2 square is the designed pixel" ||
+    fail "at twice the density the squares are not whole: $(compare -metric AE "$work/n2-odd.png" "$work/n1.png" null: 2>&1) pixels differ"
+else
+  fail "at twice the density the picture at half size differs from the designed one in $(compare -metric AE "$work/n2-half.png" "$work/n1.png" null: 2>&1) pixels"
+fi
+stop_game
+kill "$xvfb_pid" && wait "$xvfb_pid" 2>/dev/null
+xvfb_pid=""
+
+# --- the drawn keys -----------------------------------------------------------------
+# The centre of the drawn key that presses the virtual key $1 (hex, as the table has it).
+key_centre() {
+  sed -n "s/^ *{\([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\), $1},$/\1 \2 \3 \4/p" "$table" |
+    { read -r x y w h && echo "$((x + w / 2)) $((y + h / 2))"; }
+}
+click_key() {  # VK: a held click on its drawn key
+  local xy
+  xy=$(key_centre "$1") || return 1
+  [ -n "$xy" ] || return 1
+  xdotool mousemove $xy mousedown 1
+  sleep 0.15
+  xdotool mouseup 1
+}
+start_xvfb 1920x1080x24 || exit 1
+start "1,0" || exit 1
+wait_for 10 size_is 1280 560 || fail "the large window is not 1280 x 560"
+wait_for 15 title_shown || fail "the title did not show in the large window" || exit 1
+shown=$(now_ms)
+click_key 0x61 || fail "the table has no drawn key for the number pad's 1"
+# Left alone the title waits five seconds; the click must end it well before.
+wait_for 10 level_1_shown || fail "a click on the drawn 1 did not bring up LEVEL 1" || exit 1
+after=$(($(now_ms) - shown))
+[ "$after" -lt 3500 ] && pass "a click on the drawn 1 ended the title screen ($after ms after it showed)" ||
+  fail "LEVEL 1 came $after ms after the title: the click did not end it"
+
+wait_for 20 field_shown || fail "the field of the first deal did not show" || exit 1
+end=$(($(now_ms) + 30000))
+played=""
+while [ "$(now_ms)" -lt "$end" ] && [ -z "$played" ]; do
+  field_shown || { sleep 0.05; continue; }
+  pile=""
+  for s in 0 1 2 3; do
+    pile=$(pile_for "${ranks[s]}" "$right" "$left")
+    [ -n "$pile" ] && break
+  done
+  if [ -z "$pile" ]; then
+    click_key 0x61  # a card that fits nowhere hands the computer its move
+    continue
+  fi
+  r=${ranks[s]} before=$cards
+  click_key "0x6$((s + 1))"
+  landed() { read_screen && [ "$(rank_of "$(cell 1 "$pile")")" = "$r" ] && field_read && [ "$cards" != "$before" ]; }
+  wait_for 2 landed && played="card $((s + 1)) of rank $r onto the pile in column $pile"
+done
+[ -n "$played" ] && pass "a held click on the drawn $((s + 1)) played $played" ||
+  fail "no held click on a drawn key played a card within 30 s"
+stop_game
+
+# On a device picture of the user's own the keys are unknown: a click is no key.
+start "1,0" own || exit 1
+wait_for 15 title_shown || fail "the title did not show with the user's own device picture" || exit 1
+click_key 0x61
+sleep 3
+read_screen && title_shown && pass "on a device picture of the user's own a click on the drawn 1 pressed nothing" ||
+  fail "a click pressed a key on a device picture whose keys are not known"
+stop_game
+
+[ "$failed" = 0 ] && echo "display e2e: all passed" || echo "display e2e: FAILED"
+exit "$failed"
