@@ -23,7 +23,7 @@ for flag in "$@"; do
     --tests)
       packages+=(libgtest-dev libbenchmark-dev xvfb xdotool imagemagick libx11-dev
                  g++-mingw-w64-x86-64 wine64 nsis dpkg-dev file lintian desktop-file-utils
-                 appstream python3) ;;
+                 appstream python3 weston sway grim x11-xserver-utils) ;;
     --sanitizers) packages+=(clang libclang-rt-14-dev) ;;
     *) echo "usage: setup-debian.sh [--windows] [--package] [--tests] [--sanitizers]" >&2; exit 2 ;;
   esac

@@ -2,13 +2,20 @@
 // each cell against the glyph pictures, and prints the four rows.
 //
 // Usage: read_lcd SCREENSHOT.ppm CLIENT_X CLIENT_Y
+//        read_lcd --find SCREENSHOT.ppm
 // The screenshot is a binary PPM (P6) of the screen; (CLIENT_X, CLIENT_Y) is
 // where the window's client area starts in it. Rows are printed one per line,
 // characters outside printable ASCII as {code}, unreadable cells as {0}.
+// With --find it prints where the client area starts, "X Y", found by the
+// device picture's lettering, for windows that a compositor placed itself;
+// it exits 1 when the picture is nowhere on the screen.
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <iostream>
 #include <string>
 
+#include "platform/pixels/decode/picture_decoders.h"
 #include "support/headless_game.h"
 
 namespace {
@@ -35,10 +42,43 @@ bool ReadPpm(const std::string& path, tq::platform::PixelSurface& out) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: read_lcd SCREENSHOT.ppm CLIENT_X CLIENT_Y\n";
+// Where a strip of the device picture's lettering ("TQ-316") lies on the
+// screen, as the top-left corner of the picture.
+int FindClient(const tq::platform::PixelSurface& shot) {
+  std::ifstream in(tq::test::GameDir() + "/res/chr/TQ-316.g_", std::ios::binary);
+  const tq::platform::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto device = tq::platform::DecodeBmp(bytes);
+  constexpr int kX = 96, kY = 40, kWidth = 64;  // through the lettering, unlike any other row
+  if (!device || device->width() < kX + kWidth || device->height() <= kY) {
+    std::cerr << "read_lcd: no device picture in " << tq::test::GameDir() << "\n";
     return 2;
+  }
+  const std::uint32_t* strip = device->row(kY) + kX;
+  for (int y = kY; y < shot.height(); ++y) {
+    const std::uint32_t* row = shot.row(y);
+    for (int x = kX; x + kWidth <= shot.width(); ++x) {
+      if (std::equal(strip, strip + kWidth, row + x)) {
+        std::cout << x - kX << " " << y - kY << "\n";
+        return 0;
+      }
+    }
+  }
+  return 1;
+}
+
+int main(int argc, char** argv) {
+  const bool find = argc == 3 && std::string(argv[1]) == "--find";
+  if (argc != 4 && !find) {
+    std::cerr << "usage: read_lcd SCREENSHOT.ppm CLIENT_X CLIENT_Y\n       read_lcd --find SCREENSHOT.ppm\n";
+    return 2;
+  }
+  if (find) {
+    tq::platform::PixelSurface shot(0, 0);
+    if (!ReadPpm(argv[2], shot)) {
+      std::cerr << "read_lcd: not a binary PPM: " << argv[2] << "\n";
+      return 2;
+    }
+    return FindClient(shot);
   }
   tq::platform::PixelSurface shot(0, 0);
   if (!ReadPpm(argv[1], shot)) {

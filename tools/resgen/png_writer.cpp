@@ -50,9 +50,10 @@ Bytes encodePngRgba(int width, int height, const std::vector<std::uint8_t>& rgba
   raw.reserve((rowBytes + 1) * height);
   for (int y = 0; y < height; ++y) {
     const std::uint8_t* row = rgba.data() + static_cast<std::size_t>(y) * rowBytes;
-    raw.push_back(y == 0 ? 0 : 2);
+    const std::uint8_t* above = y == 0 ? nullptr : row - rowBytes;
+    raw.push_back(above == nullptr ? 0 : 2);
     for (std::size_t i = 0; i < rowBytes; ++i) {
-      raw.push_back(static_cast<std::uint8_t>(y == 0 ? row[i] : row[i] - row[i - rowBytes]));
+      raw.push_back(static_cast<std::uint8_t>(above == nullptr ? row[i] : row[i] - above[i]));
     }
   }
   putChunk(out, "IDAT", deflated(raw));

@@ -130,8 +130,6 @@ void SdlWindowSystem::failToOpen() {
 void SdlWindowSystem::run(WindowEvents& events, const std::string& title) {
   windowThread_.store(std::this_thread::get_id());
   events_ = &events;
-  // A plain memory framebuffer: no GPU context, and nothing waits for vsync.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // SDL holds the screen saver off by default, as a video player would; this
   // is an ordinary window.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -143,6 +141,11 @@ void SdlWindowSystem::run(WindowEvents& events, const std::string& title) {
   SDL_SetHint("SDL_VIDEO_X11_WMCLASS", "tq316-speed");
   SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", "tq316-speed");
   if (!StartVideo()) return failToOpen();
+  // A plain memory framebuffer where the system has one (X11's shared
+  // memory): no GPU context, and nothing waits for vsync. Wayland has none,
+  // and SDL's window surface there is a texture of a renderer.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr && std::string(driver) == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
   SDL_DisplayMode mode;
   const bool known = SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0;

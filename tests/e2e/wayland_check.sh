@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# End-to-end check of the desktop game on native Wayland (SDL_VIDEODRIVER=wayland):
+#   - under weston (its X11 back end inside a private Xvfb, so that real key
+#     events reach it; the kiosk shell puts the one window at the output's
+#     corner): the window's buffers have the designed client size, its app id
+#     is the desktop entry's name, the title screen shows, and a held key
+#     reaches the game (LEVEL 1 comes up);
+#   - under sway (wlroots, headless): the window is floated at its designed
+#     size with the app id tq316-speed, its title shows, and the compositor's
+#     polite close (swaymsg kill) ends the game with exit code 0 and nothing on
+#     stderr. (Keys are not sent there: SDL 2.26 crashes on the keymap of the
+#     virtual keyboards that headless wlroots takes keys from.)
+# A compositor that cannot start here makes the check skip (exit 77) with the
+# reason. Run as root, the compositors and the game run as the user nobody:
+# sway refuses to run as root.
+#
+# Usage: wayland_check.sh TQ316_SPEED READ_LCD
+set -u
+
+if [ $# != 2 ]; then
+  echo "usage: wayland_check.sh TQ316_SPEED READ_LCD" >&2
+  exit 2
+fi
+game=$(realpath "$1")
+read_lcd=$(realpath "$2")
+work=$(mktemp -d)
+chmod 755 "$work"
+pids=()
+failed=0
+lcd=("" "" "" "")
+
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+pass() { echo "PASS: $*"; }
+fail() { echo "FAIL: $*"; failed=1; return 1; }
+skip() { echo "SKIP: $*"; exit 77; }
+# shellcheck source=tests/e2e/lcd_screen.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lcd_screen.sh"
+
+for tool in weston sway swaymsg grim Xvfb xdotool import python3; do
+  command -v "$tool" >/dev/null || skip "no $tool here (scripts/setup-debian.sh --tests installs it)"
+done
+
+# Who runs the compositors and the game, and their own runtime folder.
+as=()
+if [ "$(id -u)" = 0 ]; then
+  as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
+runtime=$work/runtime
+mkdir -m 700 "$runtime"
+[ ${#as[@]} -gt 0 ] && chown 65534:65534 "$runtime"
+cp -r "$(dirname "$game")" "$work/game" && printf '0,0' >"$work/game/TQ316_ini.txt"
+chmod -R a+rX "$work/game"
+as_user() { env -i PATH="$PATH" HOME="$work" XDG_RUNTIME_DIR="$runtime" "$@"; }
+
+# The LCD of a screenshot ($1, a PPM) with the window's client area at ($2, $3).
+lcd_of() { mapfile -t lcd < <("$read_lcd" "$1" "$2" "$3"); }
+title_in() { lcd_of "$@" && row_is 1 "      {233}Speed{232}"; }
+level_in() { lcd_of "$@" && row_is 1 "  LEVEL 1" && row_is 2 "  GAME START"; }
+
+# --- weston, with real keys ------------------------------------------------------------
+start_xvfb 960x360x24 || exit 1
+pids+=("$xvfb_pid")
+xhost +si:localuser:nobody >/dev/null 2>&1 || true  # the compositor's user may draw here
+as_user "${as[@]}" env DISPLAY="$DISPLAY" weston --backend=x11-backend.so --shell=kiosk-shell.so \
+  --socket=tq316-weston --width=880 --height=330 --no-config >"$work/weston.log" 2>&1 &
+pids+=("$!")
+wait_for 10 test -S "$runtime/tq316-weston" || skip "weston did not start: $(tail -n 3 "$work/weston.log")"
+(cd "$work/game" && as_user "${as[@]}" env WAYLAND_DISPLAY=tq316-weston SDL_VIDEODRIVER=wayland \
+  WAYLAND_DEBUG=client ./tq316-speed >"$work/weston-game.out" 2>"$work/weston-game.err") &
+pids+=("$!")
+shot() { import -window root -depth 8 "ppm:$work/$1.ppm" 2>/dev/null; }
+title_on_weston() { shot w1 && title_in "$work/w1.ppm" 0 0; }
+if wait_for 15 title_on_weston; then
+  grep -q 'set_app_id("tq316-speed")' "$work/weston-game.err" ||
+    fail "weston: the window's app id is not tq316-speed"
+  grep -q 'create_buffer(new id wl_buffer@[0-9]*, [0-9]*, 880, 330,' "$work/weston-game.err" &&
+    pass "weston: the title screen shows in buffers of the designed 880 x 330, app id tq316-speed" ||
+    fail "weston: no buffer of the designed 880 x 330"
+  weston_window=$(xdotool search --class weston | head -n 1)
+  xdotool windowfocus "$weston_window" 2>/dev/null
+  xdotool keydown space
+  level_on_weston() { shot w2 && level_in "$work/w2.ppm" 0 0; }
+  wait_for 10 level_on_weston && pass "weston: a held key reached the game: LEVEL 1 and GAME START" ||
+    fail "weston: a held key did not reach the game"
+  xdotool keyup space
+else
+  fail "weston: the title screen did not show at the output's corner"
+fi
+
+# --- sway, with its polite close ----------------------------------------------------
+printf 'output HEADLESS-1 resolution 1600x900\nfor_window [app_id="tq316-speed"] floating enable\n' \
+  >"$work/sway.conf"
+chmod a+r "$work/sway.conf"
+as_user "${as[@]}" env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+  sway -c "$work/sway.conf" >"$work/sway.log" 2>&1 &
+pids+=("$!")
+sway_up() { ls "$runtime"/sway-ipc.*.sock >/dev/null 2>&1 && ls "$runtime" | grep -qE '^wayland-[0-9]+$'; }
+wait_for 10 sway_up || skip "sway did not start: $(tail -n 3 "$work/sway.log")"
+display=$(ls "$runtime" | grep -E '^wayland-[0-9]+$' | head -n 1)
+ipc=$(ls "$runtime"/sway-ipc.*.sock | head -n 1)
+sway_user() { as_user "${as[@]}" env WAYLAND_DISPLAY="$display" SWAYSOCK="$ipc" "$@"; }
+(cd "$work/game" && sway_user env SDL_VIDEODRIVER=wayland ./tq316-speed >"$work/sway-game.out" 2>"$work/err"
+ echo $? >"$work/sway-game.rc") &
+pids+=("$!")
+# The game's window in sway's tree: its app id and client rectangle.
+window_of_game() {
+  sway_user swaymsg -t get_tree | python3 -c '
+import json, sys
+def walk(node):
+    if node.get("app_id") == "tq316-speed":
+        r = node["window_rect"]
+        print(r["width"], r["height"])
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        walk(child)
+walk(json.load(sys.stdin))' >"$work/window" && test -s "$work/window"
+}
+if wait_for 10 window_of_game; then
+  [ "$(cat "$work/window")" = "880 330" ] && pass "sway: a window with app id tq316-speed, 880 x 330" ||
+    fail "sway: the game's window is $(cat "$work/window"), not 880 x 330"
+  title_on_sway() {
+    sway_user grim -t ppm - >"$work/s1.ppm" 2>/dev/null && read -r cx cy < <("$read_lcd" --find "$work/s1.ppm") &&
+      title_in "$work/s1.ppm" "$cx" "$cy"
+  }
+  wait_for 15 title_on_sway && pass "sway: the title screen shows" || fail "sway: no title screen"
+  sway_user swaymsg '[app_id="tq316-speed"] kill' >/dev/null
+  if wait_for 5 test -s "$work/sway-game.rc"; then
+    [ "$(cat "$work/sway-game.rc")" = 0 ] && [ ! -s "$work/err" ] &&
+      pass "sway: the compositor's close ended the game with exit code 0" ||
+      fail "sway: after the close, exit code $(cat "$work/sway-game.rc"), stderr: $(cat "$work/err")"
+  else
+    fail "sway: the game was still running 5 s after the compositor's close"
+  fi
+else
+  fail "sway: no window with app id tq316-speed ($(cat "$work/err" 2>/dev/null))"
+fi
+
+[ "$failed" = 0 ] && echo "wayland e2e: all passed" || echo "wayland e2e: FAILED"
+exit "$failed"
