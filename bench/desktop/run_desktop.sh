@@ -1,30 +1,38 @@
 #!/usr/bin/env bash
 # The Linux desktop game's whole-program figures, on X displays with no window
-# manager: start to title screen, glyph draw, key poll, the computer's move
-# timing, and CPU and peak memory during a deal.
+# manager, each beside the minimal program it is measured against (bench/baseline):
+# start to title screen (beside sdl_title), peak memory on a 1080p and on a 4K
+# screen (beside sdl_title), glyph draw (beside draw_floor), key poll, the
+# computer's move timing, and CPU during a deal (beside sleep_loop).
 #
-# Usage: run_desktop.sh BUILD OUT DISPLAY_A DISPLAY_B DISPLAY_C
-# BUILD is a native build with tq316-speed, tq_resources, desktop_bench and
-# game_probe built; the game runs from BUILD/game (its res/ and settings file).
-# The `figure` lines go to OUT/desktop-*.txt, everything else to OUT/*.log.
-# The real game runs on display A, which nothing else draws on (the probe reads
-# the screen); the in-process harness uses B and C. The 25 s CPU soak of the
-# real game runs beside the level-1 deal (both are mostly asleep), which keeps
-# the whole run near two and a half minutes.
+# Usage: run_desktop.sh BUILD OUT DISPLAY_A DISPLAY_B DISPLAY_C DISPLAY_4K [ROUNDS]
+# BUILD is a native build with tq316-speed, tq_resources, desktop_bench,
+# game_probe and the baselines built; the game runs from BUILD/game (its res/
+# and settings file). The `figure` and `samples` lines go to OUT/desktop-*.txt
+# (and OUT/floor-*.txt), everything else to OUT/*.log. The real game runs on
+# display A, which nothing else draws on (the probe reads the screen), and on
+# the 4K display D for its memory; the in-process harness uses B and C. Game
+# and baseline alternate: run by run for the title and the memory, and in
+# ROUNDS (default 5) of 400 draws each for the glyph draw. The 25 s CPU soak
+# of the real game runs beside the level-1 deal (both are mostly asleep),
+# which keeps the whole run near three minutes.
 set -euo pipefail
 
-if [[ $# != 5 ]]; then
-  echo "usage: run_desktop.sh BUILD OUT DISPLAY_A DISPLAY_B DISPLAY_C" >&2
+if [[ $# != 6 && $# != 7 ]]; then
+  echo "usage: run_desktop.sh BUILD OUT DISPLAY_A DISPLAY_B DISPLAY_C DISPLAY_4K [ROUNDS]" >&2
   exit 2
 fi
 build=$(realpath "$1")
 out=$2
-display_a=$3 display_b=$4 display_c=$5
+display_a=$3 display_b=$4 display_c=$5 display_4k=$6 rounds=${7:-5}
 game_dir=$build/game
 game=$game_dir/tq316-speed
 probe=$build/bench/desktop/game_probe
 bench=$build/bench/desktop/desktop_bench
-for f in "$game" "$probe" "$bench" "$game_dir/TQ316_ini.txt"; do
+base=$build/bench/baseline
+frame=$base/title.frame
+for f in "$game" "$probe" "$bench" "$game_dir/TQ316_ini.txt" "$frame" "$base/sdl_title" \
+         "$base/draw_floor" "$base/sleep_loop" "$base/picture_memory"; do
   [[ -e $f ]] || { echo "run_desktop: missing $f" >&2; exit 1; }
 done
 mkdir -p "$out"
@@ -41,17 +49,40 @@ level1_seed=2451 level5_seed=7089
 say() { echo "run_desktop: $*" >&2; }
 
 # The window's client area is at (0, 0) of the screen: no window manager.
-say "start to title screen, 20 runs (and one warm-up)"
+say "start to title screen, 20 runs of the game and of sdl_title each, alternately (and one warm-up)"
 DISPLAY=$display_a "$probe" title --dir "$game_dir" --client 0,0 --runs 20 --warmup 1 -- "$game" \
-  >"$out/desktop-title.txt" 2>"$out/desktop-title.log"
+  --vs "$base/sdl_title" "$frame" >"$out/desktop-title.txt" 2>"$out/desktop-title.log"
 
-say "glyph draws and polls"
-DISPLAY=$display_b "$bench" "$game_dir" --draws 2000 --idle-draws 30 --polls 1000 \
-  >"$out/desktop-draw.txt" 2>"$out/desktop-draw.log"
+# What reading libX11's Compose table costs the game (it takes no text input):
+# the same game with XCOMPOSEFILE naming an empty file, alternately.
+say "start to title with no Compose table read, 10 runs of each, alternately"
+empty_compose=$(mktemp)
+DISPLAY=$display_a "$probe" title --dir "$game_dir" --client 0,0 --runs 10 --warmup 1 -- "$game" \
+  --vs env XCOMPOSEFILE="$empty_compose" "$game" >"$out/desktop-title-compose.txt" \
+  2>"$out/desktop-title-compose.log"
+rm -f "$empty_compose"
 
-say "CPU and memory of a level-1 deal (25 s) beside the computer's moves at level 1"
+say "peak memory at the title, 5 runs of the game and of sdl_title each, on 1920 x 1080 and on 3840 x 2160"
+DISPLAY=$display_a "$probe" memory --dir "$game_dir" --client 0,0 --runs 5 -- "$game" \
+  --vs "$base/sdl_title" "$frame" >"$out/desktop-memory.txt" 2>"$out/desktop-memory.log"
+DISPLAY=$display_4k "$probe" memory --dir "$game_dir" --client 0,0 --runs 5 -- "$game" \
+  --vs "$base/sdl_title" "$frame" >"$out/desktop-memory-4k.txt" 2>"$out/desktop-memory-4k.log"
+"$base/picture_memory" "$game_dir" >"$out/desktop-pictures.txt" 2>"$out/desktop-pictures.log"
+
+say "glyph draws, $rounds rounds of the game's and of draw_floor's, alternately; polls"
+for round in $(seq "$rounds"); do
+  more=() floor_more=()
+  # The slow parts once: 30 draws after 250 ms of polls each, and 1000 polls.
+  [[ $round == 1 ]] && more=(--idle-draws 30 --polls 1000) floor_more=(--idle-draws 15)
+  DISPLAY=$display_b "$bench" "$game_dir" --draws 400 "${more[@]}" \
+    >"$out/desktop-draw-$round.txt" 2>>"$out/desktop-draw.log"
+  DISPLAY=$display_b "$base/draw_floor" --draws 400 --rounds 4 "${floor_more[@]}" \
+    >"$out/floor-draw-$round.txt" 2>>"$out/floor-draw.log"
+done
+
+say "CPU and memory of a level-1 deal (25 s, sleep_loop beside it) beside the computer's moves at level 1"
 DISPLAY=$display_a "$probe" soak --dir "$game_dir" --client 0,0 --seconds 25 -- "$game" \
-  >"$out/desktop-soak.txt" 2>"$out/desktop-soak.log" &
+  --vs "$base/sleep_loop" >"$out/desktop-soak.txt" 2>"$out/desktop-soak.log" &
 soak=$!
 failed=0
 DISPLAY=$display_b "$bench" "$game_dir" --level 1 --moves 10 --seed "$level1_seed" \
