@@ -66,7 +66,7 @@ rm -rf "$out"
 mkdir -p "$out"
 cmake -G Ninja -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$out/configure.log" 2>&1 ||
   { cat "$out/configure.log" >&2; exit 1; }
-targets=(tq316-speed tq_resources whole_game_bench desktop_bench game_probe
+targets=(tq316-speed tq_resources whole_game_bench desktop_bench game_probe startup_trace
          baseline_frame sdl_title draw_floor sleep_loop picture_memory)
 for t in micro_bench micro_bench_sdl; do
   ninja -C "$build" -t targets all 2>/dev/null | grep -q "^$t:" && targets+=("$t")
@@ -298,6 +298,28 @@ beside "- play" whole-game.txt game_play_ms whole-game.txt kept_play_ms "the sam
 beside "- against the game with only its memory reused" whole-game.txt game_ms \
   whole-game.txt reused_ms "GLIBC_TUNABLES: freed memory kept" 2 -
 
+# The start to title step by step: Step | game | sdl_title (medians, ms after exec).
+step_rows=()
+step() {
+  local gm gn bm bn
+  read -r gm _ gn _ <<<"$(pooled desktop-trace.txt "trace_game_$1")"
+  read -r bm _ bn _ <<<"$(pooled desktop-trace.txt "trace_base_$1")"
+  step_rows+=("$2 (n = $gn; $bn)|$(with "$gm" ms 1)|$(with "$bm" ms 1)")
+}
+step loaded "the executable loaded (the preloaded library's constructor)"
+step sdl_init "SDL_Init called (the game: on the window thread)"
+step sdl_inited "SDL_Init returned"
+step window "SDL_CreateWindow returned"
+step shown "SDL_ShowWindow called"
+step paint "the first paint (first window update)"
+step wait_end "the start-up's 20 ms wait saw it"
+step wait_after_paint "- the wait's part: from the first paint to the wait's end"
+step first_file "the first picture file opened"
+step last_file "the last picture file opened"
+step pictures "- from the first picture file to the last"
+step title "the title's last glyph shown (the last window update)"
+step after_wait "- from the wait's end to the title"
+
 micro_rows=()
 for csv in "${micro[@]}"; do
   where=""
@@ -333,6 +355,14 @@ revision=$(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo unknown)
   echo "| Figure | game: median | p99 | minimal program | its median | p99 | ratio of medians | ratio of p99s | goal | met? |"
   echo "|---|---|---|---|---|---|---|---|---|---|"
   for r in "${floor_rows[@]}"; do echo "| ${r//|/ | } |"; done
+  echo
+  echo "The start to title step by step, in ms after exec (medians): the same runs"
+  echo "with bench/desktop/startup_trace.so preloaded, the game's and sdl_title's"
+  echo "alternately."
+  echo
+  echo "| Step | game | sdl_title |"
+  echo "|---|---|---|"
+  for r in "${step_rows[@]}"; do echo "| ${r//|/ | } |"; done
   if [[ ${#micro_rows[@]} -gt 0 ]]; then
     echo
     echo "| Micro-benchmark | time | CPU |"
@@ -365,6 +395,8 @@ echo
 { echo "What|median|p99|goal|met?"; printf '%s\n' "${rows[@]}"; } | aligned
 echo
 { echo "Figure|game|p99|minimal program|its median|p99|ratio|ratio p99|goal|met?"; printf '%s\n' "${floor_rows[@]}"; } | aligned
+echo
+{ echo "Step (ms after exec)|game|sdl_title"; printf '%s\n' "${step_rows[@]}"; } | aligned
 if [[ ${#micro_rows[@]} -gt 0 ]]; then
   echo
   { echo "Micro-benchmark|time|CPU"; printf '%s\n' "${micro_rows[@]}"; } | aligned

@@ -17,7 +17,8 @@
 //     that shows {233}Speed{232} from column 6 of row 1; each run's process is
 //     killed once seen (figures title_ms, base_title_ms).
 //   memory: N runs of each: the peak resident memory (VmHWM) S seconds (default
-//     0.5) after the title showed (figures hwm_mib, base_hwm_mib).
+//     0.5) after the title showed (figures hwm_mib, base_hwm_mib); in the
+//     first run, a note of where each one's resident memory lies, by mapping.
 //   soak: one run, left alone: the title gives up waiting after five seconds
 //     and level 1 starts; once the deal's field shows, BASELINE (which need
 //     show nothing) is started beside it, then S seconds of CPU in 1-second
@@ -25,6 +26,8 @@
 //     base_cpu_pct and base_cpu_avg_pct for BASELINE in the same windows),
 //     then the peak resident memory (VmHWM: hwm_mib for the game's process,
 //     hwm_tree_mib summed over every process it started).
+// Each command runs with TQ_PROBE_EXEC_NS set to the monotonic clock just
+// before its exec, in nanoseconds (for bench/desktop/startup_trace.cpp).
 // The probe adopts every process the commands leave behind (a child
 // subreaper), so "the tree" is what COMMAND started, Wine's server and
 // services included (BASELINE left out); it kills every process below it, by
@@ -35,6 +38,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -185,6 +190,10 @@ pid_t Start(const Options& o, const std::vector<char*>& command) {
   if (pid == 0) {
     dup2(2, 1);
     if (chdir(o.dir.c_str()) != 0) _exit(126);
+    // For a start-up trace of the command (bench/desktop/startup_trace.cpp).
+    const auto execNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
+        Steady::now().time_since_epoch()).count();
+    setenv("TQ_PROBE_EXEC_NS", std::to_string(execNs).c_str(), 1);
     execvp(command[0], const_cast<char* const*>(command.data()));
     std::perror("game_probe: exec");
     _exit(127);
@@ -357,6 +366,46 @@ int Title(Display* d, const Options& o) {
   return 0;
 }
 
+// One note line: where the process's resident memory lies, by mapping: the
+// named ones (libraries, [heap], [stack]) added up by name, anonymous ones one
+// by one (their size beside), largest first.
+void NoteResidentByMapping(pid_t pid, const char* who) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/smaps");
+  std::map<std::string, double> kib;
+  std::string line, name;
+  while (std::getline(in, line)) {
+    if (line.empty()) continue;
+    if (line.find('-') < line.find(' ') && std::isxdigit(static_cast<unsigned char>(line[0]))) {
+      // "start-end perms offset dev inode [path]"
+      std::istringstream header(line);
+      std::string range, perms, offset, dev, inode, path;
+      header >> range >> perms >> offset >> dev >> inode;
+      std::getline(header, path);
+      path.erase(0, path.find_first_not_of(' '));
+      if (const std::size_t slash = path.rfind('/'); slash != std::string::npos) path.erase(0, slash + 1);
+      if (path.empty()) {
+        const std::size_t dash = range.find('-');
+        const double size = static_cast<double>(std::stoull(range.substr(dash + 1), nullptr, 16) -
+                                                std::stoull(range.substr(0, dash), nullptr, 16)) / (1 << 20);
+        char anon[48];
+        std::snprintf(anon, sizeof anon, "[anon %.1f MiB at %s]", size, range.substr(0, dash).c_str());
+        path = anon;
+      }
+      name = path;
+    } else if (line.rfind("Rss:", 0) == 0) {
+      kib[name] += std::atof(line.c_str() + 4);
+    }
+  }
+  std::vector<std::pair<double, std::string>> order;
+  for (const auto& [n, k] : kib) order.emplace_back(k, n);
+  std::sort(order.rbegin(), order.rend());
+  std::printf("note: %s: resident by mapping:", who);
+  for (std::size_t i = 0; i < order.size() && order[i].first >= 256; ++i) {
+    std::printf(" %s %.2f MiB;", order[i].second.c_str(), order[i].first / 1024);
+  }
+  std::printf("\n");
+}
+
 int Memory(Display* d, const Options& o) {
   Screen screen(d, o);
   const std::vector<Program> programs = Programs(o);
@@ -369,6 +418,7 @@ int Memory(Display* d, const Options& o) {
       mib[k].push_back(StatusMib(pid, "VmHWM:"));
       std::printf("note: run %d: %s: peak %.2f MiB, resident now %.2f MiB\n", run, programs[k].name,
                   mib[k].back(), StatusMib(pid, "VmRSS:"));
+      if (run == 0) NoteResidentByMapping(pid, programs[k].name);
       EndRun(screen, pid);
     }
   }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Linux desktop game's whole-program figures, on X displays with no window
 # manager, each beside the minimal program it is measured against (bench/baseline):
-# start to title screen (beside sdl_title), peak memory on a 1080p and on a 4K
+# start to title screen (beside sdl_title, and step by step with
+# startup_trace.so preloaded), peak memory on a 1080p and on a 4K
 # screen (beside sdl_title), glyph draw (beside draw_floor), key poll, the
 # computer's move timing, and CPU during a deal (beside sleep_loop).
 #
@@ -32,7 +33,8 @@ bench=$build/bench/desktop/desktop_bench
 base=$build/bench/baseline
 frame=$base/title.frame
 for f in "$game" "$probe" "$bench" "$game_dir/TQ316_ini.txt" "$frame" "$base/sdl_title" \
-         "$base/draw_floor" "$base/sleep_loop" "$base/picture_memory"; do
+         "$base/draw_floor" "$base/sleep_loop" "$base/picture_memory" \
+         "$build/bench/desktop/libstartup_trace.so"; do
   [[ -e $f ]] || { echo "run_desktop: missing $f" >&2; exit 1; }
 done
 mkdir -p "$out"
@@ -61,6 +63,35 @@ DISPLAY=$display_a "$probe" title --dir "$game_dir" --client 0,0 --runs 10 --war
   --vs env XCOMPOSEFILE="$empty_compose" "$game" >"$out/desktop-title-compose.txt" \
   2>"$out/desktop-title-compose.log"
 rm -f "$empty_compose"
+
+# Where the time to the title goes: the same runs with startup_trace.so
+# preloaded, which writes down when each step is reached (the game's and
+# sdl_title's, alternately), summed up as `samples trace_game_STEP` and
+# `samples trace_base_STEP` lines.
+say "start to title step by step (startup_trace), 10 runs of the game and of sdl_title each, alternately"
+trace=$(mktemp -d)
+mkdir -p "$trace/game" "$trace/base"
+DISPLAY=$display_a "$probe" title --dir "$game_dir" --client 0,0 --runs 10 --warmup 0 -- \
+  env LD_PRELOAD="$build/bench/desktop/libstartup_trace.so" TQ_TRACE_DIR="$trace/game" "$game" \
+  --vs env LD_PRELOAD="$build/bench/desktop/libstartup_trace.so" TQ_TRACE_DIR="$trace/base" \
+  "$base/sdl_title" "$frame" >"$out/desktop-trace-title.txt" 2>"$out/desktop-trace.log"
+for who in game base; do
+  for f in "$trace/$who"/trace.*; do
+    awk -v p="trace_${who}_" '$1 != "trace" { next }
+      $2 ~ /^update_/ { title = $3; next }
+      $2 == "last_file" { last = $3; next }
+      $2 == "sleep20_end" { if (("paint" in t) && !("wait_end" in t)) t["wait_end"] = $3; next }
+      !($2 in t) { t[$2] = $3 }
+      END { for (e in t) print p e, t[e]
+            if (title != "") print p "title", title
+            if (last != "") print p "last_file", last
+            if (("paint" in t) && ("wait_end" in t)) print p "wait_after_paint", t["wait_end"] - t["paint"]
+            if (("first_file" in t) && last != "") print p "pictures", last - t["first_file"]
+            if (("wait_end" in t) && title != "") print p "after_wait", title - t["wait_end"] }' "$f"
+  done
+done | awk '{ v[$1] = v[$1] " " $2 } END { for (k in v) print "samples " k " ms" v[k] }' \
+  >"$out/desktop-trace.txt"
+rm -rf "$trace"
 
 say "peak memory at the title, 5 runs of the game and of sdl_title each, on 1920 x 1080 and on 3840 x 2160"
 DISPLAY=$display_a "$probe" memory --dir "$game_dir" --client 0,0 --runs 5 -- "$game" \
