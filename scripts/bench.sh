@@ -271,8 +271,10 @@ memory() {
 }
 beside "Process start to title screen drawn, SDL under Xvfb" desktop-title.txt title_ms \
   desktop-title.txt base_title_ms "sdl_title: the same hints, window and frame" 1 1.5
-beside "- against the game itself with no Compose table read (XCOMPOSEFILE empty)" desktop-title-compose.txt \
-  title_ms desktop-title-compose.txt base_title_ms "the game, XCOMPOSEFILE=/an/empty/file" 1 -
+beside "- against the game itself with no Compose table read (XCOMPOSEFILE empty), both traced" \
+  desktop-title-compose.txt title_ms desktop-title-compose.txt base_title_ms "the game, XCOMPOSEFILE=/an/empty/file" 1 -
+beside "- of which SDL_Init, on the window thread" desktop-title-compose.txt trace_plain_sdl_init_span \
+  desktop-title-compose.txt trace_empty_sdl_init_span "the same, XCOMPOSEFILE=/an/empty/file" 1 -
 [[ $wine == 1 ]] && beside "Process start to title screen drawn, Wine server up" wine-title.txt title_ms \
   wine-title.txt base_title_ms "win32_title.exe: the same class, styles and frame" 1 1.5
 memory "Peak resident memory at the title, 1920 x 1080 screen" desktop-memory.txt
@@ -309,8 +311,10 @@ step() {
 step loaded "the executable loaded (the preloaded library's constructor)"
 step sdl_init "SDL_Init called (the game: on the window thread)"
 step sdl_inited "SDL_Init returned"
+step sdl_init_span "- SDL_Init's part"
 step window "SDL_CreateWindow returned"
 step shown "SDL_ShowWindow called"
+step create_span "- from the window made to its showing (the game: the BackBuffer made)"
 step paint "the first paint (first window update)"
 step wait_end "the start-up's 20 ms wait saw it"
 step wait_after_paint "- the wait's part: from the first paint to the wait's end"

@@ -50,19 +50,47 @@ level1_seed=2451 level5_seed=7089
 
 say() { echo "run_desktop: $*" >&2; }
 
+# summarize DIR PREFIX: the traces of bench/desktop/startup_trace.so in DIR, one
+# `samples PREFIXSTEP ms ...` line per step (one sample per run), with the spans
+# between them.
+summarize() {
+  local f
+  for f in "$1"/trace.*; do
+    awk -v p="$2" '$1 != "trace" { next }
+      $2 ~ /^update_/ { title = $3; next }
+      $2 == "last_file" { last = $3; next }
+      $2 == "sleep20_end" { if (("paint" in t) && !("wait_end" in t)) t["wait_end"] = $3; next }
+      !($2 in t) { t[$2] = $3 }
+      END { for (e in t) print p e, t[e]
+            if (title != "") print p "title", title
+            if (last != "") print p "last_file", last
+            if (("sdl_init" in t) && ("sdl_inited" in t)) print p "sdl_init_span", t["sdl_inited"] - t["sdl_init"]
+            if (("window" in t) && ("shown" in t)) print p "create_span", t["shown"] - t["window"]
+            if (("paint" in t) && ("wait_end" in t)) print p "wait_after_paint", t["wait_end"] - t["paint"]
+            if (("first_file" in t) && last != "") print p "pictures", last - t["first_file"]
+            if (("wait_end" in t) && title != "") print p "after_wait", title - t["wait_end"] }' "$f"
+  done | awk '{ v[$1] = v[$1] " " $2 } END { for (k in v) print "samples " k " ms" v[k] }'
+}
+
 # The window's client area is at (0, 0) of the screen: no window manager.
 say "start to title screen, 20 runs of the game and of sdl_title each, alternately (and one warm-up)"
 DISPLAY=$display_a "$probe" title --dir "$game_dir" --client 0,0 --runs 20 --warmup 1 -- "$game" \
   --vs "$base/sdl_title" "$frame" >"$out/desktop-title.txt" 2>"$out/desktop-title.log"
 
 # What reading libX11's Compose table costs the game (it takes no text input):
-# the same game with XCOMPOSEFILE naming an empty file, alternately.
+# the same game with XCOMPOSEFILE naming an empty file, alternately, both
+# traced (startup_trace.so, below) for the time SDL_Init takes.
 say "start to title with no Compose table read, 10 runs of each, alternately"
 empty_compose=$(mktemp)
-DISPLAY=$display_a "$probe" title --dir "$game_dir" --client 0,0 --runs 10 --warmup 1 -- "$game" \
-  --vs env XCOMPOSEFILE="$empty_compose" "$game" >"$out/desktop-title-compose.txt" \
-  2>"$out/desktop-title-compose.log"
-rm -f "$empty_compose"
+compose=$(mktemp -d)
+mkdir -p "$compose/plain" "$compose/empty"
+DISPLAY=$display_a "$probe" title --dir "$game_dir" --client 0,0 --runs 10 --warmup 1 -- \
+  env LD_PRELOAD="$build/bench/desktop/libstartup_trace.so" TQ_TRACE_DIR="$compose/plain" "$game" \
+  --vs env LD_PRELOAD="$build/bench/desktop/libstartup_trace.so" TQ_TRACE_DIR="$compose/empty" \
+  XCOMPOSEFILE="$empty_compose" "$game" >"$out/desktop-title-compose.txt" 2>"$out/desktop-title-compose.log"
+summarize "$compose/plain" trace_plain_ >>"$out/desktop-title-compose.txt"
+summarize "$compose/empty" trace_empty_ >>"$out/desktop-title-compose.txt"
+rm -rf "$compose" "$empty_compose"
 
 # Where the time to the title goes: the same runs with startup_trace.so
 # preloaded, which writes down when each step is reached (the game's and
@@ -75,22 +103,8 @@ DISPLAY=$display_a "$probe" title --dir "$game_dir" --client 0,0 --runs 10 --war
   env LD_PRELOAD="$build/bench/desktop/libstartup_trace.so" TQ_TRACE_DIR="$trace/game" "$game" \
   --vs env LD_PRELOAD="$build/bench/desktop/libstartup_trace.so" TQ_TRACE_DIR="$trace/base" \
   "$base/sdl_title" "$frame" >"$out/desktop-trace-title.txt" 2>"$out/desktop-trace.log"
-for who in game base; do
-  for f in "$trace/$who"/trace.*; do
-    awk -v p="trace_${who}_" '$1 != "trace" { next }
-      $2 ~ /^update_/ { title = $3; next }
-      $2 == "last_file" { last = $3; next }
-      $2 == "sleep20_end" { if (("paint" in t) && !("wait_end" in t)) t["wait_end"] = $3; next }
-      !($2 in t) { t[$2] = $3 }
-      END { for (e in t) print p e, t[e]
-            if (title != "") print p "title", title
-            if (last != "") print p "last_file", last
-            if (("paint" in t) && ("wait_end" in t)) print p "wait_after_paint", t["wait_end"] - t["paint"]
-            if (("first_file" in t) && last != "") print p "pictures", last - t["first_file"]
-            if (("wait_end" in t) && title != "") print p "after_wait", title - t["wait_end"] }' "$f"
-  done
-done | awk '{ v[$1] = v[$1] " " $2 } END { for (k in v) print "samples " k " ms" v[k] }' \
-  >"$out/desktop-trace.txt"
+summarize "$trace/game" trace_game_ >"$out/desktop-trace.txt"
+summarize "$trace/base" trace_base_ >>"$out/desktop-trace.txt"
 rm -rf "$trace"
 
 say "peak memory at the title, 5 runs of the game and of sdl_title each, on 1920 x 1080 and on 3840 x 2160"

@@ -10,7 +10,8 @@
 //   sdl_init / sdl_inited  SDL_Init called and returned (the window thread)
 //   window                 SDL_CreateWindow returned
 //   shown                  SDL_ShowWindow called
-//   paint                  the first SDL_UpdateWindowSurfaceRects: the first paint
+//   paint                  the first window update (SDL_UpdateWindowSurface or
+//                          its Rects form): the first paint
 //   sleep20_end            the end of each 20 ms sleep (the start-up's wait
 //                          for WindowReady); the first after `paint` is when
 //                          the wait saw it
@@ -73,6 +74,17 @@ void NoteFile(const char* path) {
   Note(first.exchange(true) ? "last_file" : "first_file");
 }
 
+// The first window update is the first paint; the later ones are numbered.
+void NoteUpdate() {
+  if (!Painted.exchange(true)) {
+    Note("paint");
+  } else if (const int n = ++Updates; n <= 40) {
+    char event[32];
+    std::snprintf(event, sizeof event, "update_%d", n);
+    Note(event);
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -99,13 +111,13 @@ void SDL_ShowWindow(SDL_Window* window) {
 int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
   const int r = Real<int (*)(SDL_Window*, const SDL_Rect*, int)>("SDL_UpdateWindowSurfaceRects")(
       window, rects, count);
-  if (!Painted.exchange(true)) {
-    Note("paint");
-  } else if (const int n = ++Updates; n <= 40) {
-    char event[32];
-    std::snprintf(event, sizeof event, "update_%d", n);
-    Note(event);
-  }
+  NoteUpdate();
+  return r;
+}
+
+int SDL_UpdateWindowSurface(SDL_Window* window) {
+  const int r = Real<int (*)(SDL_Window*)>("SDL_UpdateWindowSurface")(window);
+  NoteUpdate();
   return r;
 }
 
