@@ -1,36 +1,47 @@
 #!/usr/bin/env bash
-# Every benchmark in one command, and one table of the figures against their goals.
+# Every benchmark in one command: the figures against their goals, and each
+# figure beside the minimal program that does the same thing (bench/baseline).
 #
-# Usage: scripts/bench.sh [--no-wine] [--no-setup]
-#   --no-wine   leaves out the Windows build under Wine
-#   --no-setup  does not run scripts/setup-debian.sh --tests first
-# Environment: TQ_BENCH_BUILD, the build folder (default build-bench).
+# Usage: scripts/bench.sh [--no-wine] [--no-setup] [--update-doc]
+#   --no-wine     leaves out the Windows build under Wine
+#   --no-setup    does not run scripts/setup-debian.sh --tests first
+#   --update-doc  also writes the tables into docs/PERFORMANCE.md, between its
+#                 "bench-table" markers
+# Environment: TQ_BENCH_BUILD, the build folder (default build-bench);
+#   TQ_BENCH_ROUNDS, the rounds of alternation for the headless games (15)
+#   and the glyph draws (5).
 #
 # Installs what is missing, builds a RelWithDebInfo tree, starts its own Xvfb
-# servers (1920 x 1080, 24 bits, no window manager; ended by process id when
-# the script ends), and runs: the micro-benchmarks (bench/micro, when built),
-# whole_game_bench (whole games in virtual time), the desktop harness
-# (bench/desktop/run_desktop.sh) and the Wine harness (run_wine.sh). Prints
-# the table What | median | p99 | goal | met? and writes it as Markdown, with
-# the machine and the date, to <build>/bench-table.md; every program's own
-# output stays in <build>/bench-out. Benchmarks, not tests: a missed goal does
-# not fail the script; a part that cannot run does, after the table (whose
-# figures from that part are "-"). About four minutes.
+# servers (three of 1920 x 1080 and one of 3840 x 2160, 24 bits, no window
+# manager; ended by process id when the script ends), and runs: the
+# micro-benchmarks (bench/micro, when built), whole_game_bench (whole games in
+# virtual time, alternated with the floor of pictures kept and memory reused),
+# the desktop harness (bench/desktop/run_desktop.sh) and the Wine harness
+# (run_wine.sh), which run the game and its minimal program alternately.
+# Prints two tables, What | median | p99 | goal | met? and the game beside
+# its minimal program with the ratios, and writes them as Markdown, with the
+# machine, its load and the revision, to <build>/bench-table.md; every
+# program's own output stays in <build>/bench-out. Benchmarks, not tests: a
+# missed goal does not fail the script; a part that cannot run does, after the
+# tables (whose figures from that part are "-"). About five minutes.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-wine=1 setup=1
+wine=1 setup=1 update_doc=0
 for arg in "$@"; do
   case $arg in
     --no-wine) wine=0 ;;
     --no-setup) setup=0 ;;
-    *) echo "usage: scripts/bench.sh [--no-wine] [--no-setup]" >&2; exit 2 ;;
+    --update-doc) update_doc=1 ;;
+    *) echo "usage: scripts/bench.sh [--no-wine] [--no-setup] [--update-doc]" >&2; exit 2 ;;
   esac
 done
+rounds=${TQ_BENCH_ROUNDS:-}
 build=${TQ_BENCH_BUILD:-$root/build-bench}
 out=$build/bench-out
 table_md=$build/bench-table.md
 started=$SECONDS
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 
 say() { echo "bench: $*" >&2; }
 
@@ -55,17 +66,19 @@ rm -rf "$out"
 mkdir -p "$out"
 cmake -G Ninja -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$out/configure.log" 2>&1 ||
   { cat "$out/configure.log" >&2; exit 1; }
-targets=(tq316-speed tq_resources whole_game_bench desktop_bench game_probe)
+targets=(tq316-speed tq_resources whole_game_bench desktop_bench game_probe startup_trace
+         baseline_frame sdl_title draw_floor sleep_loop picture_memory)
 for t in micro_bench micro_bench_sdl; do
   ninja -C "$build" -t targets all 2>/dev/null | grep -q "^$t:" && targets+=("$t")
 done
 ninja -C "$build" "${targets[@]}" >"$out/build.log" 2>&1 || { tail -n 30 "$out/build.log" >&2; exit 1; }
 
 # --- X servers -----------------------------------------------------------------------
-# start_xvfb NAME VARIABLE: a server of our own, its display put in VARIABLE.
-# Each picks a free display and writes its number once it is ready.
+# start_xvfb NAME VARIABLE [SIZE]: a server of our own (1920x1080 unless SIZE),
+# its display put in VARIABLE. Each picks a free display and writes its number
+# once it is ready.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$out/display.$1" \
+  Xvfb -displayfd 3 -screen 0 "${3:-1920x1080}x24" -nolisten tcp 3>"$out/display.$1" \
     >"$out/xvfb-$1.log" 2>&1 &
   xvfb_pids+=($!)
   for _ in $(seq 100); do
@@ -75,11 +88,12 @@ start_xvfb() {
   [[ -s $out/display.$1 ]] || { say "Xvfb did not start: $(cat "$out/xvfb-$1.log")"; exit 1; }
   printf -v "$2" ':%s' "$(head -n 1 "$out/display.$1")"
 }
-display_a="" display_b="" display_c=""
+display_a="" display_b="" display_c="" display_4k=""
 start_xvfb a display_a
 start_xvfb b display_b
 start_xvfb c display_c
-say "Xvfb on $display_a, $display_b and $display_c"
+start_xvfb 4k display_4k 3840x2160
+say "Xvfb on $display_a, $display_b and $display_c; 4K on $display_4k"
 
 # --- runs ----------------------------------------------------------------------------
 # A part that fails is named at the end; the table then shows "-" for its figures.
@@ -97,81 +111,113 @@ if [[ -x $build/bench/micro/micro_bench_sdl ]]; then
     micro+=("$out/micro_sdl.csv") || failed+=(micro_bench_sdl)
 fi
 
-say "whole_game_bench"
-if "$build/bench/whole_game_bench" --benchmark_repetitions=20 --benchmark_min_time=0.05 \
-     --benchmark_format=csv >"$out/whole_game.csv" 2>"$out/whole_game.log"; then
-  # One sample per repetition: the mean CPU time of the games in it.
-  for b in WholeGame StartUp; do
-    awk -F, -v b="\"$b\"" '$1 == b { print $4 }' "$out/whole_game.csv" | sort -g |
-      awk -v b="$b" '{ v[NR] = $1 }
-        END { r = int(NR * 0.99); if (r < NR * 0.99) r++;
-              printf "figure %s %.3f %.3f %d ms %.3f\n", b, v[int((NR + 1) / 2)], v[r], NR, v[NR] }'
-  done >"$out/whole-game.txt"
-else
-  failed+=(whole_game_bench)
-fi
+# Whole games in processes of their own, alternately: the game as a player's
+# process runs it, the floor (pictures kept, memory reused), and the game with
+# only the memory reused (the allocator keeps what it freed).
+wg_rounds=${rounds:-15}
+say "whole_game_bench, $wg_rounds rounds of the game, its floor and the game with memory reused"
+reuse=glibc.malloc.trim_threshold=268435456:glibc.malloc.mmap_threshold=33554432
+: >"$out/whole_game.csv"
+wg_failed=0
+for _ in $(seq "$wg_rounds"); do
+  for run in "WholeGame -" "WholeGameKept -" "WholeGame $reuse"; do
+    read -r b tunables <<<"$run"
+    [[ $tunables == - ]] && tunables=""
+    GLIBC_TUNABLES=$tunables "$build/bench/whole_game_bench" --benchmark_filter="^$b\$" \
+      --benchmark_repetitions=2 --benchmark_min_time=0.05 --benchmark_format=csv 2>>"$out/whole_game.log" |
+      sed "s/^\"WholeGame\",/\"WholeGame${tunables:+Reused}\",/" >>"$out/whole_game.csv" || wg_failed=1
+  done
+done
+# One sample per repetition: the mean CPU time of the games in it, and of their
+# start-up and play.
+awk -F, '/^name,/ { for (i = 1; i <= NF; i++) { h = $i; gsub(/"/, "", h); col[h] = i }; next }
+  { n = $1; gsub(/"/, "", n)
+    p = n == "WholeGame" ? "game" : n == "WholeGameKept" ? "kept" : n == "WholeGameReused" ? "reused" : ""
+    if (p == "") next
+    all[p] = all[p] " " $(col["cpu_time"]); su[p] = su[p] " " $(col["startup_ms"]); pl[p] = pl[p] " " $(col["play_ms"]) }
+  END { for (p in all) { print "samples " p "_ms ms" all[p]; print "samples " p "_startup_ms ms" su[p]
+                         print "samples " p "_play_ms ms" pl[p] } }' "$out/whole_game.csv" >"$out/whole-game.txt"
+[[ $wg_failed == 0 && -s $out/whole-game.txt ]] || failed+=(whole_game_bench)
 
-"$root/bench/desktop/run_desktop.sh" "$build" "$out" "$display_a" "$display_b" "$display_c" ||
-  failed+=(desktop)
+"$root/bench/desktop/run_desktop.sh" "$build" "$out" "$display_a" "$display_b" "$display_c" \
+  "$display_4k" "${rounds:-5}" || failed+=(desktop)
 if [[ $wine == 1 ]]; then
   "$root/bench/desktop/run_wine.sh" "$build" "$out" "$display_a" || failed+=(wine)
 fi
 
-# --- the table -----------------------------------------------------------------------
-# fig FILE NAME: "median p99 count unit max" of a figure line, or "- - 0 - -".
-fig() {
-  local line
-  line=$(grep -h "^figure $2 " "$out/$1" 2>/dev/null | tail -n 1 || true)
-  if [[ -n $line ]]; then cut -d' ' -f3- <<<"$line"; else echo "- - 0 - -"; fi
+# --- the tables ----------------------------------------------------------------------
+# pooled PATTERN NAME: "median p99 count unit max mean" of the samples named NAME
+# in the output files that match PATTERN, pooled; from the last `figure` line
+# of that name (mean "-") when no file has its samples; "- - 0 - - -" when
+# neither is there.
+pooled() {
+  local files=() unit line
+  mapfile -t files < <(compgen -G "$out/$1" || true)
+  if [[ ${#files[@]} == 0 ]]; then echo "- - 0 - - -"; return; fi
+  unit=$(awk -v n="$2" '$1 == "samples" && $2 == n { print $3; exit }' "${files[@]}")
+  if [[ -z $unit ]]; then
+    line=$(grep -h "^figure $2 " "${files[@]}" | tail -n 1 || true)
+    if [[ -n $line ]]; then echo "$(cut -d' ' -f3- <<<"$line") -"; else echo "- - 0 - - -"; fi
+    return
+  fi
+  awk -v n="$2" '$1 == "samples" && $2 == n { for (i = 4; i <= NF; i++) print $i }' "${files[@]}" | sort -g |
+    awk -v unit="$unit" '{ v[NR] = $1; sum += $1 }
+      END { if (NR == 0) { print "- - 0 - - -"; exit }
+            r = int(NR * 0.99); if (r < NR * 0.99) r++; if (r < 1) r = 1
+            print v[int((NR + 1) / 2)], v[r], NR, unit, v[NR], sum / NR }'
 }
 # num VALUE DIGITS: the value rounded, or "-".
 num() { if [[ $1 == - ]]; then echo -; else printf "%.${2}f" "$1"; fi; }
 # le VALUE LIMIT: yes, no, or - when nothing was measured.
-le() { if [[ $1 == - ]]; then echo -; else awk -v a="$1" -v b="$2" 'BEGIN { print (a <= b) ? "yes" : "no" }'; fi; }
+le() { if [[ $1 == - || $2 == - ]]; then echo -; else awk -v a="$1" -v b="$2" 'BEGIN { print (a <= b) ? "yes" : "no" }'; fi; }
+# ratio A B: A / B to two places, or "-".
+ratio() {
+  if [[ $1 == - || $2 == - ]]; then echo -; else awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; fi
+}
+# with VALUE UNIT DIGITS: "VALUE UNIT", or "-".
+with() { if [[ $1 == - ]]; then echo -; else echo "$(num "$1" "$3") $2"; fi; }
 
 rows=()
-# row WHAT MEDIAN P99 UNIT DIGITS GOAL MET
-row() {
-  local median=- p99=-
-  [[ $2 != - ]] && median="$(num "$2" "$5") $4"
-  [[ $3 != - ]] && p99="$(num "$3" "$5") $4"
-  rows+=("$1|$median|$p99|$6|$7")
-}
-# dist FILE NAME WHAT DIGITS LIMIT GOAL-STAT: a distribution against a goal on its
-# median or p99 (GOAL-STAT is median or p99; LIMIT - for no goal).
+# dist PATTERN NAME WHAT DIGITS LIMIT GOAL-STAT: a distribution against a goal on
+# its median or p99 (GOAL-STAT is median or p99; LIMIT - for no goal).
 dist() {
   local median p99 n unit limit=$5 goal=- met=-
-  read -r median p99 n unit _ <<<"$(fig "$1" "$2")"
+  read -r median p99 n unit _ <<<"$(pooled "$1" "$2")"
   [[ $n == 0 ]] && n="?"
   if [[ $limit != - ]]; then
     goal="≤ $limit $unit ($6)"
     if [[ $6 == median ]]; then met=$(le "$median" "$limit"); else met=$(le "$p99" "$limit"); fi
   fi
-  row "$3 (n = $n)" "$median" "$p99" "$unit" "$4" "$goal" "$met"
+  rows+=("$3 (n = $n)|$(with "$median" "$unit" "$4")|$(with "$p99" "$unit" "$4")|$goal|$met")
 }
-# value FILE NAME WHAT DIGITS LIMIT: one measured value against a goal.
+# value PATTERN NAME WHAT DIGITS LIMIT: one measured value (the median of its
+# runs when there were several) against a goal.
 value() {
-  local v p99 n unit goal=- met=-
-  read -r v p99 n unit _ <<<"$(fig "$1" "$2")"
+  local v n unit goal=- met=- what=$3
+  read -r v _ n unit _ <<<"$(pooled "$1" "$2")"
+  [[ $n -gt 1 ]] && what+=" (median of $n runs)"
   if [[ $5 != - ]]; then goal="≤ $5 $unit"; met=$(le "$v" "$5"); fi
-  row "$3" "$v" - "$unit" "$4" "$goal" "$met"
+  rows+=("$what|$(with "$v" "$unit" "$4")|-|$goal|$met")
 }
-# cpu FILE WHAT: CPU in 1-second windows, against the goal on the average.
+# cpu PATTERN NAME WHAT: CPU in 1-second windows, against the goal on the average.
 cpu() {
-  local median p99 n unit avg
-  read -r median p99 n unit _ <<<"$(fig "$1" "$2")"
-  read -r avg _ <<<"$(fig "$1" cpu_avg_pct)"
-  row "$3, 1-s windows (n = $n); average $(num "$avg" 2) %" "$median" "$p99" % 2 "≤ 2 % (average)" "$(le "$avg" 2)"
+  local median p99 n avg
+  read -r median p99 n _ <<<"$(pooled "$1" "$2")"
+  read -r avg _ <<<"$(pooled "$1" cpu_avg_pct)"
+  rows+=("$3, 1-s windows (n = $n); average $(num "$avg" 2) %|$(with "$median" % 2)|$(with "$p99" % 2)|≤ 2 % (average)|$(le "$avg" 2)")
 }
 
-dist whole-game.txt WholeGame "A whole five-level game, headless, virtual time: CPU per game" 1 20 median
-dist whole-game.txt StartUp "- of which start-up alone" 1 - -
+dist whole-game.txt game_ms "A whole five-level game, headless, virtual time: CPU per game" 1 20 median
+dist whole-game.txt game_startup_ms "- of which start-up (the Program made, StartUp)" 1 - -
+dist whole-game.txt game_play_ms "- of which play, from the title to the title again" 1 - -
 dist desktop-title.txt title_ms "Process start to title screen drawn, SDL under Xvfb" 1 150 p99
-value desktop-draw.txt startup_ms "- compare: Program::StartUp alone, in desktop_bench (one run)" 1 -
-value desktop-draw.txt startup_sleep_ms "- of that, asleep waiting for the first paint (20 ms steps)" 0 -
-dist desktop-draw.txt draw_us "A glyph draw shown in the window, SDL" 1 100 median
-dist desktop-draw.txt idle_draw_us "- the same after 250 ms of polls only (window thread idle)" 1 - -
-dist desktop-draw.txt poll_ms "The 5 ms poll, sleep(5) + readKey, SDL" 3 5.5 p99
+value 'desktop-draw-*.txt' startup_ms "- compare: Program::StartUp alone, in desktop_bench" 1 -
+value 'desktop-draw-*.txt' startup_sleep_ms "- of that, asleep waiting for the first paint (20 ms steps)" 0 -
+value 'desktop-draw-*.txt' first_paint_ms "- the first paint came, after the start of StartUp" 1 -
+value 'desktop-draw-*.txt' ready_seen_ms "- and the wait saw it, after the start of StartUp" 1 -
+dist 'desktop-draw-*.txt' draw_us "A glyph draw shown in the window, SDL" 1 100 median
+dist 'desktop-draw-*.txt' idle_draw_us "- the same after 250 ms of polls only (window thread idle)" 1 - -
+dist 'desktop-draw-*.txt' poll_ms "The 5 ms poll, sleep(5) + readKey, SDL" 3 5.5 p99
 dist desktop-level1.txt loop_l1_ms "A pass of the play loop between moves, level-1 deal" 3 5.5 p99
 dist desktop-level5.txt loop_l5_ms "A pass of the play loop between moves, level-5 deal" 3 5.5 p99
 for level in 1 5; do
@@ -189,6 +235,8 @@ if [[ $wine == 1 ]]; then
   dist wine-title.txt wine_start_ms "- compare: Wine starting and ending \`cmd /c exit\`" 1 - -
   value wine-draw.txt startup_ms "- compare: Program::StartUp alone, in desktop_bench.exe (one run)" 1 -
   value wine-draw.txt startup_sleep_ms "- of that, asleep waiting for the first paint (20 ms steps)" 0 -
+  value wine-draw.txt first_paint_ms "- the first paint came, after the start of StartUp" 1 -
+  value wine-draw.txt ready_seen_ms "- and the wait saw it, after the start of StartUp" 1 -
   dist wine-draw.txt draw_us "Wine: a glyph draw shown in the window" 1 100 median
   dist wine-draw.txt idle_draw_us "- the same after 250 ms of polls only" 1 - -
   dist wine-draw.txt poll_ms "Wine: the 5 ms poll, Sleep(5) + readKey" 3 5.5 p99
@@ -197,6 +245,84 @@ if [[ $wine == 1 ]]; then
   value wine-soak.txt hwm_mib "Wine: peak resident memory of the game's process" 1 64
   value wine-soak.txt hwm_tree_mib "Wine: peak resident memory, the game and every Wine process, summed" 1 -
 fi
+
+# The game beside its minimal program: Figure | game median | p99 | minimal
+# program | its median | p99 | ratio of medians | ratio of p99s | goal | met?
+floor_rows=()
+# beside WHAT PATTERN NAME BASE-PATTERN BASE-NAME BASELINE DIGITS MAX-RATIO: the
+# goal is on the ratio of the medians (MAX-RATIO - for none).
+beside() {
+  local gm gp gn unit bm bp bn goal=- met=- r
+  read -r gm gp gn unit _ <<<"$(pooled "$2" "$3")"
+  read -r bm bp bn _ <<<"$(pooled "$4" "$5")"
+  r=$(ratio "$gm" "$bm")
+  if [[ $8 != - ]]; then goal="≤ $8 x"; met=$(le "$r" "$8"); fi
+  floor_rows+=("$1 (n = $gn; $bn)|$(with "$gm" "$unit" "$7")|$(with "$gp" "$unit" "$7")|$6|$(with "$bm" "$unit" "$7")|$(with "$bp" "$unit" "$7")|$r|$(ratio "$gp" "$bp")|$goal|$met")
+}
+# memory WHAT PATTERN: the peak memory against the minimal program's, the
+# decoded pictures and 2 MiB.
+memory() {
+  local gm gp gn bm bp bn pictures limit=-
+  read -r gm gp gn _ <<<"$(pooled "$2" hwm_mib)"
+  read -r bm bp bn _ <<<"$(pooled "$2" base_hwm_mib)"
+  read -r pictures _ <<<"$(pooled desktop-pictures.txt pictures_mib)"
+  [[ $bm != - && $pictures != - ]] && limit=$(awk -v b="$bm" -v p="$pictures" 'BEGIN { printf "%.1f", b + p + 2 }')
+  floor_rows+=("$1 (n = $gn; $bn)|$(with "$gm" MiB 1)|$(with "$gp" MiB 1)|sdl_title|$(with "$bm" MiB 1)|$(with "$bp" MiB 1)|$(ratio "$gm" "$bm")|$(ratio "$gp" "$bp")|≤ minimal + $(num "$pictures" 1) MiB of pictures + 2 MiB = $limit MiB|$(le "$gm" "$limit")")
+}
+beside "Process start to title screen drawn, SDL under Xvfb" desktop-title.txt title_ms \
+  desktop-title.txt base_title_ms "sdl_title: the same hints, window and frame" 1 1.5
+beside "- against the game itself with no Compose table read (XCOMPOSEFILE empty), both traced" \
+  desktop-title-compose.txt title_ms desktop-title-compose.txt base_title_ms "the game, XCOMPOSEFILE=/an/empty/file" 1 -
+beside "- of which SDL_Init, on the window thread" desktop-title-compose.txt trace_plain_sdl_init_span \
+  desktop-title-compose.txt trace_empty_sdl_init_span "the same, XCOMPOSEFILE=/an/empty/file" 1 -
+[[ $wine == 1 ]] && beside "Process start to title screen drawn, Wine server up" wine-title.txt title_ms \
+  wine-title.txt base_title_ms "win32_title.exe: the same class, styles and frame" 1 1.5
+memory "Peak resident memory at the title, 1920 x 1080 screen" desktop-memory.txt
+memory "Peak resident memory at the title, 3840 x 2160 screen" desktop-memory-4k.txt
+beside "A glyph draw shown in the window, SDL" 'desktop-draw-*.txt' draw_us \
+  'floor-draw-*.txt' same_us "draw_floor: the window's thread updates a 32 x 32 rectangle" 1 1.5
+beside "- against the same two-thread hand-off, minimal" 'desktop-draw-*.txt' draw_us \
+  'floor-draw-*.txt' handoff_us "draw_floor: BackBuffer, user event, window thread" 1 -
+beside "- against drawing from the game thread, its own X connection, MIT-SHM" 'desktop-draw-*.txt' draw_us \
+  'floor-draw-*.txt' direct_shm_us "draw_floor: XShmPutImage + XSync" 1 -
+beside "- against the same with a plain XPutImage" 'desktop-draw-*.txt' draw_us \
+  'floor-draw-*.txt' direct_put_us "draw_floor: XPutImage + XSync" 1 -
+beside "- after 250 ms of polls only, against the hand-off" 'desktop-draw-*.txt' idle_draw_us \
+  'floor-draw-*.txt' idle_handoff_us "draw_floor: the hand-off, after 250 ms" 1 -
+beside "- after 250 ms of polls only, against the game thread's own connection" 'desktop-draw-*.txt' idle_draw_us \
+  'floor-draw-*.txt' idle_direct_us "draw_floor: MIT-SHM, after 250 ms" 1 -
+beside "CPU in a level-1 deal, no key pressed, 1-s windows side by side" desktop-soak.txt cpu_pct \
+  desktop-soak.txt base_cpu_pct "sleep_loop: a bare 5 ms sleep loop" 2 1.1
+beside "Headless whole game, CPU per game (repetitions)" whole-game.txt game_ms \
+  whole-game.txt kept_ms "the same games, pictures kept, memory reused" 2 1.3
+beside "- start-up" whole-game.txt game_startup_ms whole-game.txt kept_startup_ms "the same, kept and reused" 2 -
+beside "- play" whole-game.txt game_play_ms whole-game.txt kept_play_ms "the same, kept and reused" 2 -
+beside "- against the game with only its memory reused" whole-game.txt game_ms \
+  whole-game.txt reused_ms "GLIBC_TUNABLES: freed memory kept" 2 -
+
+# The start to title step by step: Step | game | sdl_title (medians, ms after exec).
+step_rows=()
+step() {
+  local gm gn bm bn
+  read -r gm _ gn _ <<<"$(pooled desktop-trace.txt "trace_game_$1")"
+  read -r bm _ bn _ <<<"$(pooled desktop-trace.txt "trace_base_$1")"
+  step_rows+=("$2 (n = $gn; $bn)|$(with "$gm" ms 1)|$(with "$bm" ms 1)")
+}
+step loaded "the executable loaded (the preloaded library's constructor)"
+step sdl_init "SDL_Init called (the game: on the window thread)"
+step sdl_inited "SDL_Init returned"
+step sdl_init_span "- SDL_Init's part"
+step window "SDL_CreateWindow returned"
+step shown "SDL_ShowWindow called"
+step create_span "- from the window made to its showing (the game: the BackBuffer made)"
+step paint "the first paint (first window update)"
+step wait_end "the start-up's 20 ms wait saw it"
+step wait_after_paint "- the wait's part: from the first paint to the wait's end"
+step first_file "the first picture file opened"
+step last_file "the last picture file opened"
+step pictures "- from the first picture file to the last"
+step title "the title's last glyph shown (the last window update)"
+step after_wait "- from the wait's end to the title"
 
 micro_rows=()
 for csv in "${micro[@]}"; do
@@ -209,18 +335,38 @@ done
 
 cpu_model=$(grep -m 1 '^model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')
 machine="$cpu_model, $(nproc) cores, $(uname -sr)"
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 revision=$(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo unknown)
 [[ -n $(git -C "$root" status --porcelain 2>/dev/null) ]] && revision+=" with local changes"
 {
-  echo "## Benchmark figures"
-  echo
-  echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on $machine; revision $revision;"
-  echo "RelWithDebInfo; Xvfb 1920 x 1080 x 24 with no window manager. p99 is the"
-  echo "nearest-rank 99th percentile: the largest sample when there are fewer than 100."
+  echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on $machine (shared: load average"
+  echo "$load_before at the start, $load_after at the end); revision $revision; RelWithDebInfo;"
+  echo "Xvfb 1920 x 1080 x 24 (and 3840 x 2160 x 24 for the 4K row) with no window manager."
+  echo "p99 is the nearest-rank 99th percentile: the largest sample when there are fewer"
+  echo "than 100. n counts samples."
   echo
   echo "| What | median | p99 | goal | met? |"
   echo "|---|---|---|---|---|"
   for r in "${rows[@]}"; do echo "| ${r//|/ | } |"; done
+  echo
+  echo "Each figure beside its minimal program (bench/baseline), run in the same"
+  echo "run and alternated with the game (A B A B ...): run by run for the start to"
+  echo "title and the memory, in rounds of 400 draws for the glyph draw, process by"
+  echo "process ($wg_rounds rounds of two repetitions) for the headless games, in"
+  echo "the same 1-second windows for the CPU. n is the game's count, then the"
+  echo "minimal program's. Goals are on the ratio of the medians."
+  echo
+  echo "| Figure | game: median | p99 | minimal program | its median | p99 | ratio of medians | ratio of p99s | goal | met? |"
+  echo "|---|---|---|---|---|---|---|---|---|---|"
+  for r in "${floor_rows[@]}"; do echo "| ${r//|/ | } |"; done
+  echo
+  echo "The start to title step by step, in ms after exec (medians): the same runs"
+  echo "with bench/desktop/startup_trace.so preloaded, the game's and sdl_title's"
+  echo "alternately."
+  echo
+  echo "| Step | game | sdl_title |"
+  echo "|---|---|---|"
+  for r in "${step_rows[@]}"; do echo "| ${r//|/ | } |"; done
   if [[ ${#micro_rows[@]} -gt 0 ]]; then
     echo
     echo "| Micro-benchmark | time | CPU |"
@@ -228,6 +374,18 @@ revision=$(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo unknown)
     for r in "${micro_rows[@]}"; do echo "| ${r//|/ | } |"; done
   fi
 } >"$table_md"
+
+if [[ $update_doc == 1 ]]; then
+  doc=$root/docs/PERFORMANCE.md
+  if grep -q '^<!-- bench-table begin' "$doc" && grep -q '^<!-- bench-table end' "$doc"; then
+    awk -v table="$table_md" '/^<!-- bench-table begin/ { print; while ((getline line < table) > 0) print line; skip = 1; next }
+                              /^<!-- bench-table end/ { skip = 0 }
+                              !skip' "$doc" >"$doc.new" && mv "$doc.new" "$doc"
+    say "wrote the tables into $doc"
+  else
+    say "no bench-table markers in $doc: not updated"
+  fi
+fi
 
 # Columns padded to their widest cell (awk may count bytes, so ASCII only).
 aligned() {
@@ -239,12 +397,16 @@ aligned() {
 }
 echo
 { echo "What|median|p99|goal|met?"; printf '%s\n' "${rows[@]}"; } | aligned
+echo
+{ echo "Figure|game|p99|minimal program|its median|p99|ratio|ratio p99|goal|met?"; printf '%s\n' "${floor_rows[@]}"; } | aligned
+echo
+{ echo "Step (ms after exec)|game|sdl_title"; printf '%s\n' "${step_rows[@]}"; } | aligned
 if [[ ${#micro_rows[@]} -gt 0 ]]; then
   echo
   { echo "Micro-benchmark|time|CPU"; printf '%s\n' "${micro_rows[@]}"; } | aligned
 fi
 echo
-echo "Machine: $machine. Table: $table_md; outputs: $out. $((SECONDS - started)) s."
+echo "Machine: $machine; load $load_before, then $load_after. Table: $table_md; outputs: $out. $((SECONDS - started)) s."
 if [[ ${#failed[@]} -gt 0 ]]; then
   say "these parts failed (see their logs in $out): ${failed[*]}"
   exit 1

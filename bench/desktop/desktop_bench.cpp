@@ -6,7 +6,10 @@
 // GAME_DIR holds res/ and the settings file, as for the game. Needs a display
 // (Xvfb on Linux; under Wine the same source is built against the Windows
 // backend). The program starts up as the game does (figures startup_ms, and
-// startup_sleep_ms for the part of it spent asleep), then:
+// startup_sleep_ms for the part of it spent asleep; first_paint_ms, when the
+// first paint set WindowReady, as a watching thread saw it within 0.1 ms, and
+// ready_seen_ms, when the start-up's 20 ms wait saw it, both from the start of
+// StartUp), then:
 //   --draws N   times N glyph draws through the LcdScreen, each shown on the
 //               window before it returns (figure draw_us);
 //   --idle-draws N  times N such draws, each after 250 ms of 5 ms sleeps
@@ -32,6 +35,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "figures.h"
@@ -94,6 +98,7 @@ class WatchedClock final : public tq::platform::Clock {
     askedMs += ms;
     base_.sleep(ms);
     sleptUntil_ = Steady::now();
+    if (ms == 20) lastTwentyEnd = sleptUntil_;
   }
 
   void watch(const tq::MoveTimer& timer) { timer_ = &timer; }
@@ -106,6 +111,8 @@ class WatchedClock final : public tq::platform::Clock {
   std::vector<double> loopPasses;
   void (*beforePoll)() = nullptr;
   std::uint64_t askedMs = 0;  // every sleep asked for
+  // The last 20 ms sleep, the start-up's wait for the first paint.
+  Steady::time_point lastTwentyEnd{};
 
  private:
   tq::platform::Clock& base_;
@@ -298,10 +305,20 @@ int main(int argc, char** argv) {
   const auto startUp = Steady::now();
   // A fixed seed gives the same deals, and so the same moves, on every run.
   if (options->seed) program.overrideSeed(*options->seed);
-  tq::ProgramInternals(program).StartUp();
+  tq::ProgramInternals internals(program);
+  // WindowReady is 0 from the Program's making until the first paint.
+  std::optional<Steady::time_point> firstPaint;
+  std::thread watcher([&] {
+    while (internals.host().WindowReady.load() == 0) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    firstPaint = Steady::now();
+  });
+  internals.StartUp();
+  watcher.join();
   // Start-up waits for the window's first paint in 20 ms sleeps.
   tq::bench::PrintValue("startup_ms", MsBetween(startUp, Steady::now()), "ms");
   tq::bench::PrintValue("startup_sleep_ms", static_cast<double>(clock.askedMs), "ms");
+  tq::bench::PrintValue("first_paint_ms", MsBetween(startUp, *firstPaint), "ms");
+  tq::bench::PrintValue("ready_seen_ms", MsBetween(startUp, clock.lastTwentyEnd), "ms");
 
   if (options->draws > 0) TimeDraws(program, options->draws);
   if (options->idleDraws > 0) TimeIdleDraws(program, options->idleDraws);

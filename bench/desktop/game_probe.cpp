@@ -1,31 +1,45 @@
 // game_probe: times the real game from outside, on an X display with no window
-// manager: process start to title screen, and CPU and peak memory during a deal.
+// manager: process start to title screen, peak memory, and CPU during a deal,
+// each beside a minimal program measured in the same run.
 //
 // Usage:
-//   game_probe title --dir DIR --client X,Y --runs N [--warmup N] -- COMMAND...
-//   game_probe soak  --dir DIR --client X,Y --seconds S -- COMMAND...
-// COMMAND runs in DIR, which holds res/ (the glyph pictures the screen is read
-// with); its output goes to our stderr. (X, Y) is where the window's client area
-// lies on the screen. The screen is read from the root window (XGetImage), cell
-// by cell against the glyph pictures.
-//   title: N runs (after N warm-up runs that are not counted): the time from
-//     just before fork to the first screen read, polled every millisecond, that
-//     shows {233}Speed{232} from column 6 of row 1; each run's game is killed
-//     once seen (figure title_ms).
+//   game_probe title  --dir DIR --client X,Y --runs N [--warmup N] -- COMMAND... [--vs BASELINE...]
+//   game_probe memory --dir DIR --client X,Y --runs N [--after S] -- COMMAND... [--vs BASELINE...]
+//   game_probe soak   --dir DIR --client X,Y --seconds S -- COMMAND... [--vs BASELINE...]
+// COMMAND (and BASELINE) run in DIR, which holds res/ (the glyph pictures the
+// screen is read with); their output goes to our stderr. (X, Y) is where the
+// window's client area lies on the screen. The screen is read from the root
+// window (XGetImage), cell by cell against the glyph pictures. A BASELINE is a
+// minimal program (bench/baseline) that shows the same title screen; the two
+// run one after the other, COMMAND first, run by run (A B A B ...).
+//   title: N runs of each (after N warm-up runs that are not counted): the time
+//     from just before fork to the first screen read, polled every millisecond,
+//     that shows {233}Speed{232} from column 6 of row 1; each run's process is
+//     killed once seen (figures title_ms, base_title_ms).
+//   memory: N runs of each: the peak resident memory (VmHWM) S seconds (default
+//     0.5) after the title showed (figures hwm_mib, base_hwm_mib); in the
+//     first run, a note of where each one's resident memory lies, by mapping.
 //   soak: one run, left alone: the title gives up waiting after five seconds
-//     and level 1 starts; once the deal's field shows, S seconds of CPU in
-//     1-second windows (figures cpu_pct, cpu_tree_pct; cpu_avg_pct from
-//     utime+stime), then the peak resident memory (VmHWM: hwm_mib for the
-//     game's process, hwm_tree_mib summed over every process it started).
-// The probe adopts every process the command leaves behind (a child
-// subreaper), so "the tree" is what the command started, Wine's server and
-// services included; it kills that tree, by process id, before it ends.
+//     and level 1 starts; once the deal's field shows, BASELINE (which need
+//     show nothing) is started beside it, then S seconds of CPU in 1-second
+//     windows (figures cpu_pct, cpu_tree_pct; cpu_avg_pct from utime+stime;
+//     base_cpu_pct and base_cpu_avg_pct for BASELINE in the same windows),
+//     then the peak resident memory (VmHWM: hwm_mib for the game's process,
+//     hwm_tree_mib summed over every process it started).
+// Each command runs with TQ_PROBE_EXEC_NS set to the monotonic clock just
+// before its exec, in nanoseconds (for bench/desktop/startup_trace.cpp).
+// The probe adopts every process the commands leave behind (a child
+// subreaper), so "the tree" is what COMMAND started, Wine's server and
+// services included (BASELINE left out); it kills every process below it, by
+// process id, before it ends.
 #include <dirent.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -61,15 +75,15 @@ void SleepMs(double ms) { std::this_thread::sleep_for(std::chrono::duration<doub
 struct Options {
   std::string mode, dir;
   int clientX = 0, clientY = 0, runs = 20, warmup = 1;
-  double seconds = 25;
-  std::vector<char*> command;
+  double seconds = 25, after = 0.5;
+  std::vector<char*> command, baseline;  // each ends with a null pointer
 };
 
 std::optional<Options> Parse(int argc, char** argv) {
   if (argc < 2) return std::nullopt;
   Options o;
   o.mode = argv[1];
-  if (o.mode != "title" && o.mode != "soak") return std::nullopt;
+  if (o.mode != "title" && o.mode != "memory" && o.mode != "soak") return std::nullopt;
   int i = 2;
   for (; i < argc && std::strcmp(argv[i], "--") != 0; i += 2) {
     if (i + 1 >= argc) return std::nullopt;
@@ -84,13 +98,24 @@ std::optional<Options> Parse(int argc, char** argv) {
       o.warmup = std::atoi(value.c_str());
     } else if (key == "--seconds") {
       o.seconds = std::atof(value.c_str());
+    } else if (key == "--after") {
+      o.after = std::atof(value.c_str());
     } else {
       return std::nullopt;
     }
   }
-  for (++i; i < argc; ++i) o.command.push_back(argv[i]);
-  if (o.dir.empty() || o.command.empty() || o.runs < 1 || o.seconds <= 0) return std::nullopt;
+  std::vector<char*>* into = &o.command;
+  for (++i; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--vs") == 0 && into == &o.command) {
+      into = &o.baseline;
+    } else {
+      into->push_back(argv[i]);
+    }
+  }
+  if (o.dir.empty() || o.command.empty() || o.runs < 1 || o.seconds <= 0 || o.after < 0) return std::nullopt;
+  if (into == &o.baseline && o.baseline.empty()) return std::nullopt;
   o.command.push_back(nullptr);
+  if (!o.baseline.empty()) o.baseline.push_back(nullptr);
   return o;
 }
 
@@ -160,20 +185,25 @@ class Screen {
   PixelSurface client_;
 };
 
-pid_t Start(const Options& o) {
+pid_t Start(const Options& o, const std::vector<char*>& command) {
   const pid_t pid = fork();
   if (pid == 0) {
     dup2(2, 1);
     if (chdir(o.dir.c_str()) != 0) _exit(126);
-    execvp(o.command[0], o.command.data());
+    // For a start-up trace of the command (bench/desktop/startup_trace.cpp).
+    const auto execNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
+        Steady::now().time_since_epoch()).count();
+    setenv("TQ_PROBE_EXEC_NS", std::to_string(execNs).c_str(), 1);
+    execvp(command[0], const_cast<char* const*>(command.data()));
     std::perror("game_probe: exec");
     _exit(127);
   }
   return pid;
 }
 
-// Every process below us: the command's, and those it left to us.
-std::vector<pid_t> Tree() {
+// Every process below us: the command's, and those it left to us; without
+// `leaveOut` and the processes below it.
+std::vector<pid_t> Tree(pid_t leaveOut = 0) {
   std::map<pid_t, std::vector<pid_t>> children;
   if (DIR* proc = opendir("/proc")) {
     while (dirent* e = readdir(proc)) {
@@ -196,6 +226,7 @@ std::vector<pid_t> Tree() {
     const pid_t p = todo.back();
     todo.pop_back();
     for (pid_t c : children[p]) {
+      if (c == leaveOut) continue;
       tree.push_back(c);
       todo.push_back(c);
     }
@@ -280,34 +311,128 @@ bool WaitFor(pid_t pid, double seconds, double everyMs, Test shown) {
   return false;
 }
 
+// The programs to alternate: COMMAND, and BASELINE when there is one.
+struct Program {
+  const std::vector<char*>* command;
+  const char* name;    // for the notes
+  const char* prefix;  // of its figures' names
+};
+std::vector<Program> Programs(const Options& o) {
+  std::vector<Program> p = {{&o.command, "game", ""}};
+  if (!o.baseline.empty()) p.push_back({&o.baseline, "baseline", "base_"});
+  return p;
+}
+
+// Starts the command and waits until its title shows; the time since just
+// before fork, or nothing (the tree killed) when no title came within 60 s.
+std::optional<double> StartToTitle(Screen& screen, const Options& o, const std::vector<char*>& command,
+                                   pid_t& pid) {
+  const auto start = Steady::now();
+  pid = Start(o, command);
+  if (!WaitFor(pid, 60, 1, [&] { return screen.titleShown(); })) {
+    std::fprintf(stderr, "game_probe: %s: no title screen within 60 s\n", command[0]);
+    KillTree();
+    return std::nullopt;
+  }
+  return MsSince(start);
+}
+
+// Ends a run's process, and waits until its window has gone from the screen.
+void EndRun(Screen& screen, pid_t pid) {
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  WaitFor(0, 5, 5, [&] { return !screen.titleShown(); });
+}
+
 int Title(Display* d, const Options& o) {
   Screen screen(d, o);
-  std::vector<double> ms;
+  const std::vector<Program> programs = Programs(o);
+  std::vector<std::vector<double>> ms(programs.size());
   for (int run = 0; run < o.warmup + o.runs; ++run) {
-    const auto start = Steady::now();
-    const pid_t pid = Start(o);
-    if (!WaitFor(pid, 60, 1, [&] { return screen.titleShown(); })) {
-      std::fprintf(stderr, "game_probe: run %d: no title screen within 60 s\n", run);
-      KillTree();
-      return 1;
+    for (std::size_t k = 0; k < programs.size(); ++k) {
+      pid_t pid = 0;
+      const std::optional<double> took = StartToTitle(screen, o, *programs[k].command, pid);
+      if (!took) return 1;
+      if (run >= o.warmup) ms[k].push_back(*took);
+      std::printf("note: run %d: %s: title after %.1f ms%s\n", run, programs[k].name, *took,
+                  run < o.warmup ? " (warm-up)" : "");
+      EndRun(screen, pid);
     }
-    const double took = MsSince(start);
-    if (run >= o.warmup) ms.push_back(took);
-    std::printf("note: run %d: title after %.1f ms%s\n", run, took, run < o.warmup ? " (warm-up)" : "");
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    // The next run must not see this one's window.
-    WaitFor(0, 5, 5, [&] { return !screen.titleShown(); });
   }
   KillTree();
-  tq::bench::PrintFigure("title_ms", ms, "ms");
+  for (std::size_t k = 0; k < programs.size(); ++k) {
+    tq::bench::PrintFigure(std::string(programs[k].prefix) + "title_ms", ms[k], "ms");
+  }
+  return 0;
+}
+
+// One note line: where the process's resident memory lies, by mapping: the
+// named ones (libraries, [heap], [stack]) added up by name, anonymous ones one
+// by one (their size beside), largest first.
+void NoteResidentByMapping(pid_t pid, const char* who) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/smaps");
+  std::map<std::string, double> kib;
+  std::string line, name;
+  while (std::getline(in, line)) {
+    if (line.empty()) continue;
+    if (line.find('-') < line.find(' ') && std::isxdigit(static_cast<unsigned char>(line[0]))) {
+      // "start-end perms offset dev inode [path]"
+      std::istringstream header(line);
+      std::string range, perms, offset, dev, inode, path;
+      header >> range >> perms >> offset >> dev >> inode;
+      std::getline(header, path);
+      path.erase(0, path.find_first_not_of(' '));
+      if (const std::size_t slash = path.rfind('/'); slash != std::string::npos) path.erase(0, slash + 1);
+      if (path.empty()) {
+        const std::size_t dash = range.find('-');
+        const double size = static_cast<double>(std::stoull(range.substr(dash + 1), nullptr, 16) -
+                                                std::stoull(range.substr(0, dash), nullptr, 16)) / (1 << 20);
+        char anon[48];
+        std::snprintf(anon, sizeof anon, "[anon %.1f MiB at %s]", size, range.substr(0, dash).c_str());
+        path = anon;
+      }
+      name = path;
+    } else if (line.rfind("Rss:", 0) == 0) {
+      kib[name] += std::atof(line.c_str() + 4);
+    }
+  }
+  std::vector<std::pair<double, std::string>> order;
+  for (const auto& [n, k] : kib) order.emplace_back(k, n);
+  std::sort(order.rbegin(), order.rend());
+  std::printf("note: %s: resident by mapping:", who);
+  for (std::size_t i = 0; i < order.size() && order[i].first >= 256; ++i) {
+    std::printf(" %s %.2f MiB;", order[i].second.c_str(), order[i].first / 1024);
+  }
+  std::printf("\n");
+}
+
+int Memory(Display* d, const Options& o) {
+  Screen screen(d, o);
+  const std::vector<Program> programs = Programs(o);
+  std::vector<std::vector<double>> mib(programs.size());
+  for (int run = 0; run < o.runs; ++run) {
+    for (std::size_t k = 0; k < programs.size(); ++k) {
+      pid_t pid = 0;
+      if (!StartToTitle(screen, o, *programs[k].command, pid)) return 1;
+      SleepMs(o.after * 1000);
+      mib[k].push_back(StatusMib(pid, "VmHWM:"));
+      std::printf("note: run %d: %s: peak %.2f MiB, resident now %.2f MiB\n", run, programs[k].name,
+                  mib[k].back(), StatusMib(pid, "VmRSS:"));
+      if (run == 0) NoteResidentByMapping(pid, programs[k].name);
+      EndRun(screen, pid);
+    }
+  }
+  KillTree();
+  for (std::size_t k = 0; k < programs.size(); ++k) {
+    tq::bench::PrintFigure(std::string(programs[k].prefix) + "hwm_mib", mib[k], "MiB");
+  }
   return 0;
 }
 
 int Soak(Display* d, const Options& o) {
   Screen screen(d, o);
   const auto start = Steady::now();
-  const pid_t pid = Start(o);
+  const pid_t pid = Start(o, o.command);
   if (!WaitFor(pid, 60, 1, [&] { return screen.titleShown(); })) {
     std::fprintf(stderr, "game_probe: no title screen within 60 s\n");
     KillTree();
@@ -321,33 +446,38 @@ int Soak(Display* d, const Options& o) {
   }
   std::printf("note: the deal's field showed %.1f s after the start; process %d is %s\n",
               MsSince(start) / 1000, pid, Comm(pid).c_str());
+  // The minimal program runs beside the deal, in the same 1-second windows.
+  const pid_t base = o.baseline.empty() ? 0 : Start(o, o.baseline);
 
-  auto treeCpuMs = [] {
+  auto treeCpuMs = [base] {
     double sum = 0;
-    for (pid_t p : Tree()) sum += CpuMs(p);
+    for (pid_t p : Tree(base)) sum += CpuMs(p);
     return sum;
   };
-  std::vector<double> mine, tree;
+  std::vector<double> mine, tree, beside;
   std::map<pid_t, double> before;
-  for (pid_t p : Tree()) before[p] = CpuMs(p);
-  const double stat0 = StatCpuSeconds(pid);
+  for (pid_t p : Tree(base)) before[p] = CpuMs(p);
+  const double stat0 = StatCpuSeconds(pid), baseStat0 = base != 0 ? StatCpuSeconds(base) : 0;
   const auto soakStart = Steady::now();
-  double lastMine = CpuMs(pid), lastTree = treeCpuMs();
+  double lastMine = CpuMs(pid), lastTree = treeCpuMs(), lastBase = base != 0 ? CpuMs(base) : 0;
   auto last = Steady::now();
   for (int s = 1; s <= static_cast<int>(o.seconds); ++s) {
     SleepMs(1000.0 * s - MsSince(soakStart));
-    const double nowMine = CpuMs(pid), nowTree = treeCpuMs();
+    const double nowMine = CpuMs(pid), nowTree = treeCpuMs(), nowBase = base != 0 ? CpuMs(base) : 0;
     const double wall = MsSince(last);
     last = Steady::now();
     mine.push_back(100 * (nowMine - lastMine) / wall);
     tree.push_back(100 * (nowTree - lastTree) / wall);
+    beside.push_back(100 * (nowBase - lastBase) / wall);
     lastMine = nowMine;
     lastTree = nowTree;
+    lastBase = nowBase;
   }
   const double soakMs = MsSince(soakStart);
   const double average = 100 * (StatCpuSeconds(pid) - stat0) / (soakMs / 1000);
+  const double baseAverage = base != 0 ? 100 * (StatCpuSeconds(base) - baseStat0) / (soakMs / 1000) : 0;
   std::printf("note: CPU over the soak by process:");
-  for (pid_t p : Tree()) {
+  for (pid_t p : Tree(base)) {
     if (auto it = before.find(p); it != before.end()) {
       std::printf(" %s %.2f %%", Comm(p).c_str(), 100 * (CpuMs(p) - it->second) / soakMs);
     }
@@ -357,9 +487,14 @@ int Soak(Display* d, const Options& o) {
   tq::bench::PrintFigure("cpu_pct", mine, "%");
   tq::bench::PrintFigure("cpu_tree_pct", tree, "%");
   tq::bench::PrintValue("cpu_avg_pct", average, "%");
+  if (base != 0) {
+    if (!Alive(base)) std::printf("note: the baseline ended before the soak did\n");
+    tq::bench::PrintFigure("base_cpu_pct", beside, "%");
+    tq::bench::PrintValue("base_cpu_avg_pct", baseAverage, "%");
+  }
 
   double treeHwm = 0;
-  const std::vector<pid_t> all = Tree();
+  const std::vector<pid_t> all = Tree(base);
   for (pid_t p : all) treeHwm += StatusMib(p, "VmHWM:");
   tq::bench::PrintValue("hwm_mib", StatusMib(pid, "VmHWM:"), "MiB");
   tq::bench::PrintValue("hwm_tree_mib", treeHwm, "MiB");
@@ -379,8 +514,8 @@ int main(int argc, char** argv) {
   std::optional<Options> o = Parse(argc, argv);
   if (!o) {
     std::fprintf(stderr,
-                 "usage: game_probe title|soak --dir DIR --client X,Y [--runs N] [--warmup N] "
-                 "[--seconds S] -- COMMAND...\n");
+                 "usage: game_probe title|memory|soak --dir DIR --client X,Y [--runs N] [--warmup N] "
+                 "[--after S] [--seconds S] -- COMMAND... [--vs BASELINE...]\n");
     return 2;
   }
   Display* d = XOpenDisplay(nullptr);
@@ -392,7 +527,7 @@ int main(int argc, char** argv) {
   prctl(PR_SET_CHILD_SUBREAPER, 1);
   int rc = 1;
   try {
-    rc = o->mode == "title" ? Title(d, *o) : Soak(d, *o);
+    rc = o->mode == "title" ? Title(d, *o) : o->mode == "memory" ? Memory(d, *o) : Soak(d, *o);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "game_probe: %s\n", e.what());
     KillTree();

@@ -1,30 +1,40 @@
 #!/usr/bin/env bash
 # The Linux desktop game's whole-program figures, on X displays with no window
-# manager: start to title screen, glyph draw, key poll, the computer's move
-# timing, and CPU and peak memory during a deal.
+# manager, each beside the minimal program it is measured against (bench/baseline):
+# start to title screen (beside sdl_title, and step by step with
+# startup_trace.so preloaded), peak memory on a 1080p and on a 4K
+# screen (beside sdl_title), glyph draw (beside draw_floor), key poll, the
+# computer's move timing, and CPU during a deal (beside sleep_loop).
 #
-# Usage: run_desktop.sh BUILD OUT DISPLAY_A DISPLAY_B DISPLAY_C
-# BUILD is a native build with tq316-speed, tq_resources, desktop_bench and
-# game_probe built; the game runs from BUILD/game (its res/ and settings file).
-# The `figure` lines go to OUT/desktop-*.txt, everything else to OUT/*.log.
-# The real game runs on display A, which nothing else draws on (the probe reads
-# the screen); the in-process harness uses B and C. The 25 s CPU soak of the
-# real game runs beside the level-1 deal (both are mostly asleep), which keeps
-# the whole run near two and a half minutes.
+# Usage: run_desktop.sh BUILD OUT DISPLAY_A DISPLAY_B DISPLAY_C DISPLAY_4K [ROUNDS]
+# BUILD is a native build with tq316-speed, tq_resources, desktop_bench,
+# game_probe and the baselines built; the game runs from BUILD/game (its res/
+# and settings file). The `figure` and `samples` lines go to OUT/desktop-*.txt
+# (and OUT/floor-*.txt), everything else to OUT/*.log. The real game runs on
+# display A, which nothing else draws on (the probe reads the screen), and on
+# the 4K display D for its memory; the in-process harness uses B and C. Game
+# and baseline alternate: run by run for the title and the memory, and in
+# ROUNDS (default 5) of 400 draws each for the glyph draw. The 25 s CPU soak
+# of the real game runs beside the level-1 deal (both are mostly asleep),
+# which keeps the whole run near three minutes.
 set -euo pipefail
 
-if [[ $# != 5 ]]; then
-  echo "usage: run_desktop.sh BUILD OUT DISPLAY_A DISPLAY_B DISPLAY_C" >&2
+if [[ $# != 6 && $# != 7 ]]; then
+  echo "usage: run_desktop.sh BUILD OUT DISPLAY_A DISPLAY_B DISPLAY_C DISPLAY_4K [ROUNDS]" >&2
   exit 2
 fi
 build=$(realpath "$1")
 out=$2
-display_a=$3 display_b=$4 display_c=$5
+display_a=$3 display_b=$4 display_c=$5 display_4k=$6 rounds=${7:-5}
 game_dir=$build/game
 game=$game_dir/tq316-speed
 probe=$build/bench/desktop/game_probe
 bench=$build/bench/desktop/desktop_bench
-for f in "$game" "$probe" "$bench" "$game_dir/TQ316_ini.txt"; do
+base=$build/bench/baseline
+frame=$base/title.frame
+for f in "$game" "$probe" "$bench" "$game_dir/TQ316_ini.txt" "$frame" "$base/sdl_title" \
+         "$base/draw_floor" "$base/sleep_loop" "$base/picture_memory" \
+         "$build/bench/desktop/libstartup_trace.so"; do
   [[ -e $f ]] || { echo "run_desktop: missing $f" >&2; exit 1; }
 done
 mkdir -p "$out"
@@ -40,18 +50,84 @@ level1_seed=2451 level5_seed=7089
 
 say() { echo "run_desktop: $*" >&2; }
 
+# summarize DIR PREFIX: the traces of bench/desktop/startup_trace.so in DIR, one
+# `samples PREFIXSTEP ms ...` line per step (one sample per run), with the spans
+# between them.
+summarize() {
+  local f
+  for f in "$1"/trace.*; do
+    awk -v p="$2" '$1 != "trace" { next }
+      $2 ~ /^update_/ { title = $3; next }
+      $2 == "last_file" { last = $3; next }
+      $2 == "sleep20_end" { if (("paint" in t) && !("wait_end" in t)) t["wait_end"] = $3; next }
+      !($2 in t) { t[$2] = $3 }
+      END { for (e in t) print p e, t[e]
+            if (title != "") print p "title", title
+            if (last != "") print p "last_file", last
+            if (("sdl_init" in t) && ("sdl_inited" in t)) print p "sdl_init_span", t["sdl_inited"] - t["sdl_init"]
+            if (("window" in t) && ("shown" in t)) print p "create_span", t["shown"] - t["window"]
+            if (("paint" in t) && ("wait_end" in t)) print p "wait_after_paint", t["wait_end"] - t["paint"]
+            if (("first_file" in t) && last != "") print p "pictures", last - t["first_file"]
+            if (("wait_end" in t) && title != "") print p "after_wait", title - t["wait_end"] }' "$f"
+  done | awk '{ v[$1] = v[$1] " " $2 } END { for (k in v) print "samples " k " ms" v[k] }'
+}
+
 # The window's client area is at (0, 0) of the screen: no window manager.
-say "start to title screen, 20 runs (and one warm-up)"
+say "start to title screen, 20 runs of the game and of sdl_title each, alternately (and one warm-up)"
 DISPLAY=$display_a "$probe" title --dir "$game_dir" --client 0,0 --runs 20 --warmup 1 -- "$game" \
-  >"$out/desktop-title.txt" 2>"$out/desktop-title.log"
+  --vs "$base/sdl_title" "$frame" >"$out/desktop-title.txt" 2>"$out/desktop-title.log"
 
-say "glyph draws and polls"
-DISPLAY=$display_b "$bench" "$game_dir" --draws 2000 --idle-draws 30 --polls 1000 \
-  >"$out/desktop-draw.txt" 2>"$out/desktop-draw.log"
+# What reading libX11's Compose table costs the game (it takes no text input):
+# the same game with XCOMPOSEFILE naming an empty file, alternately, both
+# traced (startup_trace.so, below) for the time SDL_Init takes.
+say "start to title with no Compose table read, 10 runs of each, alternately"
+empty_compose=$(mktemp)
+compose=$(mktemp -d)
+mkdir -p "$compose/plain" "$compose/empty"
+DISPLAY=$display_a "$probe" title --dir "$game_dir" --client 0,0 --runs 10 --warmup 1 -- \
+  env LD_PRELOAD="$build/bench/desktop/libstartup_trace.so" TQ_TRACE_DIR="$compose/plain" "$game" \
+  --vs env LD_PRELOAD="$build/bench/desktop/libstartup_trace.so" TQ_TRACE_DIR="$compose/empty" \
+  XCOMPOSEFILE="$empty_compose" "$game" >"$out/desktop-title-compose.txt" 2>"$out/desktop-title-compose.log"
+summarize "$compose/plain" trace_plain_ >>"$out/desktop-title-compose.txt"
+summarize "$compose/empty" trace_empty_ >>"$out/desktop-title-compose.txt"
+rm -rf "$compose" "$empty_compose"
 
-say "CPU and memory of a level-1 deal (25 s) beside the computer's moves at level 1"
+# Where the time to the title goes: the same runs with startup_trace.so
+# preloaded, which writes down when each step is reached (the game's and
+# sdl_title's, alternately), summed up as `samples trace_game_STEP` and
+# `samples trace_base_STEP` lines.
+say "start to title step by step (startup_trace), 10 runs of the game and of sdl_title each, alternately"
+trace=$(mktemp -d)
+mkdir -p "$trace/game" "$trace/base"
+DISPLAY=$display_a "$probe" title --dir "$game_dir" --client 0,0 --runs 10 --warmup 0 -- \
+  env LD_PRELOAD="$build/bench/desktop/libstartup_trace.so" TQ_TRACE_DIR="$trace/game" "$game" \
+  --vs env LD_PRELOAD="$build/bench/desktop/libstartup_trace.so" TQ_TRACE_DIR="$trace/base" \
+  "$base/sdl_title" "$frame" >"$out/desktop-trace-title.txt" 2>"$out/desktop-trace.log"
+summarize "$trace/game" trace_game_ >"$out/desktop-trace.txt"
+summarize "$trace/base" trace_base_ >>"$out/desktop-trace.txt"
+rm -rf "$trace"
+
+say "peak memory at the title, 5 runs of the game and of sdl_title each, on 1920 x 1080 and on 3840 x 2160"
+DISPLAY=$display_a "$probe" memory --dir "$game_dir" --client 0,0 --runs 5 -- "$game" \
+  --vs "$base/sdl_title" "$frame" >"$out/desktop-memory.txt" 2>"$out/desktop-memory.log"
+DISPLAY=$display_4k "$probe" memory --dir "$game_dir" --client 0,0 --runs 5 -- "$game" \
+  --vs "$base/sdl_title" "$frame" >"$out/desktop-memory-4k.txt" 2>"$out/desktop-memory-4k.log"
+"$base/picture_memory" "$game_dir" >"$out/desktop-pictures.txt" 2>"$out/desktop-pictures.log"
+
+say "glyph draws, $rounds rounds of the game's and of draw_floor's, alternately; polls"
+for round in $(seq "$rounds"); do
+  more=() floor_more=()
+  # The slow parts once: 30 draws after 250 ms of polls each, and 1000 polls.
+  [[ $round == 1 ]] && more=(--idle-draws 30 --polls 1000) floor_more=(--idle-draws 15)
+  DISPLAY=$display_b "$bench" "$game_dir" --draws 400 "${more[@]}" \
+    >"$out/desktop-draw-$round.txt" 2>>"$out/desktop-draw.log"
+  DISPLAY=$display_b "$base/draw_floor" --draws 400 --rounds 4 "${floor_more[@]}" \
+    >"$out/floor-draw-$round.txt" 2>>"$out/floor-draw.log"
+done
+
+say "CPU and memory of a level-1 deal (25 s, sleep_loop beside it) beside the computer's moves at level 1"
 DISPLAY=$display_a "$probe" soak --dir "$game_dir" --client 0,0 --seconds 25 -- "$game" \
-  >"$out/desktop-soak.txt" 2>"$out/desktop-soak.log" &
+  --vs "$base/sleep_loop" >"$out/desktop-soak.txt" 2>"$out/desktop-soak.log" &
 soak=$!
 failed=0
 DISPLAY=$display_b "$bench" "$game_dir" --level 1 --moves 10 --seed "$level1_seed" \

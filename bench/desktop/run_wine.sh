@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The Windows game's whole-program figures under Wine: start to title screen,
+# The Windows game's whole-program figures under Wine: start to title screen
+# beside the minimal Windows program that shows the same title (win32_title),
 # CPU and peak memory during a deal (the game's process and every Wine process
 # it brought up), and the glyph draw and key poll of the in-process harness.
 #
@@ -8,9 +9,11 @@
 # game_probe reads the screen). The Windows game and its zip are cross-built
 # in BUILD/win32 as tests/win32/wine_check.sh does it, desktop_bench.exe is
 # linked against that build's libraries, and the zip is unpacked into
-# BUILD/wine-app. Wine runs in the prefix BUILD/wine-prefix, made on first use
-# and kept, on DISPLAY (no window manager: Wine draws the frame itself, and the
-# client area of the window at (0, 0) starts at (5, 24)). The `figure` lines go
+# BUILD/wine-app; win32_title.exe is cross-built beside desktop_bench.exe and
+# shows BUILD/bench/baseline/title.frame. Wine runs in the prefix
+# BUILD/wine-prefix, made on first use and kept, on DISPLAY (no window
+# manager: Wine draws the frame itself, and the client area of the window at
+# (0, 0) starts at (5, 24)). TQ_BENCH_WINE_RUNS sets the runs to the title (15). The `figure` lines go
 # to OUT/wine-*.txt, everything else to OUT/wine-*.log.
 set -euo pipefail
 
@@ -60,6 +63,12 @@ libs=("$cross"/src/{game,lcd,input,image,host}/libtq_*.a
   -Wl,--start-group "${libs[@]}" -Wl,--end-group -static \
   -luser32 -lgdi32 -lole32 -loleaut32 -luuid -lwinmm -o "$cross/desktop_bench.exe" \
   >>"$out/wine-build.log" 2>&1 || { say "desktop_bench.exe did not build (see $out/wine-build.log)"; exit 1; }
+# The minimal program needs no library of ours.
+frame=$build/bench/baseline/title.frame
+[[ -f $frame ]] || { say "missing $frame"; exit 1; }
+"$mingw" -std=c++20 -O2 -DNDEBUG -Wall -Wextra "$root/bench/baseline/win32_title.cpp" -static -mwindows \
+  -luser32 -lgdi32 -o "$cross/win32_title.exe" >>"$out/wine-build.log" 2>&1 ||
+  { say "win32_title.exe did not build (see $out/wine-build.log)"; exit 1; }
 # The zip holds one folder, the game's; it becomes $app.
 rm -rf "$app" "$app.unpack"
 mkdir -p "$app.unpack"
@@ -75,10 +84,11 @@ fi
 "$wineserver" -w
 
 # --- start to title, with Wine's server and services already up ---------------------
-say "start to title screen under Wine, 10 runs (and one warm-up)"
+runs=${TQ_BENCH_WINE_RUNS:-15}
+say "start to title screen under Wine, $runs runs of the game and of win32_title each, alternately (and one warm-up)"
 "$wineserver" -p
-"$probe" title --dir "$app" --client 5,24 --runs 10 --warmup 1 -- "$wine" tq316-speed.exe \
-  >"$out/wine-title.txt" 2>"$out/wine-title.log"
+"$probe" title --dir "$app" --client 5,24 --runs "$runs" --warmup 1 -- "$wine" tq316-speed.exe \
+  --vs "$wine" "$cross/win32_title.exe" "Z:${frame//\//\\}" >"$out/wine-title.txt" 2>"$out/wine-title.log"
 # What Wine itself takes to start a program that does nothing, for comparison.
 samples=()
 for _ in 1 2 3 4 5 6; do

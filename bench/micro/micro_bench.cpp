@@ -1,5 +1,6 @@
 // Micro-benchmarks on the headless backend: number <-> text, the LCD's drawing
-// routines on a started-up program, and a picture load of each format.
+// routines on a started-up program, the BackBuffer's making, and a picture load
+// of each format.
 //
 // Usage: micro_bench [--benchmark_...] [GAME_DIR]
 // GAME_DIR holds the generated res/ (default: this build's game folder). The
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
 
   tq::bench::RegisterNumberTextBenchmarks();
   tq::bench::RegisterScreenBenchmarks(game.internals.screen(), false);
+  tq::bench::RegisterBackBufferBenchmarks();
   const bool loads =
       tq::bench::RegisterPictureLoadBenchmarks(folder, gameDir + "/res/chr/c065.g_");
   if (loads) benchmark::RunSpecifiedBenchmarks();

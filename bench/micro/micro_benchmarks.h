@@ -15,6 +15,9 @@ void RegisterNumberTextBenchmarks();
 // clock, for backends whose drawing waits on another thread.
 void RegisterScreenBenchmarks(LcdScreen& screen, bool realTime);
 
+// A screen-sized BackBuffer made as the host makes it, and its memory's floor.
+void RegisterBackBufferBenchmarks();
+
 // ImageObject::load of a BMP, a GIF and a JPEG glyph written into `folder` at
 // start, read through a headless platform rooted there. `glyphBmp` is the BMP
 // file to start from. Returns false (with a message on stderr) when the

@@ -70,6 +70,8 @@ as_user "${as[@]}" env DISPLAY="$DISPLAY" weston --backend=x11-backend.so --shel
   --socket=tq316-weston --width=880 --height=330 --no-config >"$work/weston.log" 2>&1 &
 pids+=("$!")
 wait_for 10 test -S "$runtime/tq316-weston" || skip "weston did not start: $(tail -n 3 "$work/weston.log")"
+# weston draws its cursor where the pointer is: on the case, away from the LCD.
+xdotool mousemove 870 320
 (cd "$work/game" && as_user "${as[@]}" env WAYLAND_DISPLAY=tq316-weston SDL_VIDEODRIVER=wayland \
   WAYLAND_DEBUG=client ./tq316-speed >"$work/weston-game.out" 2>"$work/weston-game.err") &
 pids+=("$!")
@@ -81,12 +83,19 @@ if wait_for 15 title_on_weston; then
   grep -q 'create_buffer(new id wl_buffer@[0-9]*, [0-9]*, 880, 330,' "$work/weston-game.err" &&
     pass "weston: the title screen shows in buffers of the designed 880 x 330, app id tq316-speed" ||
     fail "weston: no buffer of the designed 880 x 330"
+  shown=$(now_ms)
   weston_window=$(xdotool search --class weston | head -n 1)
-  xdotool windowfocus "$weston_window" 2>/dev/null
+  timeout 5 xdotool windowfocus --sync "$weston_window" 2>/dev/null
   xdotool keydown space
   level_on_weston() { shot w2 && level_in "$work/w2.ppm" 0 0; }
-  wait_for 10 level_on_weston && pass "weston: a held key reached the game: LEVEL 1 and GAME START" ||
-    fail "weston: a held key did not reach the game"
+  # Left alone the title gives up after five seconds: LEVEL 1 must come well before.
+  if wait_for 10 level_on_weston; then
+    after=$(($(now_ms) - shown))
+    [ "$after" -lt 3500 ] && pass "weston: a held key reached the game: LEVEL 1 and GAME START after $after ms" ||
+      fail "weston: LEVEL 1 came $after ms after the title: the key did not end it"
+  else
+    fail "weston: no LEVEL 1 after a held key (the game: $(grep -v "^\[" "$work/weston-game.err" | tail -n 3))"
+  fi
   xdotool keyup space
 else
   fail "weston: the title screen did not show at the output's corner"

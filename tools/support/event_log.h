@@ -24,7 +24,12 @@ class EventLog final : public GameObserver {
   void onScroll() override { add("scroll"); }
   void onPut(int column, int row, std::uint8_t code) override { add("put", column, row, code); }
   void onBeep(int tone) override { add("beep", tone); }
-  void onSeedFromClock() override { add("seed"); }
+  void onSeedFromClock() override {
+    add("seed");
+    if (atSeed) atSeed();
+  }
+  // Called at the moment of seeding, for a watcher that times the start-up.
+  std::function<void()> atSeed;
 
   std::vector<LoggedEvent> events;
   // Ticks of the events of one kind (and, for beeps, one tone; -1 for any).
