@@ -1,18 +1,18 @@
 /* Program files of the SDL backend.
  *
- * Implements: Files over the C++ standard library. The program names its files
- *   with backslashes, relative to the working directory; here they become
- *   forward slashes and stay relative.
+ * Implements: Files over POSIX files. The program names its files with
+ *   backslashes, relative to the working directory; here they become forward
+ *   slashes and stay relative.
  * Limitations: names are taken byte for byte, so the file system's names must
- *   match the data files' spelling, case included. Only regular files are read.
- * Dependencies: the C++ standard library only.
+ *   match the data files' spelling, case included. Only regular files are read,
+ *   checked without blocking before anything is read (platform/posix).
+ * Dependencies: POSIX.
  */
 #include "platform/sdl/sdl_files.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
+
+#include "platform/posix/regular_file.h"
 
 namespace tq::platform {
 
@@ -23,20 +23,11 @@ std::string NativeProgramPath(const std::string& programPath) {
 }
 
 std::optional<Bytes> SdlFiles::readFile(const std::string& programPath, std::size_t limit) {
-  const std::filesystem::path path = NativeProgramPath(programPath);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  // The size is checked before anything is read, so that a huge file costs
-  // nothing; file_size also refuses directories and other non-files.
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec || size > limit) return std::nullopt;
-  Bytes bytes(static_cast<std::size_t>(size));
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (in.bad()) return std::nullopt;
-  // A file that shrank since its size was taken gives what it still holds.
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  return bytes;
+  return ReadRegularFile(NativeProgramPath(programPath), limit);
+}
+
+std::unique_ptr<FileReader> SdlFiles::open(const std::string& programPath) {
+  return OpenRegularFile(NativeProgramPath(programPath));
 }
 
 std::string SdlFiles::nativePath(const std::string& programPath) {
