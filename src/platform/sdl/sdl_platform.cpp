@@ -23,9 +23,10 @@ Platform& ThePlatform() {
   static Platform& platform = [] () -> Platform& {
     auto* keys = new SdlKeyState;
     auto* process = new SdlProcess;
+    auto* files = new SdlFiles;
     return *new Platform{*new SdlClock,          *keys,
                          *new PixelGraphics,     *new SdlWindowSystem(*keys, *process),
-                         *new SdlWavePlayer,     *new SdlFiles,
+                         *new SdlWavePlayer(*files), *files,
                          tq::PortableTextServices(), *process};
   }();
   return platform;
