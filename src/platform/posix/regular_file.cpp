@@ -6,6 +6,7 @@
  *   (O_NONBLOCK) and looked at again through the open descriptor (fstat), so
  *   that a FIFO put in its place between the two looks cannot hold the opener,
  *   and only then read.
+ *   A file that the process has no memory for reads as unreadable.
  * Limitations: a regular file on a file system that stalls (a hung network
  *   mount) can still hold a read.
  * Dependencies: POSIX (open, fstat, read, close).
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <new>
 
 namespace tq::platform {
 namespace {
@@ -83,7 +85,12 @@ std::optional<Bytes> ReadRegularFile(const std::string& native, std::size_t limi
   off_t size = 0;
   std::unique_ptr<Descriptor> file = OpenRegular(native, size);
   if (!file || size < 0 || static_cast<unsigned long long>(size) > limit) return std::nullopt;
-  Bytes bytes(static_cast<std::size_t>(size));
+  Bytes bytes;
+  try {
+    bytes.resize(static_cast<std::size_t>(size));
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;  // no room for it: as unreadable as a file over the limit
+  }
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t got = ReadSome(file->fd(), bytes.data() + done, bytes.size() - done);
