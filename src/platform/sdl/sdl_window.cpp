@@ -4,6 +4,8 @@
  *   creates the one window, and waits for SDL events, which it hands to the
  *   host's WindowEvents: paints, focus and keys (also written into the key
  *   table), and the close, after which it ends the process with exit code 0.
+ *   A display that goes away ends the process with one line on stderr and
+ *   exit code 1 (sdl_display_loss.cpp).
  *   Pixels reach the window through SDL's window surface, a plain memory
  *   framebuffer (no renderer, no vsync), updated one rectangle at a time.
  *   Calls from other threads (showNow and the window set-up) are posted to the
@@ -25,6 +27,7 @@
 
 #include "platform/copy_clip.h"
 #include "platform/pixels/pixel_surface.h"
+#include "platform/sdl/sdl_display_loss.h"
 #include "platform/sdl/sdl_icon.h"
 #include "platform/sdl/sdl_window_text.h"
 
@@ -79,6 +82,7 @@ void SdlWindowSystem::run(WindowEvents& events, const std::string& title) {
   // until the next window event wakes this thread; the default action ends
   // the process at once instead.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  EndTheProcessWhenTheXConnectionBreaks();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return failToOpen();
 
   SDL_DisplayMode mode;
@@ -122,6 +126,8 @@ bool SdlWindowSystem::handle(const SDL_Event& e) {
   }
   switch (e.type) {
     case SDL_QUIT:
+      // Under Wayland a lost compositor comes as a quit with no close before it.
+      if (WaylandConnectionBroken(window_)) EndForLostDisplay();
       return false;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
