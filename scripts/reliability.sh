@@ -100,8 +100,8 @@ row "test suite, ASan + UBSan" "every test but the Windows one (the real game un
 test_result() { grep -qE "Test +#[0-9]+: $1 \.+ +Passed" "$out/asan.log" && echo held || echo "**FAILED**"; }
 row "damaged resources, ASan + UBSan" "start-up into the first deal with the device picture, the panel, a glyph, a beep or the settings file missing, empty, cut in half, garbage, garbage behind the right first bytes, a PNG, or declaring huge sizes" \
   "35 start-ups" - "$(test_result 'game\.DamagedResources\.EveryKindAndDamageStartsAndPlaysTheFirstDeal')"
-row "damaged wave files, ASan + UBSan" "the SDL wave player on SDL's dummy device with a missing, empty, cut, garbage, PNG, zero-rate, zero-channel or 4 GiB-declaring wave" \
-  "10 files" - "$(test_result 'sdl\.SdlWavePlayer\.DamagedFilesFailOrPlayWhatTheyHoldAndNeverStopTheNextSound')"
+row "damaged wave files, ASan + UBSan" "the SDL wave player on SDL's dummy device with a missing, empty, cut, garbage, PNG, zero-rate, zero-channel, 4 GiB-declaring, 1 Hz, 999 Hz or FIFO wave, rates at the edges, and two waves of 600 ms that must last as long" \
+  "17 files" - "$(test_result 'sdl\.SdlWavePlayer\.DamagedFilesFailOrPlayWhatTheyHoldAndNeverStopTheNextSound')"
 
 # --- the long soak under ASan + UBSan ------------------------------------------------
 say "soak: $soak_seeds seeds of random play under ASan + UBSan"
