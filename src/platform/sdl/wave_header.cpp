@@ -1,7 +1,13 @@
-// The checks of a wave file that come before SDL reads it. SDL allocates each
-// chunk's declared length before it reads the chunk, so a few bytes that
-// declare 4 GiB would make it ask for 4 GiB; here every declared length must
-// fit in the file that holds it.
+/* The checks of a wave file that come before SDL reads it.
+ *
+ * Implements: WaveHeaderFitsItsFile. SDL allocates each chunk's declared
+ *   length before it reads the chunk, so a few bytes that declare 4 GiB would
+ *   make it ask for 4 GiB; here every declared length up to the data must fit
+ *   in the file that holds it, and the format's rate must be one to play.
+ * Limitations: only the chunk headers and the format's channels and rate are
+ *   read; what the samples hold is SDL's to judge.
+ * Dependencies: none.
+ */
 #include "platform/sdl/wave_header.h"
 
 #include <cstring>
