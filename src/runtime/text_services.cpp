@@ -37,7 +37,8 @@ std::atomic<platform::TextServices*>& Installed() {
 }  // namespace
 
 platform::TextServices& PortableTextServices() {
-  static PortableText portable;
+  // Never destroyed: the game thread may compare texts while the process ends.
+  static PortableText& portable = *new PortableText;
   return portable;
 }
 
