@@ -76,6 +76,13 @@ start_game() {
 
 record() { echo "$*" | tee -a "$top/results"; }
 
+# Ends the run's game and Xvfb if they are still up (a run that failed half way).
+stop_run() {
+  [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  game_pid="" xvfb_pid=""
+}
+
 # --- xkill: one Xvfb per run, several workers side by side -----------------------
 xkill_run() {
   run=$1 case=xkill
@@ -90,6 +97,7 @@ xkill_run() {
   if gone; then
     wait "$game_pid"
     local early=$?
+    game_pid=""
     record "$run xkill $wait_ms - 0 $early FAIL"
     fail "the game ended before the X server was killed"
     return 1
@@ -109,6 +117,7 @@ xkill_run() {
     wait "$game_pid"
   fi
   wait "$xvfb_pid" 2>/dev/null
+  game_pid="" xvfb_pid=""
   took=$((end - start))
   # Killed before SDL had connected, the game cannot open the display: that
   # line is just as good.
@@ -132,6 +141,7 @@ xkill_worker() {
   export SDL_AUDIODRIVER=dummy
   for ((i = w; i < runs; i += workers)); do
     xkill_run "$i" || failed=1
+    stop_run
   done
   return "$failed"
 }
@@ -208,6 +218,13 @@ prepare() {
 }
 
 case_run() {
+  case_steps "$@"
+  local status=$?
+  stop_run
+  return "$status"
+}
+
+case_steps() {
   run=$1 case=$2
   work=$top/c$run
   mkdir -p "$work"
@@ -244,8 +261,10 @@ case_run() {
     kill "$game_pid"
     wait "$game_pid" 2>/dev/null
   fi
+  game_pid=""
   kill "$xvfb_pid" 2>/dev/null
   wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=""
   [ -s "$work/err" ] && { result=FAIL; fail "output on stderr" || true; }
   record "$run $case - $reached ${peak:-0} $rc $result"
   [ "$result" = PASS ]
