@@ -23,7 +23,7 @@ if(TQ_BUILD_TESTS)
                    -sALLOW_MEMORY_GROWTH=1)
 endif()
 
-foreach(dir platform runtime lcd input image host game platform/pixels platform/headless)
+foreach(dir platform runtime lcd input image host game platform/posix platform/pixels platform/headless)
   add_subdirectory(src/${dir})
 endforeach()
 

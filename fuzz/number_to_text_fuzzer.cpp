@@ -1,4 +1,4 @@
-// libFuzzer entry point: the screen's text of any finite double made from the input bytes.
+// libFuzzer entry point: the screen's text of any double made from the input bytes.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -69,7 +69,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::memcpy(&low, raw, sizeof low);
   // Random bits are rarely a small whole number, so every input also names one.
   tq::CheckWhole(low % 1000001);
-  if (!std::isfinite(x)) return 0;
+  if (std::isnan(x)) {
+    Require(tq::NumberToText(x) == "NaN");
+    return 0;
+  }
+  if (std::isinf(x)) {
+    Require(tq::NumberToText(x) == (x < 0 ? "-Infinity" : "Infinity"));
+    return 0;
+  }
 
   const tq::Text t = tq::NumberToText(x);
   tq::CheckForm(t);

@@ -15,14 +15,20 @@ using fuzz::Require;
 // Each decoder keys on the same signature as the detection (libjpeg insists on
 // the start-of-image marker, giflib on "GIF"), so bytes a decoder accepts are
 // also recognised as its kind: the image object picks the decoder by that kind.
+// Beyond the free canvas the pixels must come from the file: at most 128 a
+// byte of BMP runs, 64 a bit of JPEG data, and 4096 a code of at least two
+// bits of GIF data.
 void Check(const std::unique_ptr<platform::PixelSurface>& s, PictureKind detected,
-           PictureKind decoder) {
+           PictureKind decoder, std::size_t size) {
   if (!s) return;
   Require(detected == decoder);
   const long long w = s->width(), h = s->height();
   Require(w > 0 && h > 0 && w <= platform::kMaxPictureSide && h <= platform::kMaxPictureSide &&
           w * h <= platform::kMaxPicturePixels &&
           s->pixels().size() == static_cast<std::size_t>(w * h));
+  const long long perByte = decoder == PictureKind::Bmp ? 128 : decoder == PictureKind::Jpeg ? 512 : 16384;
+  Require(w * h <= platform::kFreeCanvasPixels + perByte * static_cast<long long>(size));
+  Require(platform::ProcessPictureBudget().used() == static_cast<std::uint64_t>(w * h) * 4);
   for (std::uint32_t px : s->pixels()) Require(px <= 0xFFFFFF);
 }
 
@@ -31,10 +37,13 @@ void Check(const std::unique_ptr<platform::PixelSurface>& s, PictureKind detecte
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using tq::PictureKind;
+  using tq::fuzz::Require;
   const tq::platform::Bytes bytes(data, data + size);
   const PictureKind kind = tq::DetectPictureKind(bytes);
-  tq::Check(tq::platform::DecodeBmp(bytes), kind, PictureKind::Bmp);
-  tq::Check(tq::platform::DecodeGif(bytes), kind, PictureKind::Gif);
-  tq::Check(tq::platform::DecodeJpeg(bytes), kind, PictureKind::Jpeg);
+  tq::Check(tq::platform::DecodeBmp(bytes), kind, PictureKind::Bmp, size);
+  tq::Check(tq::platform::DecodeGif(bytes), kind, PictureKind::Gif, size);
+  tq::Check(tq::platform::DecodeJpeg(bytes), kind, PictureKind::Jpeg, size);
+  // Every picture has gone again, and with it its share of the budget.
+  Require(tq::platform::ProcessPictureBudget().used() == 0);
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "host/settings_file.h"
+#include "platform/bytes_reader.h"
 #include "require.h"
 #include "runtime/text_to_number.h"
 
@@ -22,14 +23,18 @@ int PromisedValue(const Text& field) {
   return static_cast<int>(static_cast<long long>(t) & 0xFF);
 }
 
-// One field read from `pos`: it must consume at least one byte, stay inside the
-// file, and be the bytes after the leading blanks up to an unquoted terminator.
-Text CheckedField(const platform::Bytes& file, std::size_t& pos) {
-  const std::size_t before = pos;
-  std::size_t start = pos;
+// One field read from where `in` stands, `pos` bytes into the file: it must
+// consume at least one byte, stay inside the file, and be the bytes after the
+// leading blanks up to an unquoted terminator.
+Text CheckedField(const platform::Bytes& file, SettingsInput& in) {
+  const std::size_t before = in.consumed();
+  std::size_t start = before;
   while (start < file.size() && IsBlank(file[start])) ++start;
 
-  const Text field = ReadSettingsField(file, pos);
+  const std::optional<Text> read = ReadSettingsField(in);
+  const std::size_t pos = in.consumed();
+  Require(read.has_value());  // far shorter than the longest field
+  const Text& field = *read;
   Require(pos > before && pos <= file.size());
   Require(field.size() <= pos - start);
   Require(field == Text(file.begin() + static_cast<std::ptrdiff_t>(start),
@@ -52,19 +57,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Exactly sized, so that AddressSanitizer sees any read past the end.
   const tq::platform::Bytes file(data, data + size);
 
-  const tq::Settings s = tq::ParseSettings(file);
+  tq::platform::BytesReader whole(file);
+  const tq::Settings s = tq::ReadSettings(&whole);
   Require(s.LargeWindow <= 1);
 
   // Every byte belongs to some field, so reading field after field ends.
   tq::Text first, second;
-  std::size_t pos = 0;
-  for (int n = 0; pos < file.size(); ++n) {
-    const tq::Text field = tq::CheckedField(file, pos);
+  tq::platform::BytesReader reader(file);
+  tq::SettingsInput in(reader);
+  for (int n = 0; in.consumed() < file.size(); ++n) {
+    const tq::Text field = tq::CheckedField(file, in);
     if (n == 0) first = field;
     if (n == 1) second = field;
   }
-  std::size_t end = file.size();
-  Require(tq::ReadSettingsField(file, end).empty() && end == file.size());
+  const std::optional<tq::Text> after = tq::ReadSettingsField(in);
+  Require(after && after->empty() && in.consumed() == file.size());
 
   // The settings are the first two fields, a window other than 0 or 1 the small one.
   const std::uint8_t window = tq::SettingsFieldValue(first);

@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
 # The reliability checks, after the normal tests: every fuzzer for a while, the
 # whole test suite and a long soak under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the two-thread tests under ThreadSanitizer, and
-# the desktop and Windows games closed at random moments. Prints a table of
-# what was tried and what held, and writes it to build/reliability/table.md.
+# UndefinedBehaviorSanitizer, the two-thread tests under ThreadSanitizer, the
+# desktop and Windows games closed at random moments, and the desktop game
+# attacked: its X server killed, FIFOs, memory bombs and slow waves in place of
+# its files. Prints a table of what was tried and what held, and writes it to
+# build/reliability/table.md.
 #
 # Usage: scripts/reliability.sh [--update-doc] [--fuzz-seconds N] [--soak-seeds N]
-#                               [--close-runs N] [--wine-close-runs N]
+#                               [--close-runs N] [--wine-close-runs N] [--xkill-runs N]
 # --update-doc puts the table into docs/RELIABILITY.md. Defaults: 30 s per
-# fuzzer, 10000 soak seeds, 30 closes of the desktop game, 10 under Wine.
+# fuzzer, 10000 soak seeds, 30 closes of the desktop game, 10 under Wine, 120
+# kills of the X server.
 # Exits non-zero when any check failed (after running all of them).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-update_doc=0 fuzz_seconds=30 soak_seeds=10000 close_runs=30 wine_close_runs=10
+update_doc=0 fuzz_seconds=30 soak_seeds=10000 close_runs=30 wine_close_runs=10 xkill_runs=120
 while [[ $# -gt 0 ]]; do
   case $1 in
     --update-doc) update_doc=1 ;;
@@ -22,7 +25,8 @@ while [[ $# -gt 0 ]]; do
     --soak-seeds) soak_seeds=$2; shift ;;
     --close-runs) close_runs=$2; shift ;;
     --wine-close-runs) wine_close_runs=$2; shift ;;
-    *) echo "usage: scripts/reliability.sh [--update-doc] [--fuzz-seconds N] [--soak-seeds N] [--close-runs N] [--wine-close-runs N]" >&2
+    --xkill-runs) xkill_runs=$2; shift ;;
+    *) echo "usage: scripts/reliability.sh [--update-doc] [--fuzz-seconds N] [--soak-seeds N] [--close-runs N] [--wine-close-runs N] [--xkill-runs N]" >&2
        exit 2 ;;
   esac
   shift
@@ -96,8 +100,8 @@ row "test suite, ASan + UBSan" "every test but the Windows one (the real game un
 test_result() { grep -qE "Test +#[0-9]+: $1 \.+ +Passed" "$out/asan.log" && echo held || echo "**FAILED**"; }
 row "damaged resources, ASan + UBSan" "start-up into the first deal with the device picture, the panel, a glyph, a beep or the settings file missing, empty, cut in half, garbage, garbage behind the right first bytes, a PNG, or declaring huge sizes" \
   "35 start-ups" - "$(test_result 'game\.DamagedResources\.EveryKindAndDamageStartsAndPlaysTheFirstDeal')"
-row "damaged wave files, ASan + UBSan" "the SDL wave player on SDL's dummy device with a missing, empty, cut, garbage, PNG, zero-rate, zero-channel or 4 GiB-declaring wave" \
-  "10 files" - "$(test_result 'sdl\.SdlWavePlayer\.DamagedFilesFailOrPlayWhatTheyHoldAndNeverStopTheNextSound')"
+row "damaged wave files, ASan + UBSan" "the SDL wave player on SDL's dummy device with a missing, empty, cut, garbage, PNG, zero-rate, zero-channel, 4 GiB-declaring, 1 Hz, 999 Hz or FIFO wave, rates at the edges, and two waves of 600 ms that must last as long" \
+  "17 files" - "$(test_result 'sdl\.SdlWavePlayer\.DamagedFilesFailOrPlayWhatTheyHoldAndNeverStopTheNextSound')"
 
 # --- the long soak under ASan + UBSan ------------------------------------------------
 say "soak: $soak_seeds seeds of random play under ASan + UBSan"
@@ -144,6 +148,85 @@ close_row "closing, desktop game under Xvfb" \
   "closed by the window manager's request on the title, level screen, deal beeps, countdown, mid-deal and game over" \
   "the close" "$out/close.txt" "$close_runs" "$status" $((SECONDS - start))
 [[ $status == 0 ]] || cat "$out/close.log"
+
+# --- the desktop game attacked ----------------------------------------------------
+hostile() {  # ATTACK RUNS: tests/e2e/hostile_check.sh into $out/hostile-ATTACK.{txt,log}
+  : >"$out/hostile-$1.txt"
+  TQ_HOSTILE_RESULTS=$out/hostile-$1.txt tests/e2e/hostile_check.sh "$1" build/game/tq316-speed \
+    build/tests/e2e/read_lcd "${2:-0}" 12 >"$out/hostile-$1.log" 2>&1
+}
+mib() { awk -v k="$1" 'BEGIN { printf "%.1f MiB", k / 1024 }'; }
+# The largest value of column $2 in file $1, and the smallest.
+largest() { awk -v c="$2" 'BEGIN { m = 0 } $c + 0 > m { m = $c + 0 } END { print m }' "$1" 2>/dev/null; }
+smallest() { awk -v c="$2" '$c != "-" && (m == "" || $c + 0 < m) { m = $c + 0 } END { print m }' "$1" 2>/dev/null; }
+seconds_of() { awk -v ms="$1" 'BEGIN { printf "%.1f s", ms / 1000 }'; }
+
+say "killing the X server under the desktop game, $xkill_runs runs"
+start=$SECONDS
+hostile xkill "$xkill_runs"
+status=$?
+f=$out/hostile-xkill.txt
+passed=$(grep -c ' PASS$' "$f" 2>/dev/null)
+row "display killed, desktop game under Xvfb" \
+  "the X server killed (SIGKILL) at a random moment 0 to 10 s after the launch: start-up, the title, its beeps, the level screen, the shuffle and the deal's first beeps; 12 games side by side, each on its own Xvfb" \
+  "$passed of $xkill_runs runs exited with code 1 and one line ($(grep -c ' xkill ' "$f") with the connection lost, $(grep -c ' xkill-before-connect ' "$f") killed before the game connected), $(awk '$6 ~ /^[0-9]+$/ && $6 > 128' "$f" | wc -l) by a signal; slowest $(largest "$f" 4) ms after the kill; peak memory $(mib "$(largest "$f" 5)")" \
+  $((SECONDS - start)) "$(verdict $status)"
+[[ $status == 0 ]] || tail -n 40 "$out/hostile-xkill.log"
+
+say "FIFOs in place of the desktop game's files"
+start=$SECONDS
+hostile fifo
+status=$?
+f=$out/hostile-fifo.txt
+row "FIFO in place of a file, desktop game under Xvfb" \
+  "a FIFO (no writer) instead of the settings file, the device picture, the panel, a glyph, beep0 and beep1, one run each" \
+  "$(grep -c ' PASS$' "$f" 2>/dev/null) of 6 runs showed the title, then the level screen $(seconds_of "$(smallest "$f" 4)") to $(seconds_of "$(largest "$f" 4)") after the launch; peak memory $(mib "$(largest "$f" 5)")" \
+  $((SECONDS - start)) "$(verdict $status)"
+[[ $status == 0 ]] || tail -n 40 "$out/hostile-fifo.log"
+
+# case_row FILE CASE CHECK TRIED OUTCOME SECONDS: one row per case of an attack.
+case_row() {
+  local line result
+  line=$(grep " $2 " "$1" 2>/dev/null)
+  result=$([[ $line == *" PASS" ]] && echo held || echo "**FAILED**")
+  row "$3" "$4" "$5; peak memory $(mib "$(awk '{ print $5 }' <<<"$line")")" "$6" "$result"
+}
+say "memory bombs in place of the desktop game's pictures"
+start=$SECONDS
+hostile bombs
+status=$?
+f=$out/hostile-bombs.txt secs=$((SECONDS - start))
+bombs="memory bombs, desktop game under Xvfb"
+case_row "$f" bomb-gif "$bombs, \`ulimit -v 4000000\`" \
+  "all 258 pictures a 35-byte GIF declaring a 16384 x 4096 screen around a 1 x 1 image" \
+  "refused; the game ran on through its title and level screen" "$secs"
+case_row "$f" bomb-rle "$bombs, \`ulimit -v 4000000\`" \
+  "all 258 pictures a 64-byte RLE8 bitmap of 16384 x 4096 holding only its end mark" \
+  "refused; the game ran on" -
+case_row "$f" bomb-jpeg "$bombs, \`ulimit -v 4000000\`" \
+  "all 258 pictures a 446-byte cut JPEG declaring 16384 x 4096" "refused before decompression; the game ran on" -
+case_row "$f" fill-4mpx "$bombs, \`ulimit -v 4000000\`" \
+  "all 258 pictures a GIF of a 2048 x 2048 screen (4 million pixels, within the free canvas), 16 MiB each decoded, 4 GiB in all" \
+  "decoded until the budget, a quarter of the address space (977 MiB), was spent, the rest refused; the game ran on" -
+case_row "$f" fill-4mpx-small "$bombs, \`ulimit -v 1500000\`" \
+  "the same under a smaller address space" "the budget a quarter of it (366 MiB), the rest refused; the game ran on" -
+[[ $status == 0 ]] || tail -n 40 "$out/hostile-bombs.log"
+
+say "slow waves in place of the desktop game's beeps"
+start=$SECONDS
+hostile waves
+status=$?
+f=$out/hostile-waves.txt secs=$((SECONDS - start))
+level_at() { seconds_of "$(awk -v c="$1" '$2 == c { print $4 }' "$f" 2>/dev/null)"; }
+case_row "$f" wave-1hz-4k "slow waves, desktop game under Xvfb" \
+  "both beeps a wave of 4 KB of samples declared at 1 Hz" \
+  "refused, each beep the silent pause; the level screen $(level_at wave-1hz-4k) after the launch" "$secs"
+case_row "$f" wave-1hz-8k "slow waves, desktop game under Xvfb" "the same with 8 KB" \
+  "refused; the level screen $(level_at wave-1hz-8k) after the launch" -
+case_row "$f" wave-1000hz "slow waves, desktop game under Xvfb" \
+  "both beeps 4 KB of 16-bit samples at 1,000 Hz, 2 s each" \
+  "played to their end, converted piece by piece; the level screen $(level_at wave-1000hz) after the launch" -
+[[ $status == 0 ]] || tail -n 40 "$out/hostile-waves.log"
 
 if ((wine_close_runs > 0)); then
   say "closing the Windows game under Wine at random moments, $wine_close_runs runs"

@@ -76,8 +76,10 @@ void Program::TitleScreen() {
 }
 
 void RunProgram(platform::Platform& p) {
-  static Program program(p);
-  program.run();
+  // Made once and never destroyed: the process ends wherever the game thread
+  // is, and no destructor may run while it still draws.
+  auto* program = new Program(p);
+  program->run();
 }
 
 }  // namespace tq

@@ -7,35 +7,44 @@
 
 namespace tq {
 
-Text ReadSettingsField(const platform::Bytes& file, std::size_t& pos) {
-  const std::size_t end = file.size();
-  while (pos < end && (file[pos] == ' ' || file[pos] == '\t')) ++pos;
+std::optional<std::uint8_t> SettingsInput::peek() {
+  if (at_ == size_ && !ended_) {
+    at_ = 0;
+    size_ = file_.read(piece_.data(), piece_.size());
+    ended_ = size_ == 0;
+  }
+  if (at_ == size_) return std::nullopt;
+  return piece_[at_];
+}
+
+std::optional<Text> ReadSettingsField(SettingsInput& in) {
+  std::size_t length = 0;  // bytes of the field so far, blanks in front included
+  for (auto c = in.peek(); c && (*c == ' ' || *c == '\t'); c = in.peek()) {
+    in.take();
+    if (++length > kMaxSettingsFieldBytes) return std::nullopt;
+  }
   Text field;
   bool quoted = false;
-  while (pos < end) {
-    std::uint8_t c = file[pos];
-    if (c == 0 || c == '\n') {
-      ++pos;
-      break;
-    }
+  for (auto next = in.peek(); next; next = in.peek()) {
+    const std::uint8_t c = *next;
+    in.take();
+    if (c == 0 || c == '\n') break;
     if (c == '\r') {
-      if (pos + 1 == end) {
-        ++pos;
+      // A carriage return ends the field before a line feed, which goes with
+      // it, and at the end of the file; before anything else it is text.
+      const auto after = in.peek();
+      if (!after) break;
+      if (*after == '\n') {
+        in.take();
         break;
       }
-      if (file[pos + 1] == '\n') {
-        pos += 2;
-        break;
-      }
-      // A lone carriage return belongs to the text.
     } else if (c == ',' && !quoted) {
-      ++pos;
       break;
     } else if (c == '"') {
       quoted = !quoted;
     }
     field.push_back(static_cast<char>(c));
-    ++pos;
+    if (++length > kMaxSettingsFieldBytes) return std::nullopt;
   }
   return field;
 }
@@ -46,12 +55,14 @@ std::uint8_t SettingsFieldValue(const Text& field) {
   return static_cast<std::uint8_t>(static_cast<std::uint32_t>(static_cast<std::int32_t>(t)));
 }
 
-Settings ParseSettings(const std::optional<platform::Bytes>& file) {
+Settings ReadSettings(platform::FileReader* file) {
   Text a, b;
   if (file) {
-    std::size_t pos = 0;
-    a = ReadSettingsField(*file, pos);
-    b = ReadSettingsField(*file, pos);
+    SettingsInput in(*file);
+    if (std::optional<Text> first = ReadSettingsField(in)) {
+      a = std::move(*first);
+      b = ReadSettingsField(in).value_or(Text());
+    }
   }
   Settings s;
   s.SoundOn = SettingsFieldValue(b);

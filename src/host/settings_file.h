@@ -1,6 +1,7 @@
 // The settings file "TQ316_ini.txt": window size and sound, two numeric fields.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -11,20 +12,45 @@ namespace tq {
 
 inline constexpr const char* kSettingsFileName = "TQ316_ini.txt";
 
+// A field that runs on for more than this many bytes before its terminator
+// (blanks in front included) counts as unreadable, so that a file of any size
+// is read with memory and time bounded by this.
+inline constexpr std::size_t kMaxSettingsFieldBytes = std::size_t{1} << 20;
+
 struct Settings {
   std::uint8_t LargeWindow = 0;  // 1: the large window; anything else the small one
   std::uint8_t SoundOn = 0;      // 0: beeps are silent pauses
 };
 
-// Reads one field from `pos` by the file's field syntax and moves `pos` past its
-// terminator.
-Text ReadSettingsField(const platform::Bytes& file, std::size_t& pos);
+// The bytes of the settings file in order, fetched a piece at a time.
+class SettingsInput {
+ public:
+  explicit SettingsInput(platform::FileReader& file) : file_(file) {}
+  std::optional<std::uint8_t> peek();  // the next byte, nothing at the end of the file
+  void take() { ++at_, ++consumed_; }  // past the byte that peek gave
+  std::uint64_t consumed() const { return consumed_; }
+
+ private:
+  platform::FileReader& file_;
+  std::array<std::uint8_t, 4096> piece_{};
+  std::size_t at_ = 0, size_ = 0;
+  std::uint64_t consumed_ = 0;
+  bool ended_ = false;
+};
+
+// Reads one field by the file's field syntax and moves past its terminator.
+// Nothing when the field is longer than kMaxSettingsFieldBytes: the input is
+// then left inside it.
+std::optional<Text> ReadSettingsField(SettingsInput& in);
 
 // A field's text as the unsigned low 8 bits of its number truncated to 32 bits;
 // a number outside the 32-bit range gives 0.
 std::uint8_t SettingsFieldValue(const Text& field);
 
-// The settings of a file's contents, or the defaults when there is no file.
-Settings ParseSettings(const std::optional<platform::Bytes>& file);
+// The settings of an opened file, or the defaults when there is none (null).
+// The file is read from its start up to the end of the second field and no
+// further. An unreadable field reads as an empty one, and a first field that
+// is unreadable leaves the second unread, so empty too.
+Settings ReadSettings(platform::FileReader* file);
 
 }  // namespace tq

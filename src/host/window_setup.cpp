@@ -7,8 +7,7 @@ Settings SetUpWindow(platform::Platform& p, const char* title) {
   p.window.setTitle(title);
   p.window.setSmallIcon();
   p.window.setFixedFrame();
-  // The settings file is tiny; anything larger is not ours and reads as absent.
-  Settings s = ParseSettings(p.files.readFile(kSettingsFileName, 1 << 20));
+  Settings s = ReadSettings(p.files.open(kSettingsFileName).get());
   platform::Size outer = s.LargeWindow == 1 ? kLargeWindow : kSmallWindow;
   p.window.placeTopLeft(outer.w, outer.h);
   return s;

@@ -122,14 +122,29 @@ class WavePlayer {
   virtual bool play(const std::string& programPath) = 0;
 };
 
+// A file of the program opened for reading, read from its start in pieces.
+class FileReader {
+ public:
+  virtual ~FileReader() = default;
+  // Up to `n` bytes into `to`: how many were read, 0 at the end of the file
+  // (a read that fails counts as the end).
+  virtual std::size_t read(std::uint8_t* to, std::size_t n) = 0;
+};
+
 // Files of the program, named as the data files name them ("res\chr\c065.g_",
-// relative to the working directory); the backend makes them native.
+// relative to the working directory); the backend makes them native. Only
+// regular files are read: a name that turns out to be anything else (a FIFO,
+// a device, a directory, a socket) is treated like a missing file, and is
+// found out without waiting on it.
 class Files {
  public:
   virtual ~Files() = default;
   // The whole file, or nothing when it does not exist or cannot be opened.
   // Files larger than `limit` bytes are refused like unreadable ones.
   virtual std::optional<Bytes> readFile(const std::string& programPath, std::size_t limit) = 0;
+  // The file opened to be read from its start as far as the caller likes, or
+  // null when it does not exist or cannot be opened: for files of any size.
+  virtual std::unique_ptr<FileReader> open(const std::string& programPath) = 0;
   virtual std::string nativePath(const std::string& programPath) = 0;
 };
 

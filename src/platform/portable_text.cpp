@@ -29,7 +29,8 @@ class PortableText final : public TextServices {
 }  // namespace
 
 TextServices& PortableTextServices() {
-  static PortableText portable;
+  // Never destroyed: the game thread may compare texts while the process ends.
+  static PortableText& portable = *new PortableText;
   return portable;
 }
 

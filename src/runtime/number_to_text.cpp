@@ -6,6 +6,8 @@
 // comes out as 926733265093.999). The screen must show exactly these digits.
 #include "runtime/number_to_text.h"
 
+#include <cmath>
+
 #include "runtime/numeric.h"
 
 namespace tq {
@@ -38,6 +40,11 @@ void AppendExponent(Text& out, int n) {
 
 DigitString MakeDigitString(double x) {
   DigitString ds{};
+  // Scaling would never bring an infinity or a NaN between 1 and 10.
+  if (!std::isfinite(x)) {
+    ds.negative = x < 0;
+    return ds;
+  }
   if (x == 0) return ds;
   if (x < 0) {
     ds.negative = true;
@@ -72,6 +79,8 @@ DigitString MakeDigitString(double x) {
 }
 
 Text NumberToText(double x) {
+  if (std::isnan(x)) return "NaN";
+  if (std::isinf(x)) return x < 0 ? "-Infinity" : "Infinity";
   const DigitString ds = MakeDigitString(x);
   const int e = ds.exponent;
   Text out;

@@ -152,12 +152,13 @@ TEST(DamagedResources, EveryKindAndDamageStartsAndPlaysTheFirstDeal) {
         EXPECT_EQ(run.title[1], kTitleRow);
       }
       if (r.kind == Kind::Settings) {
-        // "1,1" cut to "1" keeps the large window; the 2 MiB file is refused.
+        // "1,1" cut to "1" keeps the large window, and so does the 2 MiB file,
+        // whose second field, "1" and 2 MiB of blanks, is too long to read.
         const int w = run.game.hp.outerSize().w;
         if (d == Damage::Garbage || d == Damage::MagicThenGarbage) {
           EXPECT_TRUE(w == 890 || w == 1290) << w;
         } else {
-          EXPECT_EQ(w, d == Damage::Truncated ? 1290 : 890);
+          EXPECT_EQ(w, d == Damage::Truncated || d == Damage::HugeDimensions ? 1290 : 890);
           EXPECT_EQ(p.beeper().SoundOn, 0);
         }
       }

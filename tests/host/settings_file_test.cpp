@@ -3,12 +3,37 @@
 
 #include "host/settings_file.h"
 #include "host/window_setup.h"
+#include "platform/bytes_reader.h"
 #include "platform/headless/headless_platform.h"
 
 namespace tq {
 namespace {
 
 platform::Bytes B(const std::string& s) { return platform::Bytes(s.begin(), s.end()); }
+
+Settings Read(const std::optional<std::string>& file) {
+  if (!file) return ReadSettings(nullptr);
+  platform::BytesReader reader(B(*file));
+  return ReadSettings(&reader);
+}
+
+// A file that begins with `front` and then goes on for ever with `fill`,
+// counting the bytes it has handed out.
+class EndlessFile final : public platform::FileReader {
+ public:
+  EndlessFile(std::string front, char fill) : front_(std::move(front)), fill_(fill) {}
+  std::size_t read(std::uint8_t* to, std::size_t n) override {
+    for (std::size_t i = 0; i < n; ++i, ++given) {
+      to[i] = static_cast<std::uint8_t>(given < front_.size() ? front_[given] : fill_);
+    }
+    return n;
+  }
+  std::uint64_t given = 0;
+
+ private:
+  std::string front_;
+  char fill_;
+};
 
 TEST(SettingsFile, TheFilesAndWhatTheyMean) {
   struct Case {
@@ -40,21 +65,63 @@ TEST(SettingsFile, TheFilesAndWhatTheyMean) {
       {"0\r\n\r\n1", 0, 0},       // the second field is the empty line
   };
   for (const auto& c : cases) {
-    std::optional<platform::Bytes> bytes;
-    if (c.file) bytes = B(*c.file);
-    Settings s = ParseSettings(bytes);
+    Settings s = Read(c.file);
     EXPECT_EQ(s.LargeWindow, c.large) << (c.file ? *c.file : "no file");
     EXPECT_EQ(s.SoundOn, c.sound) << (c.file ? *c.file : "no file");
   }
 }
 
 TEST(SettingsFile, FieldsKeepQuotesInnerBlanksAndLoneCarriageReturns) {
-  platform::Bytes file = B(" \t\"a,b\" c ,x\ry\r\nlast");
-  std::size_t pos = 0;
-  EXPECT_EQ(ReadSettingsField(file, pos), "\"a,b\" c ");
-  EXPECT_EQ(ReadSettingsField(file, pos), "x\ry");
-  EXPECT_EQ(ReadSettingsField(file, pos), "last");
-  EXPECT_EQ(pos, file.size());
+  const std::string file = " \t\"a,b\" c ,x\ry\r\nlast";
+  platform::BytesReader reader(B(file));
+  SettingsInput in(reader);
+  EXPECT_EQ(ReadSettingsField(in), "\"a,b\" c ");
+  EXPECT_EQ(ReadSettingsField(in), "x\ry");
+  EXPECT_EQ(ReadSettingsField(in), "last");
+  EXPECT_EQ(in.consumed(), file.size());
+}
+
+// A field may run for 1 MiB, blanks in front included; one byte more makes it
+// unreadable, which reads as empty, and an unreadable first field leaves the
+// second unread.
+TEST(SettingsFile, FieldsUpToOneMebibyteAndBeyond) {
+  const std::size_t max = kMaxSettingsFieldBytes;
+  struct Case {
+    const char* name;
+    std::string file;
+    int large, sound;
+  };
+  const Case cases[] = {
+      {"second field of exactly 1 MiB", "1,1" + std::string(max - 1, ' '), 1, 1},
+      {"second field one byte longer", "1,1" + std::string(max, ' '), 1, 0},
+      {"first field of exactly 1 MiB", "1" + std::string(max - 1, ' ') + ",1", 1, 1},
+      {"first field one byte longer", "1" + std::string(max, ' ') + ",1", 0, 0},
+      {"1 MiB of blanks in front of a field", std::string(max - 1, ' ') + "1,1", 1, 1},
+      {"one blank more", std::string(max, ' ') + "1,1", 0, 0},
+      {"a long quoted field", "\"" + std::string(max - 2, ',') + "\",1", 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Settings s = Read(c.file);
+    EXPECT_EQ(s.LargeWindow, c.large);
+    EXPECT_EQ(s.SoundOn, c.sound);
+  }
+}
+
+// The file is read from its start, and no further than its two fields or the
+// limit of an unreadable one, however long it goes on.
+TEST(SettingsFile, AFileWithoutEndIsReadOnlyAsFarAsItsFields) {
+  EndlessFile fields("1\r\n1\r\n", 'x');
+  Settings s = ReadSettings(&fields);
+  EXPECT_EQ(s.LargeWindow, 1);
+  EXPECT_EQ(s.SoundOn, 1);
+  EXPECT_LE(fields.given, 4096u);
+
+  EndlessFile noEnd("1,", '7');  // the second field never ends
+  s = ReadSettings(&noEnd);
+  EXPECT_EQ(s.LargeWindow, 1);
+  EXPECT_EQ(s.SoundOn, 0);
+  EXPECT_LE(noEnd.given, kMaxSettingsFieldBytes + 8192);
 }
 
 TEST(WindowSetUp, SizesTheWindowFromTheSettings) {

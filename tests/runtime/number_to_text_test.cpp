@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace tq {
@@ -51,6 +52,17 @@ TEST(NumberToText, WritesTheDigitsTheScreenShows) {
 TEST(NumberToText, ExtremesOfTheRange) {
   EXPECT_EQ(NumberToText(-4.9406564584124654e-324), "-4.94065645841247e-324");
   EXPECT_EQ(NumberToText(1.7976931348623157e308), "1.79769313486232e+308");
+}
+
+// The game never prints them, but the conversion must still come back.
+TEST(NumberToText, InfinitiesAndNotANumberHaveTextsOfTheirOwn) {
+  const double inf = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(NumberToText(inf), "Infinity");
+  EXPECT_EQ(NumberToText(-inf), "-Infinity");
+  EXPECT_EQ(NumberToText(std::numeric_limits<double>::quiet_NaN()), "NaN");
+  const DigitString ds = MakeDigitString(-inf);
+  EXPECT_TRUE(ds.negative);
+  EXPECT_EQ(ds.exponent, 0);
 }
 
 TEST(MakeDigitString, ScalesIntoOneDigitBeforeThePoint) {

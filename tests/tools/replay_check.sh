@@ -36,4 +36,11 @@ set +e
 "$replay" --until 10 2>/dev/null; [ $? -eq 2 ] || { echo "FAIL: missing --seed accepted"; exit 1; }
 printf '49 12\n' >"$work/bad"
 "$replay" --seed 1 --keys "$work/bad" --until 10 2>/dev/null; [ $? -eq 2 ] || { echo "FAIL: bad key file accepted"; exit 1; }
+# So is a key file that is not a readable regular file, without waiting on it.
+mkfifo "$work/fifo"
+for keys in "" "$work" /dev/zero "$work/fifo" "$work/missing"; do
+  timeout 10 "$replay" --seed 1 --keys "$keys" --until 10 >/dev/null 2>"$work/err"
+  rc=$?
+  [ $rc -eq 2 ] && [ -s "$work/err" ] || { echo "FAIL: --keys '$keys' gave exit code $rc"; exit 1; }
+done
 echo "PASS: replay"

@@ -2,17 +2,20 @@
 // and prints what the screen and the beeper did, for comparing runs.
 //
 // Usage: replay --seed N [--keys FILE] --until MS
-#include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "game/program.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/posix/regular_file.h"
 #include "replay/key_script.h"
 #include "replay/trace_observer.h"
 
 namespace {
+
+constexpr std::size_t kMaxKeyFileBytes = std::size_t{16} << 20;
 
 int Usage(const std::string& why) {
   std::cerr << "replay: " << why << "\nusage: replay --seed N [--keys FILE] --until MS\n";
@@ -73,6 +76,7 @@ int main(int argc, char** argv) {
       if (!ParseU32(value, until)) return Usage("--until takes milliseconds");
       haveUntil = true;
     } else if (arg == "--keys") {
+      if (value.empty()) return Usage("--keys takes a file name");
       keyFile = value;
     } else {
       return Usage("unknown option " + arg);
@@ -83,8 +87,11 @@ int main(int argc, char** argv) {
   tq::platform::HeadlessPlatform hp({});
   hp.replaceFile("TQ316_ini.txt", std::nullopt);
   if (!keyFile.empty()) {
-    std::ifstream in(keyFile);
-    if (!in) return Usage("cannot read " + keyFile);
+    // A key file is a few lines; a FIFO, a device or a directory is refused
+    // rather than waited on or read without end.
+    std::optional<tq::platform::Bytes> bytes = tq::platform::ReadRegularFile(keyFile, kMaxKeyFileBytes);
+    if (!bytes) return Usage("cannot read " + keyFile + ": not a readable regular file of at most 16 MiB");
+    std::istringstream in(std::string(bytes->begin(), bytes->end()));
     std::string error;
     auto keys = tq::replay::ParseKeyScript(in, error);
     if (!keys) return Usage(keyFile + ": " + error);

@@ -2,11 +2,12 @@
 #include "platform/headless/headless_platform.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <mutex>
 
+#include "platform/bytes_reader.h"
 #include "platform/own_surface.h"
 #include "platform/portable_text.h"
+#include "platform/posix/regular_file.h"
 
 namespace tq::platform {
 
@@ -214,25 +215,18 @@ std::optional<Bytes> HeadlessPlatform::readFile(const std::string& programPath,
     std::lock_guard lock(r.mutex);
     const auto key = std::make_pair(native, limit);
     auto it = r.files.find(key);
-    if (it == r.files.end()) it = r.files.emplace(key, readNativeFile(native, limit)).first;
+    if (it == r.files.end()) it = r.files.emplace(key, ReadRegularFile(native, limit)).first;
     return it->second;
   }
-  return readNativeFile(native, limit);
+  return ReadRegularFile(native, limit);
 }
 
-std::optional<Bytes> HeadlessPlatform::readNativeFile(const std::string& native, std::size_t limit) {
-  std::FILE* f = std::fopen(native.c_str(), "rb");
-  if (!f) return std::nullopt;
-  std::optional<Bytes> bytes;
-  if (std::fseek(f, 0, SEEK_END) == 0) {
-    long size = std::ftell(f);
-    if (size >= 0 && static_cast<std::uint64_t>(size) <= limit && std::fseek(f, 0, SEEK_SET) == 0) {
-      Bytes content(static_cast<std::size_t>(size));
-      if (std::fread(content.data(), 1, content.size(), f) == content.size()) bytes = std::move(content);
-    }
+std::unique_ptr<FileReader> HeadlessPlatform::open(const std::string& programPath) {
+  if (auto it = replaced_.find(programPath); it != replaced_.end()) {
+    if (!it->second) return nullptr;
+    return std::make_unique<BytesReader>(*it->second);
   }
-  std::fclose(f);
-  return bytes;
+  return OpenRegularFile(nativePath(programPath));
 }
 
 // --- process ---------------------------------------------------------------

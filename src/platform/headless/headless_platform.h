@@ -9,10 +9,11 @@
 //   run is deterministic whatever the machine does.
 // - Wave playback: recorded with its tick; each sound lasts a set time.
 // - Files: read from a root folder (or the install folders the options name),
-//   with in-memory replacements and removals.
+//   regular files only, with in-memory replacements and removals.
 // - Process exit: unwinds the game thread (HeadlessExit) so a run ends anywhere.
 // Limitations: one thread; pictures are decoded by our own decoders.
-// Dependencies: tq_platform_pixels, the platform layer (file lookup, portable text services).
+// Dependencies: tq_platform_pixels, tq_platform_posix, the platform layer
+// (file lookup, portable text services).
 #pragma once
 
 #include <array>
@@ -143,8 +144,8 @@ class HeadlessPlatform final : Clock, KeyState, WindowSystem, WavePlayer, Files,
   bool play(const std::string& programPath) override;
   // Files
   std::optional<Bytes> readFile(const std::string& programPath, std::size_t limit) override;
+  std::unique_ptr<FileReader> open(const std::string& programPath) override;
   std::string nativePath(const std::string& programPath) override;
-  static std::optional<Bytes> readNativeFile(const std::string& native, std::size_t limit);
   // Process
   [[noreturn]] void exit(int code) override;
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/pixels/picture_budget.h"
 #include "platform/platform.h"
 
 namespace tq::platform {
@@ -20,8 +21,11 @@ class PixelSurface final : public Surface {
   void set(int x, int y, std::uint32_t c) { row(y)[x] = c; }
   std::vector<std::uint32_t>& pixels() { return px_; }
   const std::vector<std::uint32_t>& pixels() const { return px_; }
+  // A decoded picture holds its share of the picture budget while it lives.
+  void hold(BudgetShare share) { share_ = std::move(share); }
 
  private:
+  BudgetShare share_;  // declared first, so given back once the pixels are gone
   int w_, h_;
   std::vector<std::uint32_t> px_;
 };

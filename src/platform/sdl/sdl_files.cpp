@@ -1,6 +1,6 @@
 /* Program files of the SDL backend.
  *
- * Implements: Files over the C++ standard library. The program names its files
+ * Implements: Files over POSIX files. The program names its files
  *   with backslashes, relative to the working directory; here they become
  *   forward slashes and stay relative while the working directory holds the
  *   game's `res` folder. Started anywhere else (a menu entry, a file manager),
@@ -11,10 +11,10 @@
  *   installed default, in that order. When no folder has the pictures, one
  *   line on stderr says where the game looked.
  * Limitations: names are taken byte for byte, so the file system's names must
- *   match the data files' spelling, case included. Only regular files are read.
- *   The folders are looked at once, at the first file the game asks for.
- * Dependencies: the C++ standard library only; /proc/self/exe for the
- *   executable's folder.
+ *   match the data files' spelling, case included. Only regular files are read,
+ *   checked without blocking before anything is read (platform/posix). The
+ *   folders are looked at once, at the first file the game asks for.
+ * Dependencies: POSIX; /proc/self/exe for the executable's folder.
  */
 #include "platform/sdl/sdl_files.h"
 
@@ -22,8 +22,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
+
+#include "platform/posix/regular_file.h"
 
 #ifndef TQ_DATA_DIR_FROM_BIN
 #define TQ_DATA_DIR_FROM_BIN "../share/tq316-speed"
@@ -66,20 +67,11 @@ const FileLookup& SdlFiles::lookup() {
 }
 
 std::optional<Bytes> SdlFiles::readFile(const std::string& programPath, std::size_t limit) {
-  const std::filesystem::path path = nativePath(programPath);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  // The size is checked before anything is read, so that a huge file costs
-  // nothing; file_size also refuses directories and other non-files.
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec || size > limit) return std::nullopt;
-  Bytes bytes(static_cast<std::size_t>(size));
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (in.bad()) return std::nullopt;
-  // A file that shrank since its size was taken gives what it still holds.
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  return bytes;
+  return ReadRegularFile(nativePath(programPath), limit);
+}
+
+std::unique_ptr<FileReader> SdlFiles::open(const std::string& programPath) {
+  return OpenRegularFile(nativePath(programPath));
 }
 
 std::string SdlFiles::nativePath(const std::string& programPath) {

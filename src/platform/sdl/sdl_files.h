@@ -1,6 +1,6 @@
 // Program files of the SDL backend: the working directory, else the game's installed folder.
-// Limitations: names are matched byte for byte, case included. Depends on: the
-// standard library.
+// Limitations: names are matched byte for byte, case included; regular files
+// only. Depends on: POSIX, the standard library.
 #pragma once
 
 #include <mutex>
@@ -24,6 +24,7 @@ class SdlFiles final : public Files {
   explicit SdlFiles(GameFolders folders) : folders_(std::move(folders)) {}
 
   std::optional<Bytes> readFile(const std::string& programPath, std::size_t limit) override;
+  std::unique_ptr<FileReader> open(const std::string& programPath) override;
   std::string nativePath(const std::string& programPath) override;
 
  private:

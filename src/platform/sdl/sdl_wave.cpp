@@ -2,15 +2,21 @@
  *
  * Implements: WavePlayer over an SDL audio device fed by a queue. The device is
  *   opened on the first sound (44100 Hz, signed 16-bit, mono; SDL converts to
- *   what the hardware wants), each file is read and converted to that format
- *   once and kept, and play returns once the device has taken the whole sound
- *   and played out its last buffer.
- * Limitations: only what SDL_LoadWAV reads (PCM, IEEE float, ADPCM, mu-law and
- *   A-law waves). When no device can be opened, no sound is ever tried again
- *   and every play returns false at once; SDL picks its dummy or disk driver
- *   only when the user asks for one with SDL_AUDIODRIVER. Starting the audio
- *   part of SDL on the game thread relies on the window thread having finished
- *   its own SDL start-up long before the first beep.
+ *   what the hardware wants). Each file is read through Files (regular files of
+ *   at most 4 MiB), its chunks and sample rate checked (wave_header.h), decoded
+ *   by SDL from memory once and kept; each play converts it to the device's
+ *   format and queues it a piece at a time, never much more than a fifth of a
+ *   second ahead of the device, and returns once the device has played out the
+ *   last piece. So the memory of a play stays small whatever the file's rate
+ *   and length, and a sound lasts as long as its samples.
+ * Limitations: only what SDL's wave loader reads (PCM, IEEE float, ADPCM,
+ *   mu-law and A-law waves), at 1,000 to 384,000 Hz. When no device can be
+ *   opened, no sound is ever tried again and every play returns false at once;
+ *   SDL picks its dummy or disk driver only when the user asks for one with
+ *   SDL_AUDIODRIVER. A device that stops taking samples for a second ends the
+ *   sound there. Starting the audio part of SDL on the game thread relies on
+ *   the window thread having finished its own SDL start-up long before the
+ *   first beep.
  * Dependencies: SDL2 (audio); libasound when SDL uses it (only to hush it).
  */
 #include "platform/sdl/sdl_wave.h"
@@ -22,6 +28,7 @@
 #include <thread>
 
 #include "platform/sdl/sdl_alsa_quiet.h"
+#include "platform/sdl/wave_header.h"
 
 namespace tq::platform {
 
@@ -32,8 +39,23 @@ constexpr SDL_AudioFormat kFormat = AUDIO_S16SYS;
 constexpr int kChannels = 1;
 constexpr std::uint32_t kBytesPerSecond = kRate * kChannels * 2;
 constexpr Uint16 kDeviceSamples = 512;  // about 12 ms
+// Far beyond the beeps (4 KB each): a 16-bit mono wave of 47 s at 44.1 kHz.
+// SDL's decoded samples are at most four times the file (4-bit ADPCM).
+constexpr std::size_t kMaxWaveFileBytes = std::size_t{4} << 20;
+// How far ahead of the device the queue is kept, and the piece of converted
+// sound taken from the converter at a time.
+constexpr Uint32 kAheadBytes = kBytesPerSecond / 5;
+constexpr int kPieceBytes = 8192;
+// The sample frames handed to the converter at a time. SDL 2.26's converter
+// drops part of its output when it resamples more than some 550 frames handed
+// over at once (the 100 ms beep at 22,050 Hz came out 77 ms long); in pieces of
+// this size a sound comes out as long as its samples, give or take the
+// resampler's few milliseconds of filter.
+constexpr std::size_t kFramesPerPut = 256;
 // A device that stops taking samples must not hold the game forever.
 constexpr std::uint32_t kStallAllowanceMs = 1000;
+
+using WallClock = std::chrono::steady_clock;
 
 std::uint32_t DurationMs(std::size_t bytes) {
   return static_cast<std::uint32_t>((bytes * 1000 + kBytesPerSecond - 1) / kBytesPerSecond);
@@ -41,56 +63,89 @@ std::uint32_t DurationMs(std::size_t bytes) {
 
 void SleepMs(std::uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+struct StreamCloser {
+  void operator()(SDL_AudioStream* s) const { SDL_FreeAudioStream(s); }
+};
+
 }  // namespace
 
 bool SdlWavePlayer::play(const std::string& programPath) {
   std::lock_guard lock(mutex_);
-  const Samples* samples = load(files_.nativePath(programPath));
-  if (samples == nullptr || !openDevice()) return false;
-  const auto dev = static_cast<SDL_AudioDeviceID>(deviceId_);
-  if (SDL_QueueAudio(dev, samples->data(), static_cast<Uint32>(samples->size())) != 0) return false;
-
-  // Sleep in steps of the time the queue still holds rather than polling busily.
-  const auto start = std::chrono::steady_clock::now();
-  const auto giveUp = start + std::chrono::milliseconds(DurationMs(samples->size()) + kStallAllowanceMs);
-  for (;;) {
-    const Uint32 queued = SDL_GetQueuedAudioSize(dev);
-    if (queued == 0) break;
-    if (std::chrono::steady_clock::now() >= giveUp) {
-      SDL_ClearQueuedAudio(dev);
-      break;
-    }
-    SleepMs(std::max<std::uint32_t>(1, DurationMs(queued)));
-  }
+  const Wave* wave = load(programPath);
+  if (wave == nullptr || !openDevice()) return false;
+  if (!stream(*wave)) return false;
   // The queue empties when the device takes its last buffer, not when that
   // buffer has been heard.
   SleepMs(bufferMs_);
   return true;
 }
 
-const SdlWavePlayer::Samples* SdlWavePlayer::load(const std::string& nativePath) {
-  if (auto it = cache_.find(nativePath); it != cache_.end()) return &it->second;
+bool SdlWavePlayer::stream(const Wave& wave) {
+  const auto dev = static_cast<SDL_AudioDeviceID>(deviceId_);
+  std::unique_ptr<SDL_AudioStream, StreamCloser> converter(
+      SDL_NewAudioStream(wave.format, wave.channels, wave.rate, kFormat, kChannels, kRate));
+  if (!converter) return false;
+  const std::size_t inPiece = kFramesPerPut * wave.channels * (SDL_AUDIO_BITSIZE(wave.format) / 8);
+  std::vector<std::uint8_t> out(kPieceBytes);
 
-  SDL_AudioSpec file;
+  std::size_t at = 0;  // into wave.samples
+  bool flushed = false, queuedAny = false;
+  auto lastTaken = WallClock::now();  // when the device last took something from the queue
+  for (;;) {
+    // Top the queue up to its mark from the converter, feeding the converter
+    // from the samples as it runs dry.
+    while (SDL_GetQueuedAudioSize(dev) < kAheadBytes) {
+      if (SDL_AudioStreamAvailable(converter.get()) > 0) {
+        const int got = SDL_AudioStreamGet(converter.get(), out.data(), static_cast<int>(out.size()));
+        if (got <= 0 || SDL_QueueAudio(dev, out.data(), static_cast<Uint32>(got)) != 0) return queuedAny;
+        queuedAny = true;
+      } else if (at < wave.samples.size()) {
+        const std::size_t n = std::min(inPiece, wave.samples.size() - at);
+        if (SDL_AudioStreamPut(converter.get(), wave.samples.data() + at, static_cast<int>(n)) != 0) {
+          return queuedAny;
+        }
+        at += n;
+      } else if (!flushed) {
+        if (SDL_AudioStreamFlush(converter.get()) != 0) return queuedAny;
+        flushed = true;
+      } else {
+        break;  // everything is queued
+      }
+    }
+    const Uint32 queued = SDL_GetQueuedAudioSize(dev);
+    if (queued == 0 && flushed && SDL_AudioStreamAvailable(converter.get()) == 0) return queuedAny;
+    // Sleep in steps of half the time the queue holds rather than polling busily.
+    SleepMs(std::max<std::uint32_t>(1, DurationMs(queued) / 2));
+    const auto now = WallClock::now();
+    if (SDL_GetQueuedAudioSize(dev) < queued) {
+      lastTaken = now;
+    } else if (now - lastTaken >= std::chrono::milliseconds(kStallAllowanceMs)) {
+      SDL_ClearQueuedAudio(dev);
+      return queuedAny;
+    }
+  }
+}
+
+const SdlWavePlayer::Wave* SdlWavePlayer::load(const std::string& programPath) {
+  if (auto it = cache_.find(programPath); it != cache_.end()) return &it->second;
+
+  std::optional<Bytes> file = files_.readFile(programPath, kMaxWaveFileBytes);
+  if (!file || !WaveHeaderFitsItsFile(*file)) return nullptr;
+  SDL_RWops* memory = SDL_RWFromConstMem(file->data(), static_cast<int>(file->size()));
+  if (memory == nullptr) return nullptr;
+  SDL_AudioSpec format;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (SDL_LoadWAV(nativePath.c_str(), &file, &buffer, &length) == nullptr) return nullptr;
-
-  Samples converted;
-  if (SDL_AudioStream* stream =
-          SDL_NewAudioStream(file.format, file.channels, file.freq, kFormat, kChannels, kRate)) {
-    if (SDL_AudioStreamPut(stream, buffer, static_cast<int>(length)) == 0 &&
-        SDL_AudioStreamFlush(stream) == 0) {
-      converted.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)));
-      const int got = SDL_AudioStreamGet(stream, converted.data(), static_cast<int>(converted.size()));
-      converted.resize(static_cast<std::size_t>(std::max(got, 0)));
-    }
-    SDL_FreeAudioStream(stream);
-  }
+  if (SDL_LoadWAV_RW(memory, 1, &format, &buffer, &length) == nullptr) return nullptr;
+  Wave wave;
+  wave.format = format.format;
+  wave.channels = format.channels;
+  wave.rate = format.freq;
+  wave.samples.assign(buffer, buffer + length);
   SDL_FreeWAV(buffer);
   // Missing and broken files are not kept, so that each play looks again.
-  if (converted.empty()) return nullptr;
-  return &cache_.emplace(nativePath, std::move(converted)).first->second;
+  if (wave.samples.empty() || wave.channels == 0) return nullptr;
+  return &cache_.emplace(programPath, std::move(wave)).first->second;
 }
 
 bool SdlWavePlayer::openDevice() {

@@ -4,6 +4,8 @@
  *   creates the one window, and waits for SDL events, which it hands to the
  *   host's WindowEvents: paints, focus and keys (also written into the key
  *   table), and the close, after which it ends the process with exit code 0.
+ *   A display that goes away ends the process with one line on stderr and
+ *   exit code 1 (sdl_display_loss.cpp).
  *   Pixels reach the window through SDL's window surface, a plain memory
  *   framebuffer (no renderer, no vsync), updated one rectangle at a time.
  *   On a screen of a higher pixel density the window is the game's client
@@ -41,6 +43,7 @@
 #include "platform/pixels/pixel_surface.h"
 #include "platform/scaled_copy.h"
 #include "platform/sdl/sdl_desktop_dpi.h"
+#include "platform/sdl/sdl_display_loss.h"
 #include "platform/sdl/sdl_icon.h"
 #include "platform/sdl/sdl_window_text.h"
 
@@ -140,6 +143,7 @@ void SdlWindowSystem::run(WindowEvents& events, const std::string& title) {
   // The desktop entry's name: the desktop finds the window's icon and entry by it.
   SDL_SetHint("SDL_VIDEO_X11_WMCLASS", "tq316-speed");
   SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", "tq316-speed");
+  EndTheProcessWhenTheXConnectionBreaks();
   if (!StartVideo()) return failToOpen();
   // A plain memory framebuffer where the system has one (X11's shared
   // memory): no GPU context, and nothing waits for vsync. Wayland has none,
@@ -191,6 +195,8 @@ bool SdlWindowSystem::handle(const SDL_Event& e) {
   }
   switch (e.type) {
     case SDL_QUIT:
+      // Under Wayland a lost compositor comes as a quit with no close before it.
+      if (WaylandConnectionBroken(window_)) EndForLostDisplay();
       return false;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {

@@ -5,16 +5,15 @@
  *   (preloaded from a data file, or embedded in the single-file build) and the
  *   settings file, whose text the page makes from its own settings. The working
  *   directory is the game's folder there; backslashes become slashes.
- * Limitations: nothing is ever written; only regular files are read.
- * Dependencies: the C library (emscripten's file system behind it).
+ * Limitations: nothing is ever written; only regular files are read
+ *   (platform/posix, as on Linux).
+ * Dependencies: POSIX files (emscripten's file system behind them).
  */
 #include "platform/web/web_files.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cstdint>
-#include <cstdio>
+
+#include "platform/posix/regular_file.h"
 
 namespace tq::platform {
 
@@ -25,21 +24,11 @@ std::string WebFiles::nativePath(const std::string& programPath) {
 }
 
 std::optional<Bytes> WebFiles::readFile(const std::string& programPath, std::size_t limit) {
-  const std::string path = nativePath(programPath);
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
-      static_cast<std::uint64_t>(info.st_size) > limit) {
-    return std::nullopt;
-  }
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return std::nullopt;
-  Bytes bytes(static_cast<std::size_t>(info.st_size));
-  const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) return std::nullopt;
-  bytes.resize(got);
-  return bytes;
+  return ReadRegularFile(nativePath(programPath), limit);
+}
+
+std::unique_ptr<FileReader> WebFiles::open(const std::string& programPath) {
+  return OpenRegularFile(nativePath(programPath));
 }
 
 }  // namespace tq::platform

@@ -1,17 +1,20 @@
 /* The program's files as the Win32 backend reads them.
  *
- * Implements: Files::readFile with CreateFileA (read only, existing files
- *   only, no sharing while open), GetFileSize and ReadFile. The program's
- *   paths are Windows' own and stay relative to the working directory while it
- *   holds the game's `res` folder; started anywhere else (from the Start menu's
- *   search, by a double click inside the archive), the game takes its files
- *   from the folder of its .exe, and its settings file from the working
- *   directory if it has one, else from beside the .exe. When neither folder
- *   has the pictures, one line on stderr (or, with no console, a message box)
- *   says where the game looked.
- * Limitations: the file is read whole into memory; files of 4 GiB or more, and
- *   any above the caller's limit, are refused like unreadable ones. A file that
- *   another process holds open without sharing cannot be opened.
+ * Implements: Files::readFile and Files::open with CreateFileA (read only,
+ *   existing files only, no sharing while open), GetFileSize and ReadFile.
+ *   The program's paths are Windows' own and stay relative to the working
+ *   directory while it holds the game's `res` folder; started anywhere else
+ *   (from the Start menu's search, by a double click inside the archive), the
+ *   game takes its files from the folder of its .exe, and its settings file
+ *   from the working directory if it has one, else from beside the .exe. When
+ *   neither folder has the pictures, one line on stderr (or, with no console,
+ *   a message box) says where the game looked. Only disk files are read: a
+ *   name that opens as anything else (a pipe, a console or another character
+ *   device) is closed unread and treated like a missing file; directories do
+ *   not open at all.
+ * Limitations: readFile reads the file whole into memory; files of 4 GiB or
+ *   more, and any above the caller's limit, are refused like unreadable ones.
+ *   A file that another process holds open without sharing cannot be opened.
  * Dependencies: kernel32, user32 (the message box).
  */
 #include "platform/win32/win32_files.h"
@@ -29,6 +32,31 @@ struct FileHandle {
   ~FileHandle() {
     if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
   }
+};
+
+// The file opened for reading when it is a disk file, else an invalid handle.
+HANDLE OpenDiskFile(const std::string& path) {
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h != INVALID_HANDLE_VALUE && GetFileType(h) != FILE_TYPE_DISK) {
+    CloseHandle(h);
+    return INVALID_HANDLE_VALUE;
+  }
+  return h;
+}
+
+class Win32FileReader final : public FileReader {
+ public:
+  explicit Win32FileReader(HANDLE h) : file_{h} {}
+  std::size_t read(std::uint8_t* to, std::size_t n) override {
+    DWORD got = 0;
+    const DWORD want = n > 0x40000000u ? 0x40000000u : static_cast<DWORD>(n);
+    if (want == 0 || !ReadFile(file_.h, to, want, &got, nullptr)) return 0;
+    return got;
+  }
+
+ private:
+  FileHandle file_;
 };
 
 }  // namespace
@@ -63,8 +91,7 @@ std::string Win32Files::nativePath(const std::string& programPath) {
 }
 
 std::optional<Bytes> Win32Files::readFile(const std::string& programPath, std::size_t limit) {
-  FileHandle file{CreateFileA(nativePath(programPath).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr)};
+  FileHandle file{OpenDiskFile(nativePath(programPath))};
   if (file.h == INVALID_HANDLE_VALUE) return std::nullopt;
   DWORD high = 0;
   DWORD size = GetFileSize(file.h, &high);
@@ -80,6 +107,12 @@ std::optional<Bytes> Win32Files::readFile(const std::string& programPath, std::s
     done += got;
   }
   return bytes;
+}
+
+std::unique_ptr<FileReader> Win32Files::open(const std::string& programPath) {
+  HANDLE h = OpenDiskFile(nativePath(programPath));
+  if (h == INVALID_HANDLE_VALUE) return nullptr;
+  return std::make_unique<Win32FileReader>(h);
 }
 
 }  // namespace tq::platform

@@ -12,6 +12,7 @@ namespace tq::platform {
 class Win32Files final : public Files {
  public:
   std::optional<Bytes> readFile(const std::string& programPath, std::size_t limit) override;
+  std::unique_ptr<FileReader> open(const std::string& programPath) override;
   std::string nativePath(const std::string& programPath) override;
 
  private:

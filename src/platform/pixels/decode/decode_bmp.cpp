@@ -238,13 +238,21 @@ bool DecodeRle(const Bytes& b, const Layout& l, PixelSurface& s) {
 
 }  // namespace
 
-std::unique_ptr<PixelSurface> DecodeBmp(const Bytes& bytes) {
+std::unique_ptr<PixelSurface> DecodeBmp(const Bytes& bytes, PictureBudget& budget) {
   const std::optional<Layout> layout = ReadLayout(bytes);
   if (!layout) return nullptr;
   const bool rle = layout->compression == kBiRle8 || layout->compression == kBiRle4;
-  // Uncompressed data is checked to be all there before anything is allocated.
-  if (!rle && bytes.size() - layout->pixelsAt < UncompressedSize(*layout)) return nullptr;
-  auto surface = std::make_unique<PixelSurface>(layout->width, layout->height);
+  // Before anything is allocated: uncompressed data must be all there, and
+  // run-length data must be long enough to describe the picture beyond the
+  // free canvas (the rest of an RLE picture may be skipped, and stays black).
+  const std::uint64_t data = bytes.size() - layout->pixelsAt;
+  if (!rle && data < UncompressedSize(*layout)) return nullptr;
+  const long long pixels = static_cast<long long>(layout->width) * layout->height;
+  if (rle && pixels > kFreeCanvasPixels + kRlePixelsPerByte * static_cast<long long>(data)) {
+    return nullptr;
+  }
+  std::unique_ptr<PixelSurface> surface = NewPicture(layout->width, layout->height, budget);
+  if (!surface) return nullptr;
   if (!rle) {
     DecodeUncompressed(bytes, *layout, *surface);
   } else if (!DecodeRle(bytes, *layout, *surface)) {

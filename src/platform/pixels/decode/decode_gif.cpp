@@ -66,8 +66,9 @@ class RowOrder {
   int row_ = 0;
 };
 
-// Reads the first image's rows onto the screen surface, clipped to it.
-bool ReadImage(GifFileType* gif, int transparent, std::uint32_t background, PixelSurface& s) {
+// Reads the first image's rows onto the screen surface, clipped to it; with no
+// surface, only reads them, to see that they are all there.
+bool ReadImage(GifFileType* gif, int transparent, std::uint32_t background, PixelSurface* s) {
   const GifImageDesc& d = gif->Image;
   const ColorMapObject* map = d.ColorMap != nullptr ? d.ColorMap : gif->SColorMap;
   std::vector<GifPixelType> line(static_cast<std::size_t>(d.Width));
@@ -75,10 +76,10 @@ bool ReadImage(GifFileType* gif, int transparent, std::uint32_t background, Pixe
   for (int i = 0; i < d.Height; ++i) {
     if (DGifGetLine(gif, line.data(), d.Width) == GIF_ERROR) return false;
     const long long y = static_cast<long long>(d.Top) + order.next();
-    if (y >= s.height()) continue;
-    std::uint32_t* dst = s.row(static_cast<int>(y));
+    if (s == nullptr || y >= s->height()) continue;
+    std::uint32_t* dst = s->row(static_cast<int>(y));
     const int end = static_cast<int>(
-        std::min(static_cast<long long>(s.width()), static_cast<long long>(d.Left) + d.Width));
+        std::min(static_cast<long long>(s->width()), static_cast<long long>(d.Left) + d.Width));
     for (int x = d.Left; x < end; ++x) {
       const int index = line[x - d.Left];
       dst[x] = index == transparent ? background : Colour(map, index);
@@ -87,18 +88,14 @@ bool ReadImage(GifFileType* gif, int transparent, std::uint32_t background, Pixe
   return true;
 }
 
-}  // namespace
-
-// Works record by record rather than slurping the whole file, so that only the
-// first image is read and nothing is allocated before its size has been checked.
-std::unique_ptr<PixelSurface> DecodeGif(const Bytes& bytes) {
-  Source src{bytes};
+// The file opened and read up to the data of its first image, with the
+// transparent index its graphic control gives; null when it is damaged or
+// either size is out of bounds.
+GifPtr OpenFirstImage(Source& src, int& transparent) {
   int error = 0;
   GifPtr gif(DGifOpen(&src, ReadBytes, &error));
   if (!gif || !SaneSize(gif->SWidth, gif->SHeight)) return nullptr;
-  const std::uint32_t background = Colour(gif->SColorMap, gif->SBackGroundColor);
-
-  int transparent = NO_TRANSPARENT_COLOR;
+  transparent = NO_TRANSPARENT_COLOR;
   for (;;) {
     GifRecordType type = UNDEFINED_RECORD_TYPE;
     if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR) return nullptr;
@@ -118,14 +115,46 @@ std::unique_ptr<PixelSurface> DecodeGif(const Bytes& bytes) {
       if (DGifGetImageDesc(gif.get()) == GIF_ERROR) return nullptr;
       const GifImageDesc& d = gif->Image;
       if (!SaneSize(d.Width, d.Height) || d.Left < 0 || d.Top < 0) return nullptr;
-      auto surface = std::make_unique<PixelSurface>(gif->SWidth, gif->SHeight);
-      std::fill(surface->pixels().begin(), surface->pixels().end(), background);
-      if (!ReadImage(gif.get(), transparent, background, *surface)) return nullptr;
-      return surface;
+      return gif;
     } else {  // the trailer, or garbage, before any image
       return nullptr;
     }
   }
+}
+
+// The part of the screen that the image covers.
+long long CoveredPixels(const GifFileType& gif) {
+  const GifImageDesc& d = gif.Image;
+  const long long w = std::min<long long>(gif.SWidth, static_cast<long long>(d.Left) + d.Width) - d.Left;
+  const long long h = std::min<long long>(gif.SHeight, static_cast<long long>(d.Top) + d.Height) - d.Top;
+  return std::max(w, 0LL) * std::max(h, 0LL);
+}
+
+}  // namespace
+
+// Works record by record rather than slurping the whole file, so that only the
+// first image is read and nothing is allocated before its size has been
+// checked. The image is read twice: once to see that the file holds all of it,
+// and only then onto a screen surface, which is allocated only when the screen
+// is no larger than the image by more than the free canvas.
+std::unique_ptr<PixelSurface> DecodeGif(const Bytes& bytes, PictureBudget& budget) {
+  int transparent = NO_TRANSPARENT_COLOR;
+  Source first{bytes};
+  GifPtr gif = OpenFirstImage(first, transparent);
+  if (!gif) return nullptr;
+  const long long screen = static_cast<long long>(gif->SWidth) * gif->SHeight;
+  if (screen > CoveredPixels(*gif) + kFreeCanvasPixels) return nullptr;
+  if (!ReadImage(gif.get(), transparent, 0, nullptr)) return nullptr;
+
+  Source second{bytes};
+  gif = OpenFirstImage(second, transparent);
+  if (!gif) return nullptr;
+  std::unique_ptr<PixelSurface> surface = NewPicture(gif->SWidth, gif->SHeight, budget);
+  if (!surface) return nullptr;
+  const std::uint32_t background = Colour(gif->SColorMap, gif->SBackGroundColor);
+  std::fill(surface->pixels().begin(), surface->pixels().end(), background);
+  if (!ReadImage(gif.get(), transparent, background, surface.get())) return nullptr;
+  return surface;
 }
 
 }  // namespace tq::platform

@@ -33,7 +33,7 @@ std::uint32_t CmykToRgb(std::uint32_t c, std::uint32_t m, std::uint32_t y, std::
 
 }  // namespace
 
-std::unique_ptr<PixelSurface> DecodeJpeg(const Bytes& bytes) {
+std::unique_ptr<PixelSurface> DecodeJpeg(const Bytes& bytes, PictureBudget& budget) {
   if (bytes.empty() || bytes.size() > ULONG_MAX) return nullptr;
   TjPtr tj(tjInitDecompress());
   if (!tj) return nullptr;
@@ -46,11 +46,27 @@ std::unique_ptr<PixelSurface> DecodeJpeg(const Bytes& bytes) {
       static_cast<long long>(w) * h > kMaxPicturePixels) {
     return nullptr;
   }
+  // Huffman-coded data spends at least one bit on every 8 x 8 block of the
+  // first component, which TurboJPEG's forms all keep at full resolution (its
+  // DC difference); data shorter than that is cut off, and refused before
+  // decompression allocates for the whole picture.
+  const std::uint64_t blocks = (static_cast<std::uint64_t>(w) + 7) / 8 * ((static_cast<std::uint64_t>(h) + 7) / 8);
+  if (static_cast<std::uint64_t>(w) * h > static_cast<std::uint64_t>(kFreeCanvasPixels) &&
+      bytes.size() * 8 < blocks) {
+    return nullptr;
+  }
 
   // libjpeg converts neither CMYK nor YCCK to RGB, so those come out as CMYK
   // (four bytes a pixel, the same room) and are converted here.
   const bool cmyk = colourspace == TJCS_CMYK || colourspace == TJCS_YCCK;
-  auto surface = std::make_unique<PixelSurface>(w, h);
+  // While it decodes, libjpeg may hold every coefficient of the picture (a
+  // progressive or multi-scan file): two bytes a pixel for each component at
+  // most. That room is taken from the budget for as long as the decoding lasts.
+  const int components = colourspace == TJCS_GRAY ? 1 : cmyk ? 4 : 3;
+  const BudgetShare coefficients = BudgetShare::Take(budget, blocks * 64 * 2 * components);
+  if (!coefficients) return nullptr;
+  std::unique_ptr<PixelSurface> surface = NewPicture(w, h, budget);
+  if (!surface) return nullptr;
   auto* out = reinterpret_cast<unsigned char*>(surface->pixels().data());
   if (tjDecompress2(tj.get(), bytes.data(), bytes.size(), out, w, w * 4, h,
                     cmyk ? TJPF_CMYK : kSurfaceFormat, kFlags) != 0) {

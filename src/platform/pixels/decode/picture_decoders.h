@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "platform/pixels/picture_budget.h"
 #include "platform/pixels/pixel_surface.h"
 
 namespace tq::platform {
@@ -11,11 +12,30 @@ namespace tq::platform {
 constexpr int kMaxPictureSide = 16384;
 constexpr long long kMaxPicturePixels = 64LL * 1024 * 1024;
 
+// What a picture may have beyond what its file holds: a picture of up to this
+// many pixels (16 MiB decoded, more than four times the large window) decodes
+// whatever its file says, while a larger one must hold its pixels in its file
+// (a GIF's logical screen beyond its image, an RLE bitmap beyond its runs, a
+// JPEG beyond its data count against this).
+constexpr long long kFreeCanvasPixels = 4LL * 1024 * 1024;
+// Two bytes of run-length data describe at most 255 pixels.
+constexpr long long kRlePixelsPerByte = 128;
+
 // Each returns a surface of the picture's own size, or null when the bytes are
-// damaged, truncated, of an unsupported form or absurdly large. None of them
-// allocates more than the refused limits allow, whatever the bytes say.
-std::unique_ptr<PixelSurface> DecodeBmp(const Bytes& bytes);
-std::unique_ptr<PixelSurface> DecodeGif(const Bytes& bytes);   // the first image
-std::unique_ptr<PixelSurface> DecodeJpeg(const Bytes& bytes);
+// damaged, truncated, of an unsupported form, absurdly large, declare far more
+// than they hold, or when the picture would not fit in what is left of the
+// budget. The surface holds its share of the budget while it lives. None of
+// them allocates more than these limits allow, whatever the bytes say.
+std::unique_ptr<PixelSurface> DecodeBmp(const Bytes& bytes,
+                                        PictureBudget& budget = ProcessPictureBudget());
+// The first image, on its logical screen.
+std::unique_ptr<PixelSurface> DecodeGif(const Bytes& bytes,
+                                        PictureBudget& budget = ProcessPictureBudget());
+std::unique_ptr<PixelSurface> DecodeJpeg(const Bytes& bytes,
+                                         PictureBudget& budget = ProcessPictureBudget());
+
+// A black surface of w x h holding its share of the budget, or null when the
+// budget or the system has no room for it.
+std::unique_ptr<PixelSurface> NewPicture(int w, int h, PictureBudget& budget);
 
 }  // namespace tq::platform

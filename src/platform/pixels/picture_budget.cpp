@@ -1,0 +1,74 @@
+// The memory budget of the decoded pictures: shares taken and given back, and
+// the size of the process's budget from the machine's memory.
+#include "platform/pixels/picture_budget.h"
+
+#include <algorithm>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
+namespace tq::platform {
+
+bool PictureBudget::take(std::uint64_t bytes) {
+  std::uint64_t used = used_.load();
+  do {
+    if (bytes > total_ || used > total_ - bytes) return false;
+  } while (!used_.compare_exchange_weak(used, used + bytes));
+  return true;
+}
+
+BudgetShare BudgetShare::Take(PictureBudget& budget, std::uint64_t bytes) {
+  BudgetShare share;
+  if (budget.take(bytes)) {
+    share.budget_ = &budget;
+    share.bytes_ = bytes;
+  }
+  return share;
+}
+
+BudgetShare& BudgetShare::operator=(BudgetShare&& other) noexcept {
+  if (this != &other) {
+    release();
+    budget_ = other.budget_;
+    bytes_ = other.bytes_;
+    other.budget_ = nullptr;
+  }
+  return *this;
+}
+
+void BudgetShare::release() {
+  if (budget_ != nullptr) budget_->giveBack(bytes_);
+  budget_ = nullptr;
+}
+
+std::uint64_t PictureBudgetFor(std::uint64_t physicalBytes, std::uint64_t addressSpaceBytes) {
+  // The game's own pictures take some 4 MiB. A quarter leaves room beside the
+  // pictures for the rest of the game and for what decoding one picture needs
+  // for a moment (its file, and a JPEG's coefficients).
+  std::uint64_t budget = std::uint64_t{1} << 30;
+  if (physicalBytes != 0) budget = std::min(budget, physicalBytes / 4);
+  if (addressSpaceBytes != 0) budget = std::min(budget, addressSpaceBytes / 4);
+  return budget;
+}
+
+PictureBudget& ProcessPictureBudget() {
+  static PictureBudget& budget = [] () -> PictureBudget& {
+    std::uint64_t physical = 0, addressSpace = 0;
+#if defined(__unix__) || defined(__APPLE__)
+    const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGE_SIZE);
+    if (pages > 0 && pageSize > 0) physical = static_cast<std::uint64_t>(pages) * pageSize;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+      addressSpace = limit.rlim_cur;
+    }
+#endif
+    // Never destroyed: pictures may still give their shares back while the
+    // process ends.
+    return *new PictureBudget(PictureBudgetFor(physical, addressSpace));
+  }();
+  return budget;
+}
+
+}  // namespace tq::platform

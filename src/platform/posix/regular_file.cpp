@@ -1,0 +1,105 @@
+/* Regular files only, on POSIX systems.
+ *
+ * Implements: OpenRegularFile and ReadRegularFile. The name is looked at with
+ *   stat first, so that a device is never even opened (opening some devices
+ *   does something); a regular file is then opened without blocking
+ *   (O_NONBLOCK) and looked at again through the open descriptor (fstat), so
+ *   that a FIFO put in its place between the two looks cannot hold the opener,
+ *   and only then read.
+ *   A file that the process has no memory for reads as unreadable.
+ * Limitations: a regular file on a file system that stalls (a hung network
+ *   mount) can still hold a read.
+ * Dependencies: POSIX (open, fstat, read, close).
+ */
+#include "platform/posix/regular_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <new>
+
+namespace tq::platform {
+namespace {
+
+// An open descriptor of a regular file, closed on every way out.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// The descriptor and size of the regular file at `native`, or nothing.
+std::unique_ptr<Descriptor> OpenRegular(const std::string& native, off_t& size) {
+  struct stat before {};
+  if (native.empty() || ::stat(native.c_str(), &before) != 0 || !S_ISREG(before.st_mode)) {
+    return nullptr;
+  }
+  auto file = std::make_unique<Descriptor>(
+      ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat now {};
+  if (file->fd() < 0 || ::fstat(file->fd(), &now) != 0 || !S_ISREG(now.st_mode)) return nullptr;
+  size = now.st_size;
+  return file;
+}
+
+// One read, again when a signal interrupted it: 0 at the end, -1 on failure.
+ssize_t ReadSome(int fd, std::uint8_t* to, std::size_t n) {
+  for (;;) {
+    const ssize_t got = ::read(fd, to, n);
+    if (got >= 0 || errno != EINTR) return got;
+  }
+}
+
+class RegularFileReader final : public FileReader {
+ public:
+  explicit RegularFileReader(std::unique_ptr<Descriptor> file) : file_(std::move(file)) {}
+  std::size_t read(std::uint8_t* to, std::size_t n) override {
+    const ssize_t got = n == 0 ? 0 : ReadSome(file_->fd(), to, n);
+    return got > 0 ? static_cast<std::size_t>(got) : 0;
+  }
+
+ private:
+  std::unique_ptr<Descriptor> file_;
+};
+
+}  // namespace
+
+std::unique_ptr<FileReader> OpenRegularFile(const std::string& native) {
+  off_t size = 0;
+  std::unique_ptr<Descriptor> file = OpenRegular(native, size);
+  if (!file) return nullptr;
+  return std::make_unique<RegularFileReader>(std::move(file));
+}
+
+std::optional<Bytes> ReadRegularFile(const std::string& native, std::size_t limit) {
+  off_t size = 0;
+  std::unique_ptr<Descriptor> file = OpenRegular(native, size);
+  if (!file || size < 0 || static_cast<unsigned long long>(size) > limit) return std::nullopt;
+  Bytes bytes;
+  try {
+    bytes.resize(static_cast<std::size_t>(size));
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;  // no room for it: as unreadable as a file over the limit
+  }
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t got = ReadSome(file->fd(), bytes.data() + done, bytes.size() - done);
+    if (got < 0) return std::nullopt;
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  bytes.resize(done);
+  return bytes;
+}
+
+}  // namespace tq::platform

@@ -1,0 +1,76 @@
+/* What the SDL backend does when the display goes away under it.
+ *
+ * Implements: under X11, an I/O error handler of libX11's, set before SDL
+ *   starts its video part: SDL loads the same library then, so the handler is
+ *   in place from its first connection on. libX11's own handler prints a line
+ *   and calls exit(),
+ *   which runs the destructors of static objects and the exit handlers of
+ *   every library while the game thread may still be drawing; ours writes one
+ *   line and ends the process with _Exit(1). The handler is process-wide, so
+ *   it also covers the second connection SDL opens to wake its event loop,
+ *   which the game thread uses. Under Wayland, SDL itself notices the broken
+ *   connection and reports a quit; WaylandConnectionBroken tells such a quit
+ *   from a close, by asking libwayland-client for the connection's error.
+ * Limitations: libX11 is loaded by its usual name even when SDL ends up on
+ *   Wayland; libwayland-client is looked for only as SDL loaded it. An SDL
+ *   that uses them under other names leaves the default behaviour (libX11's
+ *   exit(1), or the exit code 0 of a close).
+ * Dependencies: SDL2 (the window's system information), the dynamic loader,
+ *   POSIX write and pause.
+ */
+#include "platform/sdl/sdl_display_loss.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+
+namespace tq::platform {
+namespace {
+
+// The shapes of the two library calls, without their headers' types.
+using XIoErrorHandler = int (*)(void* display);
+using SetXIoErrorHandler = XIoErrorHandler (*)(XIoErrorHandler);
+using WaylandDisplayError = int (*)(void* display);
+
+
+int OnXIoError(void*) { EndForLostDisplay(); }
+
+}  // namespace
+
+void EndForLostDisplay() {
+  static std::atomic<bool> ending{false};
+  if (ending.exchange(true)) {
+    for (;;) pause();
+  }
+  // write(): no stdio lock, which the other thread might hold.
+  static const char kLine[] = "TQ-316 SPEED: the connection to the display was lost\n";
+  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kLine, sizeof kLine - 1);
+  std::_Exit(1);
+}
+
+void EndTheProcessWhenTheXConnectionBreaks() {
+  // Kept loaded for good, so that the handler outlives SDL unloading libX11.
+  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+  if (x11 == nullptr) return;  // no X11 on this system
+  if (auto set = reinterpret_cast<SetXIoErrorHandler>(dlsym(x11, "XSetIOErrorHandler"))) {
+    set(&OnXIoError);
+  }
+}
+
+bool WaylandConnectionBroken(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND) {
+    return false;
+  }
+  void* wayland = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_NOLOAD);
+  if (wayland == nullptr) return false;
+  auto error = reinterpret_cast<WaylandDisplayError>(dlsym(wayland, "wl_display_get_error"));
+  return error != nullptr && error(info.info.wl.display) != 0;
+}
+
+}  // namespace tq::platform

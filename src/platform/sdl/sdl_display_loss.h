@@ -1,0 +1,23 @@
+// A display that goes away ends the game with one line on stderr and exit code 1.
+// Limitations: X11 and Wayland only. Depends on: SDL2, the dynamic loader,
+// libX11 and libwayland-client; only in the .cpp file.
+#pragma once
+
+struct SDL_Window;
+
+namespace tq::platform {
+
+// On the window thread, before SDL's video part starts: from then on a broken
+// connection to an X server ends the process wherever it is noticed.
+void EndTheProcessWhenTheXConnectionBreaks();
+
+// For a quit that SDL reports without a close of the window: true when it
+// comes from a broken connection to a Wayland compositor.
+bool WaylandConnectionBroken(SDL_Window* window);
+
+// Writes the line and ends the process with exit code 1, without running any
+// destructor or exit handler; when two threads find the display gone at once,
+// the second waits for the first to end the process.
+[[noreturn]] void EndForLostDisplay();
+
+}  // namespace tq::platform
