@@ -6,7 +6,7 @@
 // into start-up (the Program made, StartUp up to the seeding) and play (from
 // there to the title seen again), both CPU time of this thread.
 // WholeGameKept is the floor for the same games: the pictures kept from the
-// first game (Options::rememberFiles) and the allocator told to keep freed
+// first game (Keep::FilesAndPictures) and the allocator told to keep freed
 // memory, so that a game touches no fresh page. That setting holds for the
 // rest of the process, so WholeGameKept runs last (scripts/bench.sh runs the
 // two in processes of their own, one after the other).
@@ -44,9 +44,7 @@ void PlayWholeGames(benchmark::State& state, bool keepPictures) {
   for (auto _ : state) {
     const double begin = ThreadCpuMs();
     double seeded = 0;
-    auto options = HeadlessGame::Defaults();
-    options.rememberFiles = keepPictures;
-    HeadlessGame game(options);
+    HeadlessGame game(HeadlessGame::Defaults(), keepPictures ? Keep::FilesAndPictures : Keep::Nothing);
     game.useSeed(12345);
     game.log.atSeed = [&] { seeded = ThreadCpuMs(); };
     PlayerBot bot(game);
@@ -82,11 +80,7 @@ void WholeGameKept(benchmark::State& state) {
   KeepFreedMemory();
   // One game first, so that every timed game finds its pictures and pages.
   if (state.thread_index() == 0) {
-    HeadlessGame warm([] {
-      auto o = HeadlessGame::Defaults();
-      o.rememberFiles = true;
-      return o;
-    }());
+    HeadlessGame warm(HeadlessGame::Defaults(), Keep::FilesAndPictures);
     warm.hp.run([&] { warm.internals.StartUp(); });
   }
   PlayWholeGames(state, true);

@@ -166,9 +166,8 @@ TEST(Soak, RandomKeysKeepTheFieldConsistent) {
   long long sleeps = 0, fieldsChecked = 0;
   for (std::uint32_t seed = range.from; seed <= range.to; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    auto options = HeadlessGame::Defaults();
-    options.rememberFiles = true;  // the pictures are read and decoded once for all seeds
-    HeadlessGame game(options);
+    // The pictures are read and decoded once for all seeds.
+    HeadlessGame game(HeadlessGame::Defaults(), Keep::FilesAndPictures);
     game.useSeed(seed);
     FieldWatch watch(game.internals.state(), game.log);
     game.program->setObserver(&watch);

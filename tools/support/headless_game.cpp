@@ -16,9 +16,21 @@ platform::HeadlessPlatform::Options HeadlessGame::Defaults() {
   return o;
 }
 
-HeadlessGame::HeadlessGame(platform::HeadlessPlatform::Options options)
+namespace {
+
+platform::Platform Keeping(platform::Platform p, platform::Files& files, platform::Graphics& graphics) {
+  return {p.clock, p.keys, graphics, p.window, p.wave, files, p.text, p.process};
+}
+
+}  // namespace
+
+HeadlessGame::HeadlessGame(platform::HeadlessPlatform::Options options, Keep keep)
     : hp(std::move(options)),
-      program(std::make_unique<Program>(hp.platform())),
+      keptFiles_(hp.platform().files),
+      keptPictures_(hp.platform().graphics),
+      platform_(keep == Keep::FilesAndPictures ? Keeping(hp.platform(), keptFiles_, keptPictures_)
+                                               : hp.platform()),
+      program(std::make_unique<Program>(platform_)),
       internals(*program),
       log(hp.platform().clock) {
   hp.replaceFile("TQ316_ini.txt", std::nullopt);  // the defaults: small window, sound off

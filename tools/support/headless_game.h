@@ -10,6 +10,7 @@
 #include "game/program.h"
 #include "game/rules.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/headless/remembering.h"
 #include "support/event_log.h"
 #include "support/program_internals.h"
 #include "support/screen_reader.h"
@@ -20,9 +21,17 @@ namespace tq::test {
 std::string GameDir();
 const ScreenReader& Reader();
 
+// What a game keeps for the games after it in the same process.
+enum class Keep {
+  Nothing,
+  // The files of res\ and the pictures decoded from them, for the rest of the
+  // process (platform/headless/remembering.h): for runs of thousands of games.
+  FilesAndPictures,
+};
+
 class HeadlessGame {
  public:
-  explicit HeadlessGame(platform::HeadlessPlatform::Options options = Defaults());
+  explicit HeadlessGame(platform::HeadlessPlatform::Options options = Defaults(), Keep keep = Keep::Nothing);
   static platform::HeadlessPlatform::Options Defaults();
 
   // Runs the program from process start until the clock reaches `t` (or the
@@ -37,6 +46,13 @@ class HeadlessGame {
   void useSeed(std::uint32_t seed) { program->overrideSeed(seed); }
 
   platform::HeadlessPlatform hp;
+
+ private:
+  platform::RememberingFiles keptFiles_;
+  platform::RememberingGraphics keptPictures_;
+  platform::Platform platform_;  // the backend's, or with the kept files and pictures
+
+ public:
   std::unique_ptr<Program> program;
   ProgramInternals internals;  // the program's parts and phases
   EventLog log;
