@@ -2,6 +2,8 @@
 // the game reads its pictures, decoded by the decoders the SDL build uses.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -93,7 +95,7 @@ bool RegisterPictureLoadBenchmarks(const std::string& folder, const std::string&
     }
     const auto& got = static_cast<const platform::PixelSurface&>(*check.bitmap());
     if (got.width() != glyph->width() || got.height() != glyph->height() ||
-        (p.lossless && got.pixels() != glyph->pixels())) {
+        (p.lossless && !std::ranges::equal(got.pixels(), glyph->pixels()))) {
       return Fail("a written picture loads as a different picture");
     }
     const std::string file = p.file;

@@ -128,8 +128,10 @@ def walk(node):
         walk(child)
 walk(json.load(sys.stdin))' >"$work/window" && test -s "$work/window"
 }
+# The window comes at SDL's first size, then the game sets its own up.
+designed_size() { window_of_game && [ "$(cat "$work/window")" = "880 330" ]; }
 if wait_for 10 window_of_game; then
-  [ "$(cat "$work/window")" = "880 330" ] && pass "sway: a window with app id tq316-speed, 880 x 330" ||
+  wait_for 10 designed_size && pass "sway: a window with app id tq316-speed, 880 x 330" ||
     fail "sway: the game's window is $(cat "$work/window"), not 880 x 330"
   title_on_sway() {
     sway_user grim -t ppm - >"$work/s1.ppm" 2>/dev/null && read -r cx cy < <("$read_lcd" --find "$work/s1.ppm") &&

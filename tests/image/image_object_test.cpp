@@ -2,6 +2,8 @@
 // start-up loading of the screen's pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "image/image_object.h"
 #include "lcd/image_roles.h"
 #include "lcd/lcd_geometry.h"
@@ -121,7 +123,7 @@ TEST_F(ImageTest, DrawOfAnEmptyObjectChangesNothing) {
   o.bindToWindow();
   PixelSurface before = backBuffer();
   EXPECT_EQ(o.draw(200, 100), 0);
-  EXPECT_EQ(backBuffer().pixels(), before.pixels());
+  EXPECT_TRUE(std::ranges::equal(backBuffer().pixels(), before.pixels()));
 }
 
 TEST_F(ImageTest, DrawReachesBackBufferAndWindowAndCaptureDrawIsANoOp) {
@@ -140,7 +142,7 @@ TEST_F(ImageTest, DrawReachesBackBufferAndWindowAndCaptureDrawIsANoOp) {
   c.bindToWindow();
   c.capture(290, 30, 100, 50);
   EXPECT_NE(c.draw(290, 30), 0);
-  EXPECT_EQ(backBuffer().pixels(), bb.pixels());
+  EXPECT_TRUE(std::ranges::equal(backBuffer().pixels(), bb.pixels()));
 }
 
 TEST_F(ImageTest, APaintRestoresTheWindowFromTheBackBuffer) {
@@ -153,7 +155,7 @@ TEST_F(ImageTest, APaintRestoresTheWindowFromTheBackBuffer) {
   EXPECT_NE(game.hp.windowPixels().at(503, 23), 0x0000FFu);
   game.hp.paintAt(game.hp.now() + 1);
   game.hp.run([&] { game.hp.platform().clock.sleep(2); });
-  EXPECT_EQ(game.hp.windowPixels().pixels(), backBuffer().pixels());
+  EXPECT_TRUE(std::ranges::equal(game.hp.windowPixels().pixels(), backBuffer().pixels()));
 }
 
 TEST(ScreenImages, GlyphPaths) {

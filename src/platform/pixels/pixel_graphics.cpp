@@ -8,12 +8,17 @@
 
 namespace tq::platform {
 
+// Black, from zeroed pages.
 std::unique_ptr<Surface> PixelGraphics::createSurface(int w, int h) {
-  return std::make_unique<PixelSurface>(std::max(w, 0), std::max(h, 0));
+  return std::make_unique<PixelSurface>(PixelSurface::Black(std::max(w, 0), std::max(h, 0)));
 }
 
 void PixelGraphics::fillBlack(Surface& s) {
-  auto& px = OwnSurface<PixelSurface>(s).pixels();
+  auto& surface = OwnSurface<PixelSurface>(s);
+  // A new surface is black already; writing its zeroes again would touch
+  // every page of it (the BackBuffer is screen-sized).
+  if (surface.untouched()) return;
+  std::span<std::uint32_t> px = surface.pixels();
   std::fill(px.begin(), px.end(), 0u);
 }
 

@@ -2,32 +2,69 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <memory>
+#include <span>
 
 #include "platform/pixels/picture_budget.h"
 #include "platform/platform.h"
 
 namespace tq::platform {
 
-// Pixels are 0x00RRGGBB, rows top to bottom, no padding.
+// Pixels are 0x00RRGGBB, rows top to bottom, no padding. A new surface is
+// black. One made by Black() is made of the system's zeroed pages, which
+// cost nothing until they are written: a screen-sized BackBuffer then costs
+// only the pages that are drawn on, and filling it black before anything has
+// been written costs nothing either.
 class PixelSurface final : public Surface {
  public:
-  PixelSurface(int w, int h) : w_(w), h_(h), px_(static_cast<std::size_t>(w) * h, 0) {}
+  PixelSurface(int w, int h);
+  static PixelSurface Black(int w, int h);
+  PixelSurface(const PixelSurface& other);
+  PixelSurface& operator=(const PixelSurface& other);
+  PixelSurface(PixelSurface&&) noexcept = default;
+  PixelSurface& operator=(PixelSurface&&) noexcept = default;
+
   int width() const override { return w_; }
   int height() const override { return h_; }
-  std::uint32_t* row(int y) { return px_.data() + static_cast<std::size_t>(y) * w_; }
-  const std::uint32_t* row(int y) const { return px_.data() + static_cast<std::size_t>(y) * w_; }
+  std::uint32_t* row(int y) {
+    untouched_ = false;
+    return px_.get() + static_cast<std::size_t>(y) * w_;
+  }
+  const std::uint32_t* row(int y) const { return px_.get() + static_cast<std::size_t>(y) * w_; }
   std::uint32_t at(int x, int y) const { return row(y)[x]; }
   void set(int x, int y, std::uint32_t c) { row(y)[x] = c; }
-  std::vector<std::uint32_t>& pixels() { return px_; }
-  const std::vector<std::uint32_t>& pixels() const { return px_; }
+  std::span<std::uint32_t> pixels() {
+    untouched_ = false;
+    return {px_.get(), count()};
+  }
+  std::span<const std::uint32_t> pixels() const { return {px_.get(), count()}; }
+  // True until anything may have written a pixel: the surface is still all black.
+  bool untouched() const { return untouched_; }
   // A decoded picture holds its share of the picture budget while it lives.
   void hold(BudgetShare share) { share_ = std::move(share); }
 
  private:
+  // Pixels from operator new (where the tests' allocation probe sees them) or
+  // from calloc (zeroed pages).
+  struct Free {
+    bool calloced = false;
+    void operator()(std::uint32_t* p) const {
+      if (calloced) {
+        std::free(p);
+      } else {
+        ::operator delete(p);
+      }
+    }
+  };
+  struct FromZeroedPages {};
+  PixelSurface(int w, int h, FromZeroedPages);
+  std::size_t count() const { return static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_); }
+
   BudgetShare share_;  // declared first, so given back once the pixels are gone
   int w_, h_;
-  std::vector<std::uint32_t> px_;
+  std::unique_ptr<std::uint32_t[], Free> px_;
+  bool untouched_ = true;
 };
 
 // Clips `from` against `src` and the destination rectangle at (dx, dy) against
