@@ -9,10 +9,9 @@ namespace tq::platform {
 // `dc()` is an HDC, the bitmap an HBITMAP, the owner an IPicture*.
 class GdiSurface final : public Surface {
  public:
-  // Takes over `bitmap` (may be null: an empty surface) and selects it into a
-  // new memory DC compatible with `referenceDc`. When `pictureOwner` is given,
-  // that picture owns the bitmap and is released instead of deleting it.
-  GdiSurface(void* referenceDc, void* bitmap, void* pictureOwner);
+  // Takes over `bitmap` (may be null: an empty surface). When `pictureOwner` is
+  // given, that picture owns the bitmap and is released instead of deleting it.
+  explicit GdiSurface(void* bitmap, void* pictureOwner = nullptr);
   ~GdiSurface() override;
   GdiSurface(const GdiSurface&) = delete;
   GdiSurface& operator=(const GdiSurface&) = delete;
@@ -20,14 +19,18 @@ class GdiSurface final : public Surface {
   int width() const override { return w_; }
   int height() const override { return h_; }
   Size size() const { return {w_, h_}; }
-  void* dc() const { return dc_; }
+  // The memory DC with the bitmap selected, made at the first use: most of the
+  // 258 pictures are never drawn. Null for an empty surface. Callers serialise
+  // their uses of a surface, this first one included.
+  void* dc() const;
 
  private:
-  void* dc_ = nullptr;
+  mutable void* dc_ = nullptr;
+  mutable bool dcTried_ = false;
   void* bitmap_ = nullptr;
-  void* previousBitmap_ = nullptr;  // the DC's own, put back before the DC goes
+  mutable void* previousBitmap_ = nullptr;  // the DC's own, put back before the DC goes
   void* pictureOwner_ = nullptr;
-  int w_ = 0, h_ = 0;
+  mutable int w_ = 0, h_ = 0;
 };
 
 }  // namespace tq::platform

@@ -23,15 +23,15 @@
 
 namespace tq::platform {
 
-std::unique_ptr<GdiSurface> LoadBmpFile(const std::string& path, void* referenceDc) {
+std::unique_ptr<GdiSurface> LoadBmpFile(const std::string& path) {
   HANDLE bitmap = LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
   if (!bitmap) return nullptr;
-  auto surface = std::make_unique<GdiSurface>(referenceDc, bitmap, nullptr);
+  auto surface = std::make_unique<GdiSurface>(bitmap);
   if (surface->width() == 0 || surface->height() == 0) return nullptr;
   return surface;
 }
 
-std::unique_ptr<GdiSurface> DecodeOlePicture(const Bytes& bytes, void* referenceDc) {
+std::unique_ptr<GdiSurface> DecodeOlePicture(const Bytes& bytes) {
   if (bytes.empty()) return nullptr;
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes.size());
   if (!block) return nullptr;
@@ -63,7 +63,7 @@ std::unique_ptr<GdiSurface> DecodeOlePicture(const Bytes& bytes, void* reference
   }
   // OLE hands GDI handles over as 32 bits; they widen by sign extension.
   void* bitmap = reinterpret_cast<void*>(static_cast<LONG_PTR>(static_cast<LONG>(handle)));
-  auto surface = std::make_unique<GdiSurface>(referenceDc, bitmap, picture);
+  auto surface = std::make_unique<GdiSurface>(bitmap, picture);
   if (surface->width() == 0 || surface->height() == 0) return nullptr;
   return surface;
 }

@@ -48,7 +48,7 @@ std::unique_ptr<Surface> Win32Graphics::createSurface(int w, int h) {
   WindowDc window(window_.handle());
   // A bitmap compatible with a memory DC would be monochrome; the window's is in colour.
   HBITMAP bitmap = (w > 0 && h > 0) ? CreateCompatibleBitmap(window.get(), w, h) : nullptr;
-  return std::make_unique<GdiSurface>(window.get(), bitmap, nullptr);
+  return std::make_unique<GdiSurface>(bitmap);
 }
 
 void Win32Graphics::fillBlack(Surface& s) {
@@ -72,13 +72,12 @@ bool Win32Graphics::copy(const Surface& src, Rect from, Surface& to, int dx, int
 
 std::unique_ptr<Surface> Win32Graphics::decodePicture(PictureKind kind, const std::string& path,
                                                       const Bytes& bytes) {
-  WindowDc window(window_.handle());
   switch (kind) {
     case PictureKind::Bmp:
-      return LoadBmpFile(path, window.get());
+      return LoadBmpFile(path);
     case PictureKind::Jpeg:
     case PictureKind::Gif:
-      return DecodeOlePicture(bytes, window.get());
+      return DecodeOlePicture(bytes);
     default:
       return nullptr;
   }
