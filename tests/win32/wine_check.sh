@@ -16,6 +16,7 @@
 #   - a held key ends the title screen and level 1 starts ("LEVEL 1", row 1,
 #     column 2);
 #   - alt+F4 closes the window and the game exits with code 0;
+#   - in the large window, a mouse click on the drawn "1" ends the title screen;
 #   - the installer installs silently, its Start menu entry starts the game in
 #     the install folder, and the installed game, started from yet another
 #     working directory, shows its title screen.
@@ -331,6 +332,40 @@ for ((run = 0; run < close_runs; ++run)); do
 done
 [[ -n ${TQ_WINE_CLOSE_RESULTS:-} ]] && cp "$WORK/close-results" "$TQ_WINE_CLOSE_RESULTS"
 ((close_runs > 0)) && say "all $close_runs closes exited with code 0; slowest $slowest ms after alt+F4"
+
+# --- the drawn keys, with the mouse -------------------------------------------------------
+# The large window, from a folder whose settings file asks for it; the drawn
+# "1" is the number pad's 1 of the generated table.
+MOUSE=$WORK/mouse
+mkdir -p "$MOUSE"
+printf '1,0' >"$MOUSE/TQ316_ini.txt"
+read -r kx ky kw kh < <(sed -n 's/^ *{\([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\), 0x61},$/\1 \2 \3 \4/p' \
+  "$HOST/skin/drawn_keys.inc")
+[[ -n ${kx:-} ]] || fail "the drawn keys' table has no number pad 1"
+(cd "$MOUSE" && exec "$WINE" "$APP/tq316-speed.exe") >"$WORK/game.log" 2>&1 &
+GAME_PID=$!
+WID=""
+deadline=$((SECONDS + 30))
+while ((SECONDS < deadline)) && [[ -z $WID ]]; do
+  WID=$(xdotool search --name '^TQ-316 SPEED$' 2>/dev/null | head -n 1 || true)
+  sleep 0.1
+done
+[[ -n $WID ]] || fail "the large window did not appear"
+wait_for_row title title-row 6 1 0 15 || fail "no title screen in the large window"
+shown=$(now_ms)
+xdotool mousemove $((CX + kx + kw / 2)) $((CY + ky + kh / 2)) mousedown 1
+sleep 0.15
+xdotool mouseup 1
+wait_for_row level level-row 2 1 2% 10 || fail "a click on the drawn 1 brought no LEVEL 1"
+after=$(($(now_ms) - shown))
+((after < 3500)) || fail "LEVEL 1 came $after ms after the title: the click did not end it"
+say "large window: a click on the drawn 1 ended the title screen ($after ms after it showed)"
+xdotool windowfocus --sync "$WID" 2>/dev/null || true
+xdotool key alt+F4
+deadline=$((SECONDS + 20))
+while ((SECONDS < deadline)) && kill -0 "$GAME_PID" 2>/dev/null; do sleep 0.2; done
+kill -0 "$GAME_PID" 2>/dev/null && fail "alt+F4 did not end the game in the large window"
+GAME_PID=""
 
 # --- the installer ---------------------------------------------------------------------
 say "installing with ${installers[0]##*/} /S"

@@ -1,13 +1,25 @@
 // The key state of the Win32 backend.
 #pragma once
 
+#include <array>
+#include <atomic>
+
 #include "platform/platform.h"
 
 namespace tq::platform {
 
 class Win32KeyState final : public KeyState {
  public:
-  bool isKeyDown(int vk) override;
+  bool isKeyDown(int vk) override;  // any thread
+
+  // Window thread only: the mouse (or a touch, which Windows hands on as the
+  // mouse) holds a key drawn on the device picture until it is let go.
+  void holdByMouse(int vk);
+  void releaseMouse();
+
+ private:
+  std::array<std::atomic<bool>, 256> mouseHeld_{};
+  int mouseKey_ = 0;  // window thread only: the key the mouse holds, or 0
 };
 
 }  // namespace tq::platform

@@ -27,10 +27,11 @@ Platform& ThePlatform() {
     // The game's 5 ms and 10 ms pauses need a finer timer than the default tick.
     timeBeginPeriod(1);
     auto* process = new Win32Process;
-    auto* window = new Win32WindowSystem(*process);
-    auto* text = new Win32TextServices;
+    auto* keys = new Win32KeyState;
     auto* files = new Win32Files;
-    return *new Platform{*new Win32Clock,           *new Win32KeyState, *new Win32Graphics(*window),
+    auto* window = new Win32WindowSystem(*process, *keys, *files);
+    auto* text = new Win32TextServices;
+    return *new Platform{*new Win32Clock,           *keys, *new Win32Graphics(*window),
                          *window,                   *new Win32WavePlayer(*files), *files,
                          *text,                     *process};
   }();

@@ -20,20 +20,34 @@
  *     Windows carries out SetWindowTextA, SendMessageA and SetWindowPos for
  *     another thread's window through that thread's message loop and returns
  *     when they are done.
- * Limitations: one window per process. The window is not DPI-aware, so on a
- *   scaled display Windows stretches it. The window class is never
- *   unregistered: the process ends with the window.
- * Dependencies: user32, gdi32, the backend's GdiSurface.
+ *   - On a display of a higher density (per-monitor DPI awareness, from the
+ *     program's manifest) the client area is the game's size times a whole
+ *     factor, GetDpiForWindow / 96 rounded down and at most what fits the
+ *     monitor's work area, and every rectangle is enlarged by it with
+ *     StretchBlt (COLORONCOLOR: nearest neighbour); the factor is picked again
+ *     when the window moves to a monitor of another density (WM_DPICHANGED).
+ *     At 96 DPI the window is exactly the designed one.
+ *   - A mouse button (or a touch, which Windows hands on as the mouse) held
+ *     on a key drawn on the generated device picture holds that key until it
+ *     is let go or the window loses the focus; on a picture of the user's own
+ *     the mouse does nothing.
+ * Limitations: one window per process. Windows before 10 (no GetDpiForWindow)
+ *   get the factor 1. The window class is never unregistered: the process
+ *   ends with the window.
+ * Dependencies: user32, gdi32, the backend's GdiSurface and key state, the
+ *   drawn keys' table.
  */
 #include "platform/own_surface.h"
 #include "platform/win32/win32_window.h"
 
 #include <windows.h>
 
+#include <algorithm>
 #include <mutex>
 #include <thread>
 
 #include "platform/copy_clip.h"
+#include "platform/drawn_keys.h"
 #include "platform/win32/gdi_surface.h"
 
 namespace tq::platform {
@@ -60,6 +74,25 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 HWND Window(const std::atomic<void*>& hwnd) { return static_cast<HWND>(hwnd.load()); }
+
+// The DPI at which the game's pixels are the screen's.
+constexpr unsigned kBaseDpi = 96;
+// A device picture is a few hundred kilobytes; a file far larger is not ours.
+constexpr std::size_t kMaxDevicePicture = 64u << 20;
+
+// Windows 10's per-monitor DPI calls, looked up so that older systems run too.
+using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+using AdjustWindowRectExForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+template <typename Fn>
+Fn User32(const char* name) {
+  return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), name)));
+}
+
+unsigned DpiOf(HWND hwnd) {
+  static const auto get = User32<GetDpiForWindowFn>("GetDpiForWindow");
+  const unsigned dpi = get != nullptr && hwnd != nullptr ? get(hwnd) : 0;
+  return dpi > 0 ? dpi : kBaseDpi;
+}
 
 }  // namespace
 
@@ -128,12 +161,39 @@ std::intptr_t Win32WindowSystem::handleMessage(void* window, unsigned message,
       blitToWindow(*shown.frame, shown.rect, shown.rect.x, shown.rect.y);
       return 0;
     }
-    case WM_SETFOCUS:
     case WM_KILLFOCUS:
+      keys_.releaseMouse();  // as keys are, when another window has the focus
+      events_->onFocusOrKey();
+      return 0;
+    case WM_SETFOCUS:
     case WM_KEYDOWN:
     case WM_CHAR:
       events_->onFocusOrKey();
       return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      SetCapture(hwnd);  // so that the button's release comes here wherever it is
+      press(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+      return DefWindowProcA(hwnd, message, wParam, lParam);
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+      keys_.releaseMouse();
+      ReleaseCapture();
+      return DefWindowProcA(hwnd, message, wParam, lParam);
+    case WM_CAPTURECHANGED:
+      keys_.releaseMouse();
+      return DefWindowProcA(hwnd, message, wParam, lParam);
+    case WM_DPICHANGED: {
+      const int scale = scaleFor(HIWORD(wParam));
+      const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+      if (scale != scale_.exchange(scale) && clientW_.load() > 0) {
+        resize(suggested->left, suggested->top);
+        InvalidateRect(hwnd, nullptr, FALSE);
+      }
+      return 0;
+    }
     case WM_DESTROY:
       destroyed_ = true;
       events_->onDestroy();
@@ -154,8 +214,17 @@ bool Win32WindowSystem::blitToWindow(const Surface& src, Rect from, int dx, int 
   const bool own = dc == nullptr;
   if (own) dc = GetDC(hwnd);
   if (!dc) return false;
-  BOOL done = BitBlt(dc, c->dx, c->dy, c->from.w, c->from.h, static_cast<HDC>(surface.dc()),
-                     c->from.x, c->from.y, SRCCOPY);
+  const int n = scale_.load();
+  BOOL done;
+  if (n == 1) {
+    done = BitBlt(dc, c->dx, c->dy, c->from.w, c->from.h, static_cast<HDC>(surface.dc()), c->from.x,
+                  c->from.y, SRCCOPY);
+  } else {
+    // Every pixel a square of n x n: COLORONCOLOR keeps pixels, never blends them.
+    SetStretchBltMode(dc, COLORONCOLOR);
+    done = StretchBlt(dc, c->dx * n, c->dy * n, c->from.w * n, c->from.h * n, static_cast<HDC>(surface.dc()),
+                      c->from.x, c->from.y, c->from.w, c->from.h, SRCCOPY);
+  }
   if (own) ReleaseDC(hwnd, dc);
   return done != FALSE;
 }
@@ -181,9 +250,59 @@ void Win32WindowSystem::setFixedFrame() {
 
 void Win32WindowSystem::placeTopLeft(int outerW, int outerH) {
   HWND hwnd = Window(hwnd_);
-  // No SWP_NOZORDER: the window also comes to the top.
-  SetWindowPos(hwnd, HWND_TOP, 0, 0, outerW, outerH, SWP_FRAMECHANGED);
+  clientW_.store(std::max(1, outerW - kWindowsFrameAllowance.w));
+  clientH_.store(std::max(1, outerH - kWindowsFrameAllowance.h));
+  scale_.store(scaleFor(DpiOf(hwnd)));
+  if (scale_.load() == 1) {
+    // No SWP_NOZORDER: the window also comes to the top.
+    SetWindowPos(hwnd, HWND_TOP, 0, 0, outerW, outerH, SWP_FRAMECHANGED);
+  } else {
+    resize(0, 0);
+  }
   SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_FRAMECHANGED);
+}
+
+int Win32WindowSystem::scaleFor(unsigned dpi) const {
+  int factor = std::max(1, static_cast<int>(dpi / kBaseDpi));
+  const int w = clientW_.load(), h = clientH_.load();
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (factor > 1 && w > 0 && h > 0 &&
+      GetMonitorInfoA(MonitorFromWindow(Window(hwnd_), MONITOR_DEFAULTTONEAREST), &monitor)) {
+    const int workW = monitor.rcWork.right - monitor.rcWork.left, workH = monitor.rcWork.bottom - monitor.rcWork.top;
+    factor = std::min(factor, std::max(1, std::min(workW / w, workH / h)));
+  }
+  return factor;
+}
+
+void Win32WindowSystem::resize(int left, int top) {
+  HWND hwnd = Window(hwnd_);
+  static const auto adjust = User32<AdjustWindowRectExForDpiFn>("AdjustWindowRectExForDpi");
+  const int n = scale_.load();
+  RECT outer{0, 0, clientW_.load() * n, clientH_.load() * n};
+  const DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+  const DWORD exStyle = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_EXSTYLE));
+  if (adjust != nullptr) {
+    adjust(&outer, style, FALSE, exStyle, DpiOf(hwnd));
+  } else {
+    AdjustWindowRectEx(&outer, style, FALSE, exStyle);
+  }
+  SetWindowPos(hwnd, HWND_TOP, left, top, outer.right - outer.left, outer.bottom - outer.top, SWP_FRAMECHANGED);
+}
+
+void Win32WindowSystem::press(int clientX, int clientY) {
+  if (!deviceIsGenerated()) return;
+  const int n = scale_.load();
+  keys_.holdByMouse(DrawnKeyAt(GeneratedKeyboard(), clientX / n, clientY / n));
+}
+
+bool Win32WindowSystem::deviceIsGenerated() {
+  if (skin_ == Skin::Unknown) {
+    const std::optional<Bytes> picture = files_.readFile("res\\chr\\TQ-316.g_", kMaxDevicePicture);
+    const bool ours = picture && PictureHash(picture->data(), picture->size()) == GeneratedKeyboard().pictureHash;
+    skin_ = ours ? Skin::Generated : Skin::Other;
+  }
+  return skin_ == Skin::Generated;
 }
 
 }  // namespace tq::platform

@@ -6,13 +6,16 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/win32/win32_keys.h"
 
 namespace tq::platform {
 
 class Win32WindowSystem final : public WindowSystem {
  public:
-  // `process` ends the program when the window's message loop is over.
-  explicit Win32WindowSystem(Process& process) : process_(process) {}
+  // `process` ends the program when the window's message loop is over; the
+  // mouse holds drawn keys in `keys`; the device picture is read from `files`.
+  Win32WindowSystem(Process& process, Win32KeyState& keys, Files& files)
+      : process_(process), keys_(keys), files_(files) {}
 
   void startWindowThread(WindowEvents& events, const char* title) override;
   Size screenSize() override { return {screenW_.load(), screenH_.load()}; }
@@ -34,8 +37,21 @@ class Win32WindowSystem final : public WindowSystem {
 
  private:
   void runWindowThread(std::string title);  // ends the process, never returns
+  // The whole factor the client area is enlarged by at `dpi`, at most what
+  // fits the work area of the window's monitor.
+  int scaleFor(unsigned dpi) const;
+  void resize(int left, int top);  // the outer size for client_ at scale_
+  void press(int clientX, int clientY);  // a mouse button on the client area
+  bool deviceIsGenerated();
 
   Process& process_;
+  Win32KeyState& keys_;
+  Files& files_;
+  // The client size the game asked for and the factor it is shown at; the game
+  // thread sets them in placeTopLeft, the window thread reads them.
+  std::atomic<int> clientW_{0}, clientH_{0};
+  std::atomic<int> scale_{1};
+  enum class Skin { Unknown, Generated, Other } skin_ = Skin::Unknown;  // window thread
   WindowEvents* events_ = nullptr;
   std::atomic<void*> hwnd_{nullptr};
   std::atomic<int> screenW_{0}, screenH_{0};
