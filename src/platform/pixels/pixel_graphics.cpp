@@ -1,9 +1,9 @@
 // Graphics over memory pixel surfaces, with our own picture decoders.
-#include "platform/own_surface.h"
 #include "platform/pixels/pixel_graphics.h"
 
 #include <algorithm>
 
+#include "platform/own_surface.h"
 #include "platform/pixels/decode/picture_decoders.h"
 
 namespace tq::platform {

@@ -27,7 +27,6 @@
  *   manager may adjust. The screen size is that of display 0 at start.
  * Dependencies: SDL2 (video, events), the memory pixel surfaces.
  */
-#include "platform/own_surface.h"
 #include "platform/sdl/sdl_window.h"
 
 #include <SDL.h>
@@ -35,11 +34,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <optional>
+#include <string>
 
 #include "platform/copy_clip.h"
 #include "platform/drawn_keys.h"
+#include "platform/own_surface.h"
 #include "platform/pixels/pixel_surface.h"
 #include "platform/scaled_copy.h"
 #include "platform/sdl/sdl_desktop_dpi.h"

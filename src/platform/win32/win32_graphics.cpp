@@ -12,12 +12,12 @@
  *   an empty 0 x 0 surface: every copy to or from it does nothing.
  * Dependencies: user32 (GetDC), gdi32, the backend's picture decoders.
  */
-#include "platform/own_surface.h"
 #include "platform/win32/win32_graphics.h"
 
 #include <windows.h>
 
 #include "platform/copy_clip.h"
+#include "platform/own_surface.h"
 #include "platform/win32/gdi_surface.h"
 #include "platform/win32/system_pictures.h"
 

@@ -37,7 +37,6 @@
  * Dependencies: user32, gdi32, the backend's GdiSurface and key state, the
  *   drawn keys' table.
  */
-#include "platform/own_surface.h"
 #include "platform/win32/win32_window.h"
 
 #include <windows.h>
@@ -48,6 +47,7 @@
 
 #include "platform/copy_clip.h"
 #include "platform/drawn_keys.h"
+#include "platform/own_surface.h"
 #include "platform/win32/gdi_surface.h"
 
 namespace tq::platform {
