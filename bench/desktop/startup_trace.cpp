@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -126,6 +127,32 @@ int nanosleep(const timespec* request, timespec* remaining) {
   const int r = Real<int (*)(const timespec*, timespec*)>("nanosleep")(request, remaining);
   if (twenty) Note("sleep20_end");
   return r;
+}
+
+// Pictures are opened with open(2) by the POSIX file reader, with fopen by
+// older builds; both are watched.
+int open(const char* path, int flags, ...) {
+  NoteFile(path);
+  mode_t mode = 0;
+  if ((flags & (O_CREAT | O_TMPFILE)) != 0) {
+    va_list args;
+    va_start(args, flags);
+    mode = static_cast<mode_t>(va_arg(args, int));
+    va_end(args);
+  }
+  return Real<int (*)(const char*, int, ...)>("open")(path, flags, mode);
+}
+
+int open64(const char* path, int flags, ...) {
+  NoteFile(path);
+  mode_t mode = 0;
+  if ((flags & (O_CREAT | O_TMPFILE)) != 0) {
+    va_list args;
+    va_start(args, flags);
+    mode = static_cast<mode_t>(va_arg(args, int));
+    va_end(args);
+  }
+  return Real<int (*)(const char*, int, ...)>("open64")(path, flags, mode);
 }
 
 FILE* fopen(const char* path, const char* mode) {
