@@ -153,7 +153,7 @@ close_row "closing, desktop game under Xvfb" \
 hostile() {  # ATTACK RUNS: tests/e2e/hostile_check.sh into $out/hostile-ATTACK.{txt,log}
   : >"$out/hostile-$1.txt"
   TQ_HOSTILE_RESULTS=$out/hostile-$1.txt tests/e2e/hostile_check.sh "$1" build/game/tq316-speed \
-    build/tests/e2e/read_lcd "${2:-0}" 12 >"$out/hostile-$1.log" 2>&1
+    build/tools/read_lcd "${2:-0}" 12 >"$out/hostile-$1.log" 2>&1
 }
 mib() { awk -v k="$1" 'BEGIN { printf "%.1f MiB", k / 1024 }'; }
 # The largest value of column $2 in file $1, and the smallest.
