@@ -168,6 +168,11 @@ start_xvfb() {
 # Starts the game in a fresh copy of its folder (small window, sound on) and
 # waits for its window: sets game_pid and wid. Needs `game`, the executable.
 launch_game() {
+  # A game left by a failed step would be found in place of the new one.
+  if [ -n "${game_pid:-}" ]; then
+    kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
+    game_pid=""
+  fi
   rm -rf "$work/run"
   cp -r "$(dirname "$game")" "$work/run" || fail "cannot copy the game folder" || return 1
   printf '0,1' >"$work/run/TQ316_ini.txt"
@@ -183,10 +188,26 @@ to_level_1() {
   wait_for 15 title_shown || fail "the title screen did not show" || return 1
   timeout 10 xdotool windowfocus --sync "$wid" || fail "the window could not be given the focus" || return 1
   xdotool keydown space
-  wait_for 10 level_1_shown
+  # The title ends by itself after 5 s; the rest of the time is for a slow
+  # machine (sanitizer builds under load).
+  wait_for 20 level_1_shown
   local seen=$?
   xdotool keyup space
-  [ "$seen" = 0 ] || fail "a held key did not bring up the LEVEL 1 / GAME START screen" || return 1
+  [ "$seen" = 0 ] || { show_threads; fail "a held key did not bring up the LEVEL 1 / GAME START screen"; } ||
+    return 1
+}
+
+# Where the game's threads are, for a game that seems stuck: their kernel wait
+# channels, and their stacks when gdb is at hand.
+show_threads() {
+  local t
+  [ -n "${game_pid:-}" ] && kill -0 "$game_pid" 2>/dev/null || { echo "--- the game is not running"; return; }
+  echo "--- the game's threads (state, wait channel):"
+  for t in /proc/"$game_pid"/task/*; do
+    echo "  $(cat "$t/comm" 2>/dev/null): $(awk '{ print $3 }' "$t/stat" 2>/dev/null) $(cat "$t/wchan" 2>/dev/null)"
+  done
+  command -v gdb >/dev/null &&
+    timeout 60 gdb -p "$game_pid" -batch -nx -ex "thread apply all bt 30" 2>/dev/null | grep '^#\|^Thread'
 }
 
 # Gives the computer every move it can: while one of its cards fits, each key
