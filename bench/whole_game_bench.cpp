@@ -51,7 +51,7 @@ void PlayWholeGames(benchmark::State& state, bool keepPictures) {
     // Until the game-over screen has been left for the title again.
     std::size_t seen = 0;
     int titles = 0;
-    game.hp.afterEverySleep = [&] {
+    game.hp.setAfterEverySleep([&] {
       bot.act();
       for (; seen < game.log.events.size(); ++seen) {
         const LoggedEvent& e = game.log.events[seen];
@@ -59,7 +59,7 @@ void PlayWholeGames(benchmark::State& state, bool keepPictures) {
           game.hp.stopAt(game.hp.now());
         }
       }
-    };
+    });
     game.runUntil(30 * 60 * 1000);
     const double end = ThreadCpuMs();
     if (titles < 2 || seeded == 0) state.SkipWithError("the game did not come back to its title");

@@ -20,13 +20,13 @@ TEST(WholeGame, APlayerWhoAlwaysPlaysWinsFiveLevelsThenANewGameStarts) {
   const GameState& g = game.internals.state();
   std::vector<double> levels = {g.Level};
   std::vector<double> totalsAtLevelStart;
-  game.hp.afterEverySleep = [&] {
+  game.hp.setAfterEverySleep([&] {
     bot.act();
     if (g.Level != levels.back()) {
       levels.push_back(g.Level);
       totalsAtLevelStart.push_back(g.TotalScore);
     }
-  };
+  });
   game.runUntil(20 * 60 * 1000);
   ASSERT_GE(levels.size(), 7u) << ::testing::PrintToString(levels);
   EXPECT_EQ(std::vector<double>(levels.begin(), levels.begin() + 7),
@@ -179,7 +179,7 @@ TEST(Soak, RandomKeysKeepTheFieldConsistent) {
     }
     bool failed = false;
     std::optional<GameState> checked;
-    game.hp.afterEverySleep = [&] {
+    game.hp.setAfterEverySleep([&] {
       ++sleeps;
       if (failed || watch.deals == 0) return;
       const GameState& g = game.internals.state();
@@ -188,7 +188,7 @@ TEST(Soak, RandomKeysKeepTheFieldConsistent) {
       CheckField(g);
       checked = g;
       if (::testing::Test::HasFatalFailure() || !watch.strayPut.empty()) failed = true;
-    };
+    });
     game.runUntil(range.ms);
     EXPECT_EQ(watch.strayPut, "");
     ASSERT_FALSE(failed) << "seed " << seed;

@@ -10,7 +10,7 @@ class PlayerBot {
  public:
   explicit PlayerBot(HeadlessGame& game) : game_(game) {}
   void attach() {
-    game_.hp.afterEverySleep = [this] { act(); };
+    game_.hp.setAfterEverySleep([this] { act(); });
   }
 
   // Decides the keys for the next poll; call after every sleep.

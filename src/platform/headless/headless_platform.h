@@ -63,7 +63,7 @@ class HeadlessPlatform final {
   // Holds or releases a key from now on, beside the script.
   void setKeyHeld(int vk, bool held) { keys_.setHeld(vk, held); }
   // Called on the game thread at the end of every sleep (for bots and checks).
-  std::function<void()>& afterEverySleep = clock_.afterEverySleep;
+  void setAfterEverySleep(std::function<void()> hook) { clock_.afterEverySleep = std::move(hook); }
   void paintAt(Tick t) { clock_.paintAt(t); }
   void closeAt(Tick t) { clock_.closeAt(t); }
   // The run stops (HeadlessStop) when the clock reaches t.
