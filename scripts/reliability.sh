@@ -129,12 +129,16 @@ row "soak, ASan + UBSan" "random keys, 60 s of virtual time per seed, the field 
 
 # --- ThreadSanitizer -------------------------------------------------------------------
 # setarch -R: TSan needs the fixed address layout that some kernels randomise away.
+# Sound goes to SDL's dummy device, so that SDL's audio thread runs beside ours
+# under TSan; with no device SDL would instead read ALSA's configuration files,
+# which takes 9 to 14 s under TSan on two busy cores, all of it at the first
+# beep (the other stages check the game with no sound device).
 say "the two-thread tests under TSan"
 start=$SECONDS
-setarch "$(uname -m)" -R ctest --test-dir build-tsan --output-on-failure -R '^(sdl\.|sdl_smoke|desktop_e2e)' \
+SDL_AUDIODRIVER=dummy setarch "$(uname -m)" -R ctest --test-dir build-tsan --output-on-failure -R '^(sdl\.|sdl_smoke|desktop_e2e)' \
   >"$out/tsan.log" 2>&1
 status=$?
-row "ThreadSanitizer" "the SDL backend's tests, its smoke check and the real game under Xvfb" \
+row "ThreadSanitizer" "the SDL backend's tests, its smoke check and the real game under Xvfb, sound on SDL's dummy device" \
   "$(ctest_summary "$out/tsan.log")" $((SECONDS - start)) "$(verdict $status)"
 [[ $status == 0 ]] || tail -n 60 "$out/tsan.log"
 
