@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <span>
 
 #include "image/image_object.h"
 #include "lcd/image_roles.h"
@@ -15,6 +17,12 @@ namespace {
 
 using platform::Bytes;
 using platform::PixelSurface;
+
+// std::equal over two pixel spans (the browser build's library has no
+// std::ranges::equal).
+bool SamePixels(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end());
+}
 
 // A 24-bit bottom-up BMP of w x h in one colour.
 Bytes Bmp(int w, int h, std::uint32_t rgb) {
@@ -123,7 +131,7 @@ TEST_F(ImageTest, DrawOfAnEmptyObjectChangesNothing) {
   o.bindToWindow();
   PixelSurface before = backBuffer();
   EXPECT_EQ(o.draw(200, 100), 0);
-  EXPECT_TRUE(std::ranges::equal(backBuffer().pixels(), before.pixels()));
+  EXPECT_TRUE(SamePixels(backBuffer().pixels(), before.pixels()));
 }
 
 TEST_F(ImageTest, DrawReachesBackBufferAndWindowAndCaptureDrawIsANoOp) {
@@ -142,7 +150,7 @@ TEST_F(ImageTest, DrawReachesBackBufferAndWindowAndCaptureDrawIsANoOp) {
   c.bindToWindow();
   c.capture(290, 30, 100, 50);
   EXPECT_NE(c.draw(290, 30), 0);
-  EXPECT_TRUE(std::ranges::equal(backBuffer().pixels(), bb.pixels()));
+  EXPECT_TRUE(SamePixels(backBuffer().pixels(), bb.pixels()));
 }
 
 TEST_F(ImageTest, APaintRestoresTheWindowFromTheBackBuffer) {
@@ -155,7 +163,7 @@ TEST_F(ImageTest, APaintRestoresTheWindowFromTheBackBuffer) {
   EXPECT_NE(game.hp.windowPixels().at(503, 23), 0x0000FFu);
   game.hp.paintAt(game.hp.now() + 1);
   game.hp.run([&] { game.hp.platform().clock.sleep(2); });
-  EXPECT_TRUE(std::ranges::equal(game.hp.windowPixels().pixels(), backBuffer().pixels()));
+  EXPECT_TRUE(SamePixels(game.hp.windowPixels().pixels(), backBuffer().pixels()));
 }
 
 TEST(ScreenImages, GlyphPaths) {
