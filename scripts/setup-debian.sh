@@ -8,6 +8,8 @@
 #   setup-debian.sh --tests       everything the tests need: the game, its
 #                                 packages, the Windows build under Wine
 #   setup-debian.sh --sanitizers  also the sanitizer and fuzzing builds
+#   setup-debian.sh --web         also the browser build (emscripten, node)
+#   setup-debian.sh --web-tests   also the browser build's checks (chromium)
 set -euo pipefail
 
 # The compiler and the libraries of the native build (the resource generators
@@ -16,6 +18,9 @@ packages=(g++ cmake ninja-build pkg-config libturbojpeg0-dev libgif-dev zlib1g-d
 desktop=1
 [[ $# -eq 1 && $1 == --windows ]] && desktop=0
 ((desktop)) && packages+=(libsdl2-dev)
+# The browser build: emscripten, and what building giflib and libjpeg-turbo
+# from Debian's source packages takes.
+web=(emscripten nodejs dpkg-dev xz-utils googletest python3)
 for flag in "$@"; do
   case $flag in
     --windows) packages+=(g++-mingw-w64-x86-64 nsis) ;;
@@ -25,7 +30,10 @@ for flag in "$@"; do
                  g++-mingw-w64-x86-64 wine64 nsis dpkg-dev file lintian desktop-file-utils
                  appstream python3 weston sway grim x11-xserver-utils) ;;
     --sanitizers) packages+=(clang libclang-rt-14-dev) ;;
-    *) echo "usage: setup-debian.sh [--windows] [--package] [--tests] [--sanitizers]" >&2; exit 2 ;;
+    --web) packages+=("${web[@]}") ;;
+    --web-tests) packages+=("${web[@]}" chromium) ;;
+    *) echo "usage: setup-debian.sh [--windows] [--package] [--tests] [--sanitizers] [--web] [--web-tests]" >&2
+       exit 2 ;;
   esac
 done
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the game for the browser and serves its page on http://127.0.0.1:8316/.
 #
-# Installs what is missing (as root directly, otherwise through sudo): the
-# native build's packages, Debian's emscripten, and what building giflib and
-# libjpeg-turbo from their source packages takes. Then, all under build-web/:
+# Installs what is missing (scripts/setup-debian.sh --web): the native build's
+# packages, Debian's emscripten, and what building giflib and libjpeg-turbo
+# from their source packages takes. Then, all under build-web/:
 #   native/  a native build, for the pictures, beeps and icons it generates
 #            (and, with --tests, the native replay, screenshot and read_lcd tools)
 #   deps/    giflib, libjpeg-turbo and googletest for wasm32 (cmake/web-deps.sh)
@@ -38,21 +38,7 @@ while [[ $# -gt 0 ]]; do
 done
 
 # --- packages ------------------------------------------------------------------
-scripts/setup-debian.sh
-packages=(emscripten nodejs dpkg-dev xz-utils googletest python3)
-[[ $tests -eq 1 ]] && packages+=(chromium)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [[ ${#missing[@]} -gt 0 ]]; then
-  echo "Installing: ${missing[*]}"
-  sudo=()
-  [[ $(id -u) -eq 0 ]] || sudo=(sudo)
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -q
-  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+scripts/setup-debian.sh "$([[ $tests -eq 1 ]] && echo --web-tests || echo --web)"
 export NODE_PATH=/usr/share/nodejs
 node_run="$(command -v node);--no-experimental-fetch"
 toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake

@@ -86,6 +86,16 @@ void NoteUpdate() {
   }
 }
 
+// Pictures are opened with open(2) by the POSIX file reader, with fopen by
+// older builds; both are watched. The mode is there only when the flags
+// create a file.
+int OpenWatched(const char* name, const char* path, int flags, va_list args) {
+  NoteFile(path);
+  const mode_t mode =
+      (flags & (O_CREAT | O_TMPFILE)) != 0 ? static_cast<mode_t>(va_arg(args, int)) : 0;
+  return Real<int (*)(const char*, int, ...)>(name)(path, flags, mode);
+}
+
 }  // namespace
 
 extern "C" {
@@ -129,30 +139,20 @@ int nanosleep(const timespec* request, timespec* remaining) {
   return r;
 }
 
-// Pictures are opened with open(2) by the POSIX file reader, with fopen by
-// older builds; both are watched.
 int open(const char* path, int flags, ...) {
-  NoteFile(path);
-  mode_t mode = 0;
-  if ((flags & (O_CREAT | O_TMPFILE)) != 0) {
-    va_list args;
-    va_start(args, flags);
-    mode = static_cast<mode_t>(va_arg(args, int));
-    va_end(args);
-  }
-  return Real<int (*)(const char*, int, ...)>("open")(path, flags, mode);
+  va_list args;
+  va_start(args, flags);
+  const int r = OpenWatched("open", path, flags, args);
+  va_end(args);
+  return r;
 }
 
 int open64(const char* path, int flags, ...) {
-  NoteFile(path);
-  mode_t mode = 0;
-  if ((flags & (O_CREAT | O_TMPFILE)) != 0) {
-    va_list args;
-    va_start(args, flags);
-    mode = static_cast<mode_t>(va_arg(args, int));
-    va_end(args);
-  }
-  return Real<int (*)(const char*, int, ...)>("open64")(path, flags, mode);
+  va_list args;
+  va_start(args, flags);
+  const int r = OpenWatched("open64", path, flags, args);
+  va_end(args);
+  return r;
 }
 
 FILE* fopen(const char* path, const char* mode) {

@@ -83,39 +83,6 @@ to_first_field() {
   pass "the field showed: four open cards a side, two centre piles, no countdown"
 }
 
-# Plays one of the player's cards with its key and watches it land on the pile
-# that the rules choose. A key for a card that fits nowhere hands the computer
-# its move instead, which changes the field until one of the player's cards fits.
-play_a_card() {
-  local end s pile r before
-  end=$(($(now_ms) + 30000))
-  while [ "$(now_ms)" -lt "$end" ]; do
-    field_shown || { sleep 0.05; continue; }
-    for s in 0 1 2 3; do
-      pile=$(pile_for "${ranks[s]}" "$right" "$left")
-      [ -n "$pile" ] && break
-    done
-    if [ -z "$pile" ]; then
-      press 1
-      continue
-    fi
-    r=${ranks[s]}
-    before=$cards
-    press $((s + 1))
-    # The computer moves at most every 4.5 s at level 1 and may cover the pile
-    # just after; then the field is read again and another card is played.
-    landed() {
-      read_screen && [ "$(rank_of "$(cell 1 "$pile")")" = "$r" ] &&
-        field_read && [ "$cards" != "$before" ]
-    }
-    if wait_for 2 landed; then
-      pass "key $((s + 1)) played the player's card of rank $r onto the pile in column $pile"
-      return 0
-    fi
-  done
-  fail "no key 1 to 4 played a card within 30 s"
-}
-
 # One run of the game on the title screen: the title, then a close.
 run_title() {
   start_game || return
@@ -127,7 +94,7 @@ run_title() {
 run_deal() {
   start_game || return
   to_first_field || return
-  play_a_card || return
+  play_a_card press key || return
   read_screen && play_field_read || fail "the deal's field is gone before the close" || return
   close_politely "close during a deal"
 }

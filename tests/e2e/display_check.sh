@@ -42,60 +42,36 @@ fail() {
 }
 # shellcheck source=tests/e2e/lcd_screen.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lcd_screen.sh"
-command -v compare >/dev/null || { echo "FAIL: missing program: compare (ImageMagick)"; exit 1; }
+for tool in compare convert xrdb; do
+  command -v "$tool" >/dev/null || { echo "FAIL: missing program: $tool"; exit 1; }
+done
 
-stop_game() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
-  game_pid=""
-}
-
-# start SETTINGS [own]: the game in a fresh copy of its folder (with "own", a
-# device picture of the user's own: the generated one with one byte changed);
-# waits for its window.
-start() {
-  stop_game
-  rm -rf "$work/run"
-  cp -r "$(dirname "$game")" "$work/run" || fail "cannot copy the game folder" || return 1
-  printf '%s' "$1" >"$work/run/TQ316_ini.txt"
-  if [ "${2:-}" = own ]; then
-    printf '\x01' | dd of="$work/run/res/chr/TQ-316.g_" bs=1 seek=4000 conv=notrunc status=none
-  fi
-  (cd "$work/run" && exec "$game" >"$work/out" 2>"$work/err") &
-  game_pid=$!
-  wid=$(timeout 20 xdotool search --sync --name '^TQ-316 SPEED$' | head -n 1)
-  [ -n "$wid" ] || fail "no window titled TQ-316 SPEED within 20 s"
-}
 size_is() { [ "$(xdotool getwindowgeometry --shell "$wid" | grep -E '^(WIDTH|HEIGHT)=' | tr '\n' ' ')" = "WIDTH=$1 HEIGHT=$2 " ]; }
 
 # --- twice the density ----------------------------------------------------------
 start_xvfb || exit 1
-start "0,0" || exit 1
+launch_game "0,0" || exit 1
 wait_for 15 title_shown || fail "the title did not show at the designed size" || exit 1
 import -window root -crop 880x330+0+0 +repage "$work/n1.png"
+# The designed picture with every pixel a 2 x 2 square.
+convert "$work/n1.png" -sample 200% "$work/n1x2.png"
 stop_game
 kill "$xvfb_pid" && wait "$xvfb_pid" 2>/dev/null
 
 # A server that keeps its resources between clients, with the desktop's scale at 200 %.
 start_xvfb 1920x1080x24 -noreset || exit 1
 printf 'Xft.dpi: 192\n' | xrdb -nocpp -merge || { echo "FAIL: xrdb could not set Xft.dpi"; exit 1; }
-start "0,0" || exit 1
+launch_game "0,0" || exit 1
 wait_for 10 size_is 1760 660 ||
   fail "at twice the density the window is not 1760 x 660: $(xdotool getwindowgeometry --shell "$wid" | tr '\n' ' ')"
-# The title's picture at half size, sampled (every other pixel), is the designed one.
+# Every pixel of the title's picture is the designed one's, as a 2 x 2 square.
 same_as_designed() {
   import -window root -crop 1760x660+0+0 +repage "$work/n2.png" 2>/dev/null &&
-    convert "$work/n2.png" -sample 50% "$work/n2-half.png" &&
-    [ "$(compare -metric AE "$work/n2-half.png" "$work/n1.png" null: 2>&1)" = 0 ]
+    [ "$(compare -metric AE "$work/n2.png" "$work/n1x2.png" null: 2>&1)" = 0 ]
 }
-if wait_for 15 same_as_designed; then
-  # Every 2 x 2 square is one pixel: the half taken at the other corner agrees too.
-  convert "$work/n2.png" -crop 1759x659+1+1 +repage -sample 50% "$work/n2-odd.png"
-  [ "$(compare -metric AE "$work/n2-odd.png" "$work/n1.png" null: 2>&1)" = 0 ] &&
-    pass "at twice the density: a 1760 x 660 window whose every 2 x 2 square is the designed pixel" ||
-    fail "at twice the density the squares are not whole: $(compare -metric AE "$work/n2-odd.png" "$work/n1.png" null: 2>&1) pixels differ"
-else
-  fail "at twice the density the picture at half size differs from the designed one in $(compare -metric AE "$work/n2-half.png" "$work/n1.png" null: 2>&1) pixels"
-fi
+wait_for 15 same_as_designed &&
+  pass "at twice the density: a 1760 x 660 window whose every 2 x 2 square is the designed pixel" ||
+  fail "at twice the density $(compare -metric AE "$work/n2.png" "$work/n1x2.png" null: 2>&1) pixels differ from the designed picture's 2 x 2 squares"
 stop_game
 kill "$xvfb_pid" && wait "$xvfb_pid" 2>/dev/null
 xvfb_pid=""
@@ -109,13 +85,12 @@ key_centre() {
 click_key() {  # VK: a held click on its drawn key
   local xy
   xy=$(key_centre "$1") || return 1
-  [ -n "$xy" ] || return 1
   xdotool mousemove $xy mousedown 1
   sleep 0.15
   xdotool mouseup 1
 }
 start_xvfb 1920x1080x24 || exit 1
-start "1,0" || exit 1
+launch_game "1,0" || exit 1
 wait_for 10 size_is 1280 560 || fail "the large window is not 1280 x 560"
 wait_for 15 title_shown || fail "the title did not show in the large window" || exit 1
 shown=$(now_ms)
@@ -127,34 +102,16 @@ after=$(($(now_ms) - shown))
   fail "LEVEL 1 came $after ms after the title: the click did not end it"
 
 wait_for 20 field_shown || fail "the field of the first deal did not show" || exit 1
-end=$(($(now_ms) + 30000))
-played=""
-while [ "$(now_ms)" -lt "$end" ] && [ -z "$played" ]; do
-  field_shown || { sleep 0.05; continue; }
-  pile=""
-  for s in 0 1 2 3; do
-    pile=$(pile_for "${ranks[s]}" "$right" "$left")
-    [ -n "$pile" ] && break
-  done
-  if [ -z "$pile" ]; then
-    click_key 0x61  # a card that fits nowhere hands the computer its move
-    continue
-  fi
-  r=${ranks[s]} before=$cards
-  click_key "0x6$((s + 1))"
-  landed() { read_screen && [ "$(rank_of "$(cell 1 "$pile")")" = "$r" ] && field_read && [ "$cards" != "$before" ]; }
-  wait_for 2 landed && played="card $((s + 1)) of rank $r onto the pile in column $pile"
-done
-[ -n "$played" ] && pass "a held click on the drawn $((s + 1)) played $played" ||
-  fail "no held click on a drawn key played a card within 30 s"
+click_card() { click_key "0x6$1"; }  # the number pad's 1 to 4
+play_a_card click_card "held click on the drawn key"
 stop_game
 
 # On a device picture of the user's own the keys are unknown: a click is no key.
-start "1,0" own || exit 1
+launch_game "1,0" own || exit 1
 wait_for 15 title_shown || fail "the title did not show with the user's own device picture" || exit 1
 click_key 0x61
 sleep 3
-read_screen && title_shown && pass "on a device picture of the user's own a click on the drawn 1 pressed nothing" ||
+title_shown && pass "on a device picture of the user's own a click on the drawn 1 pressed nothing" ||
   fail "a click pressed a key on a device picture whose keys are not known"
 stop_game
 

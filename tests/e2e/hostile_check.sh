@@ -256,15 +256,15 @@ case_steps() {
   if gone; then
     wait "$game_pid"
     rc=$?
+    # Every case's game is meant to run on until it is ended here.
+    result=FAIL
+    fail "the game ended by itself (exit code $rc)" || true
   else
     rc=running
     kill "$game_pid"
     wait "$game_pid" 2>/dev/null
   fi
   game_pid=""
-  kill "$xvfb_pid" 2>/dev/null
-  wait "$xvfb_pid" 2>/dev/null
-  xvfb_pid=""
   [ -s "$work/err" ] && { result=FAIL; fail "output on stderr" || true; }
   record "$run $case - $reached ${peak:-0} $rc $result"
   [ "$result" = PASS ]

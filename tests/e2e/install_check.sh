@@ -71,7 +71,10 @@ pass "cmake --install: the game, its data folder, menu entry, icons, metainfo, m
 
 desktop-file-validate "$root/usr/share/applications/tq316-speed.desktop" >"$work/desktop.log" 2>&1 ||
   fail "desktop-file-validate: $(cat "$work/desktop.log")"
-appstreamcli validate --no-net "$root/usr/share/metainfo/tq316-speed.metainfo.xml" >"$work/appstream.log" 2>&1
+# The one remark allowed: the id is the desktop file's name, not a reversed domain.
+if ! appstreamcli validate --no-net "$root/usr/share/metainfo/tq316-speed.metainfo.xml" >"$work/appstream.log" 2>&1; then
+  grep -q 'cid-desktopapp-is-not-rdns' "$work/appstream.log" || fail "appstreamcli failed: $(cat "$work/appstream.log")"
+fi
 remarks=$(grep -E '^[EW]:' "$work/appstream.log" | grep -v 'cid-desktopapp-is-not-rdns')
 [ -z "$remarks" ] || fail "appstreamcli: $remarks"
 pass "desktop-file-validate and appstreamcli accept the menu entry and the metainfo"
@@ -93,9 +96,12 @@ kill "$game_pid" && wait "$game_pid" 2>/dev/null
 game_pid=""
 
 # --- the .deb ------------------------------------------------------------------------
+# The build folder is kept between runs: a package of an older version goes first.
+rm -f "$build"/tq316-speed_*_*.deb
 (cd "$build" && cpack -G DEB >"$work/cpack.log" 2>&1) || fail "cpack failed: $(tail -n 5 "$work/cpack.log")"
-deb=$(ls "$build"/tq316-speed_*_*.deb 2>/dev/null | head -n 1)
-[ -n "$deb" ] || fail "no .deb in $build"
+debs=("$build"/tq316-speed_*_*.deb)
+[ ${#debs[@]} = 1 ] && [ -f "${debs[0]}" ] || fail "not one .deb in $build: ${debs[*]}"
+deb=${debs[0]}
 echo "--- $(basename "$deb"), $(stat -c %s "$deb") bytes:"
 dpkg-deb --info "$deb" | sed -n 's/^ \(Depends\|Installed-Size\|Section\):/ \1:/p'
 dpkg-deb --contents "$deb" | awk '{print $6}' | grep -v '/res/chr/c[0-9]' | grep -v '/$'

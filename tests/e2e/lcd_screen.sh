@@ -165,21 +165,65 @@ start_xvfb() {
   unset WAYLAND_DISPLAY
 }
 
-# Starts the game in a fresh copy of its folder (small window, sound on) and
-# waits for its window: sets game_pid and wid. Needs `game`, the executable.
+# Ends the game started by launch_game, if it runs.
+stop_game() {
+  [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
+  game_pid=""
+}
+
+# launch_game [SETTINGS [own]]: starts the game in a fresh copy of its folder
+# (SETTINGS the settings file's text, by default "0,1": the small window, sound
+# on; with "own", a device picture of the user's own: the generated one with
+# one byte changed) and waits for its window: sets game_pid and wid. Needs
+# `game`, the executable.
 launch_game() {
   # A game left by a failed step would be found in place of the new one.
-  if [ -n "${game_pid:-}" ]; then
-    kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
-    game_pid=""
-  fi
+  stop_game
   rm -rf "$work/run"
   cp -r "$(dirname "$game")" "$work/run" || fail "cannot copy the game folder" || return 1
-  printf '0,1' >"$work/run/TQ316_ini.txt"
+  printf '%s' "${1:-0,1}" >"$work/run/TQ316_ini.txt"
+  if [ "${2:-}" = own ]; then
+    printf '\x01' | dd of="$work/run/res/chr/TQ-316.g_" bs=1 seek=4000 conv=notrunc status=none
+  fi
   (cd "$work/run" && exec "$game" >"$work/out" 2>"$work/err") &
   game_pid=$!
   wid=$(timeout 20 xdotool search --sync --name '^TQ-316 SPEED$' | head -n 1)
   [ -n "$wid" ] || fail "no window titled TQ-316 SPEED within 20 s"
+}
+
+# play_a_card PRESS WHAT: plays one of the player's cards and watches it land
+# on the pile that the rules choose. `PRESS N` presses the key of the player's
+# N-th card (1 to 4); WHAT names that key in the messages. A key for a card that
+# fits nowhere hands the computer its move instead, which changes the field
+# until one of the player's cards fits.
+play_a_card() {
+  local press=$1 what=$2 end s pile r before
+  end=$(($(now_ms) + 30000))
+  while [ "$(now_ms)" -lt "$end" ]; do
+    field_shown || { sleep 0.05; continue; }
+    for s in 0 1 2 3; do
+      pile=$(pile_for "${ranks[s]}" "$right" "$left")
+      [ -n "$pile" ] && break
+    done
+    if [ -z "$pile" ]; then
+      "$press" 1
+      continue
+    fi
+    r=${ranks[s]}
+    before=$cards
+    "$press" $((s + 1))
+    # The computer moves at most every 4.5 s at level 1 and may cover the pile
+    # just after; then the field is read again and another card is played.
+    landed() {
+      read_screen && [ "$(rank_of "$(cell 1 "$pile")")" = "$r" ] &&
+        field_read && [ "$cards" != "$before" ]
+    }
+    if wait_for 2 landed; then
+      pass "$what $((s + 1)) played the player's card of rank $r onto the pile in column $pile"
+      return 0
+    fi
+  done
+  fail "no $what 1 to 4 played a card within 30 s"
 }
 
 # From the title screen to the LEVEL 1 / GAME START screen, with a held key.

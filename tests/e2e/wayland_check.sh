@@ -37,7 +37,8 @@ cleanup() {
 trap cleanup EXIT
 pass() { echo "PASS: $*"; }
 fail() { echo "FAIL: $*"; failed=1; return 1; }
-skip() { echo "SKIP: $*"; exit 77; }
+# A compositor that cannot start skips the rest; what already failed stays a failure.
+skip() { echo "SKIP: $*"; [ "$failed" = 0 ] || exit 1; exit 77; }
 # shellcheck source=tests/e2e/lcd_screen.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lcd_screen.sh"
 

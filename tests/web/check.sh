@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 scripts/web.sh --no-serve --tests
-ctest --test-dir build-web/node --output-on-failure -j"$(nproc)"
+ctest --test-dir build-web/node --output-on-failure --no-tests=error -j"$(nproc)"
 native=build-web/native
 tests/web/replay_check.sh "$native/tools/replay" build-web/node/tools/replay.js "$native/game"
 work=$(mktemp -d)

@@ -76,7 +76,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-for tool in cmake ninja x86_64-w64-mingw32-g++-posix Xvfb xdotool import convert compare identify; do
+for tool in cmake ninja x86_64-w64-mingw32-g++-posix Xvfb xdotool import convert compare identify python3; do
   command -v "$tool" >/dev/null || fail "missing tool: $tool"
 done
 WINE=$(command -v wine64 || command -v /usr/lib/wine/wine64 || command -v wine || true)
@@ -90,6 +90,8 @@ ninja -C "$HOST" tq_resources screenshot >"$WORK/host-build.log" 2>&1 || fail "n
 say "cross-building the Windows game in $CROSS"
 cmake -G Ninja -S "$ROOT" -B "$CROSS" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" \
   -DTQ_HOST_GAME_DIR="$HOST/game" >"$WORK/cross-configure.log" 2>&1 || fail "cross configure failed"
+# The build folder is kept between runs: packages of an older version go first.
+rm -f "$CROSS"/tq316-speed-*-win64.zip "$CROSS"/tq316-speed-*-win64.exe
 ninja -C "$CROSS" package >"$WORK/cross-build.log" 2>&1 || fail "cross build failed"
 x86_64-w64-mingw32-g++-posix -O1 -static -o "$WORK/window_probe.exe" \
   "$ROOT/tests/win32/window_probe.cpp" -luser32 >"$WORK/probe-build.log" 2>&1 ||
@@ -109,7 +111,7 @@ APP=$UNPACKED/$top
 for f in tq316-speed.exe TQ316_ini.txt LICENSE.txt res/chr/c256.g_ res/chr/TQ-316.g_ res/sound/beep0.wav; do
   [[ -f $APP/$f ]] || fail "the zip lacks $f"
 done
-strings -el "$APP/tq316-speed.exe" | grep -qx 'TQ-316 SPEED' || fail "the .exe has no version information"
+strings -el "$APP/tq316-speed.exe" | grep -x 'TQ-316 SPEED' >/dev/null || fail "the .exe has no version information"
 # A working directory that is not the game's: the game finds its files beside its .exe.
 ELSEWHERE=$WORK/elsewhere
 mkdir -p "$ELSEWHERE"
@@ -239,20 +241,22 @@ after=$((level - title))
 say "key 1 ended the title screen: row 1 reads \"LEVEL 1\" ${after} ms after the title appeared"
 
 # --- alt+F4 ends the game with exit code 0 -------------------------------------------
-xdotool windowfocus --sync "$WID" 2>/dev/null || true
-xdotool key alt+F4
-deadline=$((SECONDS + 20))
-while ((SECONDS < deadline)) && kill -0 "$GAME_PID" 2>/dev/null; do sleep 0.2; done
-kill -0 "$GAME_PID" 2>/dev/null && fail "alt+F4 did not end the game within 20 s"
-code=0
-wait "$GAME_PID" || code=$?
-GAME_PID=""
-[[ $code == 0 ]] || fail "the game exited with code $code after alt+F4"
+close_with_alt_f4() {  # WHAT: the game in the window WID ends within 20 s, with code 0
+  local deadline=$((SECONDS + 20)) code=0
+  xdotool windowfocus --sync "$WID" 2>/dev/null || true
+  xdotool key alt+F4
+  while ((SECONDS < deadline)) && kill -0 "$GAME_PID" 2>/dev/null; do sleep 0.2; done
+  kill -0 "$GAME_PID" 2>/dev/null && fail "alt+F4 did not end $1 within 20 s"
+  wait "$GAME_PID" || code=$?
+  GAME_PID=""
+  [[ $code == 0 ]] || fail "$1 exited with code $code after alt+F4"
+}
+close_with_alt_f4 "the game"
 say "alt+F4 closed the window; exit code 0"
 
 # --- closing at random moments ---------------------------------------------------------
-start_and_find_window() {  # [EXE] (default: the unpacked zip's)
-  (cd "$ELSEWHERE" && exec "$WINE" "${1:-$APP/tq316-speed.exe}") >"$WORK/game.log" 2>&1 &
+start_and_find_window() {  # [EXE [FOLDER]] (default: the unpacked zip's, started elsewhere)
+  (cd "${2:-$ELSEWHERE}" && exec "$WINE" "${1:-$APP/tq316-speed.exe}") >"$WORK/game.log" 2>&1 &
   GAME_PID=$!
   WID=""
   local deadline=$((SECONDS + 30))
@@ -342,15 +346,7 @@ printf '1,0' >"$MOUSE/TQ316_ini.txt"
 read -r kx ky kw kh < <(sed -n 's/^ *{\([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\), 0x61},$/\1 \2 \3 \4/p' \
   "$HOST/skin/drawn_keys.inc")
 [[ -n ${kx:-} ]] || fail "the drawn keys' table has no number pad 1"
-(cd "$MOUSE" && exec "$WINE" "$APP/tq316-speed.exe") >"$WORK/game.log" 2>&1 &
-GAME_PID=$!
-WID=""
-deadline=$((SECONDS + 30))
-while ((SECONDS < deadline)) && [[ -z $WID ]]; do
-  WID=$(xdotool search --name '^TQ-316 SPEED$' 2>/dev/null | head -n 1 || true)
-  sleep 0.1
-done
-[[ -n $WID ]] || fail "the large window did not appear"
+start_and_find_window "$APP/tq316-speed.exe" "$MOUSE" || fail "the large window did not appear"
 wait_for_row title title-row 6 1 0 15 || fail "no title screen in the large window"
 shown=$(now_ms)
 xdotool mousemove $((CX + kx + kw / 2)) $((CY + ky + kh / 2)) mousedown 1
@@ -360,12 +356,7 @@ wait_for_row level level-row 2 1 2% 10 || fail "a click on the drawn 1 brought n
 after=$(($(now_ms) - shown))
 ((after < 3500)) || fail "LEVEL 1 came $after ms after the title: the click did not end it"
 say "large window: a click on the drawn 1 ended the title screen ($after ms after it showed)"
-xdotool windowfocus --sync "$WID" 2>/dev/null || true
-xdotool key alt+F4
-deadline=$((SECONDS + 20))
-while ((SECONDS < deadline)) && kill -0 "$GAME_PID" 2>/dev/null; do sleep 0.2; done
-kill -0 "$GAME_PID" 2>/dev/null && fail "alt+F4 did not end the game in the large window"
-GAME_PID=""
+close_with_alt_f4 "the game in the large window"
 
 # --- the installer ---------------------------------------------------------------------
 say "installing with ${installers[0]##*/} /S"
@@ -382,15 +373,7 @@ lnk_dir=$(python3 "$ROOT/tests/win32/shortcut_dirs.py" "$lnk") || fail "cannot r
 say "installed in C:\Program Files\TQ-316 SPEED; the Start menu entry starts the game there"
 start_and_find_window "$INSTALLED/tq316-speed.exe" || fail "the installed game shows no window"
 wait_for_row title title-row 6 1 0 15 || fail "the installed game shows no title screen"
-xdotool windowfocus --sync "$WID" 2>/dev/null || true
-xdotool key alt+F4
-deadline=$((SECONDS + 20))
-while ((SECONDS < deadline)) && kill -0 "$GAME_PID" 2>/dev/null; do sleep 0.2; done
-kill -0 "$GAME_PID" 2>/dev/null && fail "alt+F4 did not end the installed game"
-code=0
-wait "$GAME_PID" || code=$?
-GAME_PID=""
-[[ $code == 0 ]] || fail "the installed game exited with code $code"
+close_with_alt_f4 "the installed game"
 say "the installed game, started elsewhere, showed its title screen and closed with code 0"
 
 echo "PASS: wine_check: zip, installer, window, title screen, level 1 and exit under Wine"
