@@ -204,19 +204,19 @@ std::optional<Options> Parse(int argc, char** argv) {
 
 // The i-th timed glyph draw at the cursor, in microseconds. Glyphs alternate,
 // so that every draw changes the cell's pixels.
-double TimedGlyphDraw(tq::Program& program, int i) {
+double TimedGlyphDraw(tq::LcdScreen& screen, int i) {
   const auto start = Steady::now();
-  tq::ProgramInternals(program).screen().putChar(static_cast<std::uint8_t>(i % 2 ? 'A' + i % 26 : 232 + i % 4), false);
+  screen.putChar(static_cast<std::uint8_t>(i % 2 ? 'A' + i % 26 : 232 + i % 4), false);
   return MsBetween(start, Steady::now()) * 1000;
 }
 
-void TimeDraws(tq::Program& program, int rounds) {
-  tq::ProgramInternals(program).screen().clear();
+void TimeDraws(tq::LcdScreen& screen, int rounds) {
+  screen.clear();
   std::vector<double> us;
   us.reserve(rounds);
   for (int i = 0; i < rounds; ++i) {
-    tq::ProgramInternals(program).screen().locate(i % 20, (i / 20) % 4);
-    us.push_back(TimedGlyphDraw(program, i));
+    screen.locate(i % 20, (i / 20) % 4);
+    us.push_back(TimedGlyphDraw(screen, i));
   }
   tq::bench::PrintFigure("draw_us", us, "us");
 }
@@ -229,7 +229,7 @@ void TimeIdleDraws(tq::Program& program, int rounds) {
   for (int i = 0; i < rounds; ++i) {
     for (std::uint32_t slept = 0; slept < kIdleMs; slept += 5) internals.platform().clock.sleep(5);
     internals.screen().locate(i % 20, 0);
-    us.push_back(TimedGlyphDraw(program, i));
+    us.push_back(TimedGlyphDraw(internals.screen(), i));
   }
   tq::bench::PrintFigure("idle_draw_us", us, "us");
 }
@@ -320,7 +320,7 @@ int main(int argc, char** argv) {
   tq::bench::PrintValue("first_paint_ms", MsBetween(startUp, *firstPaint), "ms");
   tq::bench::PrintValue("ready_seen_ms", MsBetween(startUp, clock.lastTwentyEnd), "ms");
 
-  if (options->draws > 0) TimeDraws(program, options->draws);
+  if (options->draws > 0) TimeDraws(tq::ProgramInternals(program).screen(), options->draws);
   if (options->idleDraws > 0) TimeIdleDraws(program, options->idleDraws);
   if (options->polls > 0) TimePolls(program, options->polls);
   if (options->moves > 0) TimeMoves(program, clock, options->level, options->moves);

@@ -432,13 +432,10 @@ int Memory(Display* d, const Options& o) {
 int Soak(Display* d, const Options& o) {
   Screen screen(d, o);
   const auto start = Steady::now();
-  const pid_t pid = Start(o, o.command);
-  if (!WaitFor(pid, 60, 1, [&] { return screen.titleShown(); })) {
-    std::fprintf(stderr, "game_probe: no title screen within 60 s\n");
-    KillTree();
-    return 1;
-  }
-  tq::bench::PrintValue("soak_title_ms", MsSince(start), "ms");
+  pid_t pid = 0;
+  const std::optional<double> title = StartToTitle(screen, o, o.command, pid);
+  if (!title) return 1;
+  tq::bench::PrintValue("soak_title_ms", *title, "ms");
   if (!WaitFor(pid, 30, 20, [&] { return screen.fieldShown(); })) {
     std::fprintf(stderr, "game_probe: the deal did not start within 30 s of the title\n");
     KillTree();

@@ -9,6 +9,7 @@
 #include "host/host_window.h"
 #include "image/image_object.h"
 #include "input/keyboard.h"
+#include "lcd/lcd_geometry.h"
 
 int main() {
   using tq::platform::Platform;
@@ -44,7 +45,8 @@ int main() {
     const double t = emscripten_get_now();
     for (int i = 0; i < 10; ++i) {
       const int cell = batch * 10 + i;
-      glyph.draw(123 + 32 * (cell % 20), 86 + 32 * ((cell / 20) % 4));
+      glyph.draw(tq::lcd::CellX(cell % tq::lcd::kColumns),
+                 tq::lcd::CellY((cell / tq::lcd::kColumns) % tq::lcd::kRows));
     }
     draws.push_back((emscripten_get_now() - t) * 1000 / 10);
     p.clock.sleep(1);

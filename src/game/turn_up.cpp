@@ -38,8 +38,8 @@ bool Program::TurnUp() {
   screen.locate(11, 3);
   screen.print(" ", false);
   // A closed pile's position lies beyond the letters; its letter is never shown.
-  const Text rightLetter = SubString(g.RankLetters, g.RightPile, 1);
-  const Text leftLetter = SubString(g.RankLetters, g.LeftPile, 1);
+  const Text rightLetter = RankText(g, g.RightPile);
+  const Text leftLetter = RankText(g, g.LeftPile);
   if (g.ComputerDrawIndex < 26) {
     screen.locate(15, 0);
     screen.print(SuitText(g.ComputerDeck[static_cast<int>(g.ComputerDrawIndex)], g.ComputerSuits),

@@ -8,6 +8,8 @@
 
 namespace tq::platform {
 
+class Files;
+
 struct DrawnKey {
   int x, y, width, height;  // in the window's client pixels, the picture drawn at (0, 0)
   int vk;                   // the Windows virtual-key code it presses
@@ -40,5 +42,9 @@ inline std::uint64_t PictureHash(const std::uint8_t* data, std::size_t size) {
 // The keys of the device picture that the build generated; the backends that
 // show it compile generated_keyboard.cpp in, with the build's drawn_keys.inc.
 const DrawnKeyboard& GeneratedKeyboard();
+
+// Whether the device picture the game reads through `files` is the generated
+// one, on which GeneratedKeyboard()'s keys are drawn.
+bool ShowsGeneratedKeyboard(Files& files);
 
 }  // namespace tq::platform

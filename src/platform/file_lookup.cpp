@@ -19,11 +19,6 @@ bool Exists(const std::string& path) {
   return std::filesystem::exists(path, ec);
 }
 
-// "res\chr\c065.g_" is in a folder; "TQ316_ini.txt" is a file of the top level.
-bool IsTopLevel(const std::string& programPath) {
-  return programPath.find_first_of("\\/") == std::string::npos;
-}
-
 }  // namespace
 
 FileLookup::FileLookup(GameFolders folders, char separator)

@@ -13,6 +13,11 @@ struct GameFolders {
   std::string userSettingsDir;           // the user's own settings folder; "" where there is none
 };
 
+// "res\chr\c065.g_" is in a folder; "TQ316_ini.txt" is a file of the top level.
+inline bool IsTopLevel(const std::string& programPath) {
+  return programPath.find_first_of("\\/") == std::string::npos;
+}
+
 // Turns the program's paths ("res\chr\c065.g_", "TQ316_ini.txt") into native
 // ones. The working directory comes first, exactly as the program names its
 // files: while it holds a `res` folder nothing else is looked at. Only without

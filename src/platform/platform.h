@@ -6,6 +6,7 @@
 // No backend header is included by the core, and this header includes no OS header.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -76,6 +77,11 @@ class Graphics {
 // spends around its client area. The game gives outer sizes as on Windows;
 // backends whose windows are sized by their client area take this off.
 inline constexpr Size kWindowsFrameAllowance{10, 29};
+
+// The client area of a window of that outer size, at least one pixel each way.
+inline constexpr Size ClientOfOuter(int outerW, int outerH) {
+  return {std::max(1, outerW - kWindowsFrameAllowance.w), std::max(1, outerH - kWindowsFrameAllowance.h)};
+}
 
 // What the window thread tells the host. Called on the window thread only.
 class WindowEvents {

@@ -78,10 +78,11 @@ TEST(ChoosePile, OneStepBeatsTheWrapAndRightBeatsLeft) {
       {12, 50, 50, Pile::None},
   };
   HeadlessGame game;
+  GameState& g = game.internals.state();
   for (const auto& c : cases) {
-    game.internals.state().RightPile = c.right;
-    game.internals.state().LeftPile = c.left;
-    EXPECT_EQ(ChoosePile(game.program->state(), c.rank), c.pile)
+    g.RightPile = c.right;
+    g.LeftPile = c.left;
+    EXPECT_EQ(ChoosePile(g, c.rank), c.pile)
         << c.rank << " on right " << c.right << ", left " << c.left;
   }
 }
@@ -147,11 +148,11 @@ TEST(Deal, CardTexts) {
   GameState& g = game.internals.state();
   g.RankLetters = "A23456789TJQK";
   g.PlayerSuits = "\xE8\xEB";
-  EXPECT_EQ(RankText(game.program->state(), 13.5), "K");
+  EXPECT_EQ(RankText(g, 13.5), "K");
   EXPECT_EQ(SuitText(13.5, g.PlayerSuits), "\xEB");
-  EXPECT_EQ(RankText(game.program->state(), 1), "A");
+  EXPECT_EQ(RankText(g, 1), "A");
   EXPECT_EQ(SuitText(1, g.PlayerSuits), "\xE8");
-  EXPECT_EQ(RankText(game.program->state(), 10.5), "T");
+  EXPECT_EQ(RankText(g, 10.5), "T");
 }
 
 }  // namespace

@@ -91,14 +91,14 @@ TEST(FindPlayable, OneSideWithACardThatFitsPreventsATurnUp) {
   for (auto* slots : {&g.PlayerSlots, &g.ComputerSlots}) {
     for (auto& slot : *slots) slot.code = 9;
   }
-  EXPECT_EQ(FindPlayable(game.program->state()), std::make_pair(4, 4));
+  EXPECT_EQ(FindPlayable(g), std::make_pair(4, 4));
   g.ComputerSlots[2].code = 4.5;
-  EXPECT_EQ(FindPlayable(game.program->state()), std::make_pair(2, 4));
+  EXPECT_EQ(FindPlayable(g), std::make_pair(2, 4));
   g.ComputerSlots[2].code = 9;
   g.PlayerSlots[3].code = 6;
-  EXPECT_EQ(FindPlayable(game.program->state()), std::make_pair(4, 3));
+  EXPECT_EQ(FindPlayable(g), std::make_pair(4, 3));
   g.PlayerSlots[3].code = 50;  // an emptied slot never fits
-  EXPECT_EQ(FindPlayable(game.program->state()), std::make_pair(4, 4));
+  EXPECT_EQ(FindPlayable(g), std::make_pair(4, 4));
 }
 
 }  // namespace

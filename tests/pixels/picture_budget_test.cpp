@@ -142,7 +142,10 @@ TEST(PictureBudget, PicturesShareOneBudgetAndGiveTheirShareBack) {
   EXPECT_EQ(DecodeJpeg(jpeg, short_), nullptr);
   EXPECT_EQ(short_.used(), 0u);
   // A copy of a decoded picture holds no share of its own.
-  { PixelSurface copy = *decoded; }
+  {
+    PixelSurface copy = *decoded;
+    EXPECT_EQ(tight.used(), 4096u);
+  }
   EXPECT_EQ(tight.used(), 4096u);
 }
 

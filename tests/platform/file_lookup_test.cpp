@@ -1,8 +1,10 @@
 // Where the game finds its files: the working directory, an installed layout, the settings in each place.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "support/headless_game.h"
 
@@ -25,9 +27,9 @@ const std::string kTitleRow = std::string(6, ' ') + "\xE9" "Speed" "\xE8" + std:
 class FileLookupTree : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    root_ = fs::temp_directory_path() /
-            ("tq_file_lookup_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    fs::remove_all(root_);
+    std::string pattern = (fs::temp_directory_path() / "tq_file_lookup_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
     const fs::path res = fs::path(GameDir()) / "res";
     for (const char* dir : {"work-res", "work-res-set", "unpacked", "usr/share/tq316-speed"}) {
       fs::create_directories(root_ / dir);

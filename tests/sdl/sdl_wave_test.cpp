@@ -57,12 +57,11 @@ TEST(WaveHeader, RatesChunksAndTheirLengths) {
     bool fits;
   };
   const Case cases[] = {
-      {"22050 Hz", good, true},
+      {"22050 Hz, data to the last byte", good, true},
       {"999 Hz", withRate(999), false},
       {"1000 Hz", withRate(1000), true},
       {"384000 Hz", withRate(384000), true},
       {"384001 Hz", withRate(384001), false},
-      {"data to the last byte", good, true},
       {"data declared one byte beyond the file", dataBeyond, false},
       {"format chunk declared 4 GiB long", fmtBeyond, false},
       {"data before the format", dataFirst, false},

@@ -23,7 +23,7 @@ class PlayerBot {
       return;
     }
     if (g.KeyLatch != -1) return;  // the last key must be seen up first
-    int slot = FindPlayable(game_.program->state()).second;
+    int slot = FindPlayable(g).second;
     if (slot < 4) game_.hp.setKeyHeld('1' + slot, true);
   }
 

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/file_lookup.h"
+
 namespace tq::platform {
 
 namespace {
@@ -29,7 +31,7 @@ std::unique_ptr<Surface> CopyOf(Graphics& g, const Surface& s) {
 }  // namespace
 
 std::optional<Bytes> RememberingFiles::readFile(const std::string& programPath, std::size_t limit) {
-  if (programPath.find('\\') == std::string::npos) return inner_.readFile(programPath, limit);
+  if (IsTopLevel(programPath)) return inner_.readFile(programPath, limit);
   Remembered& r = TheRemembered();
   std::lock_guard lock(r.mutex);
   const auto key = std::make_pair(inner_.nativePath(programPath), limit);

@@ -9,7 +9,9 @@ namespace tq::platform {
 
 // Keeps what `inner` reads of the game's folders (res\...), by native path and
 // limit, shared by every RememberingFiles of the process: for games that all
-// read the same files. Top-level files (the settings file) are read afresh.
+// read the same files. Top-level files (the settings file) are read afresh; a
+// file of the folders replaced in `inner` after it was kept still reads as
+// kept, so the games that share them must all see the same folders.
 class RememberingFiles final : public Files {
  public:
   explicit RememberingFiles(Files& inner) : inner_(inner) {}

@@ -16,7 +16,6 @@ class PictureBudget {
   // Takes `bytes` of the budget when that much is left.
   bool take(std::uint64_t bytes);
   void giveBack(std::uint64_t bytes) { used_.fetch_sub(bytes); }
-  std::uint64_t total() const { return total_; }
   std::uint64_t used() const { return used_.load(); }
 
  private:
@@ -24,19 +23,15 @@ class PictureBudget {
   std::atomic<std::uint64_t> used_{0};
 };
 
-// Bytes of a budget, given back when the share goes. A copy holds nothing:
-// only the picture that a decoder made counts against the budget.
+// Bytes of a budget, given back when the share goes; moved, never copied.
 class BudgetShare {
  public:
   BudgetShare() = default;
   // Nothing held when the budget has less than `bytes` left.
   static BudgetShare Take(PictureBudget& budget, std::uint64_t bytes);
   ~BudgetShare() { release(); }
-  BudgetShare(const BudgetShare&) {}
-  BudgetShare& operator=(const BudgetShare& other) {
-    if (this != &other) release();
-    return *this;
-  }
+  BudgetShare(const BudgetShare&) = delete;
+  BudgetShare& operator=(const BudgetShare&) = delete;
   BudgetShare(BudgetShare&& other) noexcept : budget_(other.budget_), bytes_(other.bytes_) {
     other.budget_ = nullptr;
   }

@@ -20,6 +20,8 @@ class PixelSurface final : public Surface {
  public:
   PixelSurface(int w, int h);
   static PixelSurface Black(int w, int h);
+  // A copy holds no share of the picture budget: only the picture that a
+  // decoder made counts against it.
   PixelSurface(const PixelSurface& other);
   PixelSurface& operator=(const PixelSurface& other);
   PixelSurface(PixelSurface&&) noexcept = default;

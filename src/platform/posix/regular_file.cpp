@@ -19,6 +19,7 @@
 
 #include <cerrno>
 #include <new>
+#include <utility>
 
 namespace tq::platform {
 namespace {
@@ -30,24 +31,25 @@ class Descriptor {
   ~Descriptor() {
     if (fd_ >= 0) ::close(fd_);
   }
+  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
   int fd() const { return fd_; }
+  explicit operator bool() const { return fd_ >= 0; }
 
  private:
   int fd_;
 };
 
-// The descriptor and size of the regular file at `native`, or nothing.
-std::unique_ptr<Descriptor> OpenRegular(const std::string& native, off_t& size) {
+// The descriptor and size of the regular file at `native`; none (-1) for anything else.
+Descriptor OpenRegular(const std::string& native, off_t& size) {
   struct stat before {};
   if (native.empty() || ::stat(native.c_str(), &before) != 0 || !S_ISREG(before.st_mode)) {
-    return nullptr;
+    return Descriptor(-1);
   }
-  auto file = std::make_unique<Descriptor>(
-      ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  Descriptor file(::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat now {};
-  if (file->fd() < 0 || ::fstat(file->fd(), &now) != 0 || !S_ISREG(now.st_mode)) return nullptr;
+  if (!file || ::fstat(file.fd(), &now) != 0 || !S_ISREG(now.st_mode)) return Descriptor(-1);
   size = now.st_size;
   return file;
 }
@@ -62,28 +64,28 @@ ssize_t ReadSome(int fd, std::uint8_t* to, std::size_t n) {
 
 class RegularFileReader final : public FileReader {
  public:
-  explicit RegularFileReader(std::unique_ptr<Descriptor> file) : file_(std::move(file)) {}
+  explicit RegularFileReader(Descriptor file) : file_(std::move(file)) {}
   std::size_t read(std::uint8_t* to, std::size_t n) override {
-    const ssize_t got = n == 0 ? 0 : ReadSome(file_->fd(), to, n);
+    const ssize_t got = n == 0 ? 0 : ReadSome(file_.fd(), to, n);
     return got > 0 ? static_cast<std::size_t>(got) : 0;
   }
 
  private:
-  std::unique_ptr<Descriptor> file_;
+  Descriptor file_;
 };
 
 }  // namespace
 
 std::unique_ptr<FileReader> OpenRegularFile(const std::string& native) {
   off_t size = 0;
-  std::unique_ptr<Descriptor> file = OpenRegular(native, size);
+  Descriptor file = OpenRegular(native, size);
   if (!file) return nullptr;
   return std::make_unique<RegularFileReader>(std::move(file));
 }
 
 std::optional<Bytes> ReadRegularFile(const std::string& native, std::size_t limit) {
   off_t size = 0;
-  std::unique_ptr<Descriptor> file = OpenRegular(native, size);
+  const Descriptor file = OpenRegular(native, size);
   if (!file || size < 0 || static_cast<unsigned long long>(size) > limit) return std::nullopt;
   Bytes bytes;
   try {
@@ -93,7 +95,7 @@ std::optional<Bytes> ReadRegularFile(const std::string& native, std::size_t limi
   }
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t got = ReadSome(file->fd(), bytes.data() + done, bytes.size() - done);
+    const ssize_t got = ReadSome(file.fd(), bytes.data() + done, bytes.size() - done);
     if (got < 0) return std::nullopt;
     if (got == 0) break;
     done += static_cast<std::size_t>(got);

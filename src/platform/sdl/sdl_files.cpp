@@ -18,7 +18,6 @@
  */
 #include "platform/sdl/sdl_files.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -31,12 +30,6 @@
 #endif
 
 namespace tq::platform {
-
-std::string NativeProgramPath(const std::string& programPath) {
-  std::string path = programPath;
-  std::replace(path.begin(), path.end(), '\\', '/');
-  return path;
-}
 
 GameFolders ProcessGameFolders() {
   GameFolders folders;

@@ -11,9 +11,6 @@
 
 namespace tq::platform {
 
-// "res\chr\c065.g_" -> "res/chr/c065.g_".
-std::string NativeProgramPath(const std::string& programPath);
-
 // The folders of this process: the working directory; beside the executable,
 // then the shared data folder of an installed game; the user's settings folder.
 GameFolders ProcessGameFolders();

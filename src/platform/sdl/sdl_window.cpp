@@ -57,8 +57,6 @@ constexpr Size kDefaultClient{640, 400};
 constexpr Size kFallbackScreen{1920, 1080};
 // The pointer that the mouse holds a key with (touches have their own ids).
 constexpr std::int64_t kMousePointer = -1;
-// A device picture is a few hundred kilobytes; a file far larger is not ours.
-constexpr std::size_t kMaxDevicePicture = 64u << 20;
 // The DPI of a screen at which the game's pixels are the screen's.
 constexpr float kBaseDpi = 96.0f;
 
@@ -161,7 +159,7 @@ void SdlWindowSystem::run(WindowEvents& events, const std::string& title) {
                              SDL_WINDOWPOS_UNDEFINED, client_.w, client_.h,
                              SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) return failToOpen();
-  applyScale();
+  applyScale(pickScale());
   if (SDL_GetWindowSurface(window_) == nullptr) return failToOpen();
   // The game polls keys; no text input, so no input method pops up either.
   SDL_StopTextInput();
@@ -213,7 +211,7 @@ bool SdlWindowSystem::handle(const SDL_Event& e) {
           break;
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
           // Another display may have another pixel density.
-          if (pickScale() != windowScale_) applyScale();
+          if (const int factor = pickScale(); factor != windowScale_) applyScale(factor);
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           // Keys released while another window has the keyboard would stay down.
@@ -281,7 +279,7 @@ void SdlWindowSystem::carryOut(Request& request) {
       break;
     case Request::Kind::Place:
       client_ = request.client;
-      applyScale();
+      applyScale(pickScale());
       SDL_SetWindowPosition(window_, 0, 0);
       break;
   }
@@ -309,8 +307,8 @@ int SdlWindowSystem::pickScale() const {
   return factor;
 }
 
-void SdlWindowSystem::applyScale() {
-  windowScale_ = pickScale();
+void SdlWindowSystem::applyScale(int factor) {
+  windowScale_ = factor;
   SDL_SetWindowSize(window_, client_.w * windowScale_, client_.h * windowScale_);
 }
 
@@ -320,12 +318,8 @@ void SdlWindowSystem::press(std::int64_t pointer, int windowX, int windowY) {
 }
 
 bool SdlWindowSystem::deviceIsGenerated() {
-  if (skin_ == Skin::Unknown) {
-    const std::optional<Bytes> picture = files_.readFile("res\\chr\\TQ-316.g_", kMaxDevicePicture);
-    const bool ours = picture && PictureHash(picture->data(), picture->size()) == GeneratedKeyboard().pictureHash;
-    skin_ = ours ? Skin::Generated : Skin::Other;
-  }
-  return skin_ == Skin::Generated;
+  if (!generatedDevice_) generatedDevice_ = ShowsGeneratedKeyboard(files_);
+  return *generatedDevice_;
 }
 
 void SdlWindowSystem::onWindowThread(Request& request) {
@@ -404,8 +398,7 @@ void SdlWindowSystem::setFixedFrame() {
 
 void SdlWindowSystem::placeTopLeft(int outerW, int outerH) {
   Request request(Request::Kind::Place);
-  request.client = {std::max(1, outerW - kWindowsFrameAllowance.w),
-                    std::max(1, outerH - kWindowsFrameAllowance.h)};
+  request.client = ClientOfOuter(outerW, outerH);
   onWindowThread(request);
 }
 

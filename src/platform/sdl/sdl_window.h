@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -40,7 +41,7 @@ class SdlWindowSystem final : public WindowSystem {
   void carryOut(Request& request);
   // The whole factor the window is enlarged by on this display (window thread).
   int pickScale() const;
-  void applyScale();  // sizes the window for the client size and the factor
+  void applyScale(int factor);  // sizes the window for the client size and the factor
   void press(std::int64_t pointer, int windowX, int windowY);  // a mouse button or a touch
   bool deviceIsGenerated();  // the device picture is the one the drawn keys belong to
   void onWindowThread(Request& request);
@@ -56,7 +57,7 @@ class SdlWindowSystem final : public WindowSystem {
   // the drawn keys may be pressed (unknown until the first press).
   Size client_{};
   int windowScale_ = 1;
-  enum class Skin { Unknown, Generated, Other } skin_ = Skin::Unknown;
+  std::optional<bool> generatedDevice_;
 
   std::atomic<bool> started_{false};
   std::atomic<bool> accepting_{false};  // requests from other threads are served

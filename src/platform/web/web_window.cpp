@@ -17,7 +17,6 @@
  */
 #include "platform/web/web_window.h"
 
-#include <algorithm>
 #include <optional>
 
 #include "platform/copy_clip.h"
@@ -90,8 +89,7 @@ void WebWindowSystem::setSmallIcon() { tq_web_set_icon(kIconPath); }
 void WebWindowSystem::setFixedFrame() { tq_web_fixed_frame(); }
 
 void WebWindowSystem::placeTopLeft(int outerW, int outerH) {
-  client_ = {std::max(1, outerW - kWindowsFrameAllowance.w),
-             std::max(1, outerH - kWindowsFrameAllowance.h)};
+  client_ = ClientOfOuter(outerW, outerH);
   tq_web_set_client_size(client_.w, client_.h);  // a new size needs a paint
 }
 

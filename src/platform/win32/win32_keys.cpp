@@ -15,22 +15,15 @@
 namespace tq::platform {
 
 bool Win32KeyState::isKeyDown(int vk) {
-  if (vk < 0 || vk > 255) return false;
-  if (mouseHeld_[static_cast<std::size_t>(vk)].load(std::memory_order_relaxed)) return true;
+  if (vk <= 0 || vk > 255) return false;
+  if (mouseKey_.load(std::memory_order_relaxed) == vk) return true;
   return (static_cast<unsigned short>(GetAsyncKeyState(vk)) & 0x8000u) != 0;
 }
 
 void Win32KeyState::holdByMouse(int vk) {
-  releaseMouse();
-  if (vk <= 0 || vk > 255) return;
-  mouseKey_ = vk;
-  mouseHeld_[static_cast<std::size_t>(vk)].store(true, std::memory_order_relaxed);
+  mouseKey_.store(vk > 0 && vk <= 255 ? vk : 0, std::memory_order_relaxed);
 }
 
-void Win32KeyState::releaseMouse() {
-  if (mouseKey_ == 0) return;
-  mouseHeld_[static_cast<std::size_t>(mouseKey_)].store(false, std::memory_order_relaxed);
-  mouseKey_ = 0;
-}
+void Win32KeyState::releaseMouse() { mouseKey_.store(0, std::memory_order_relaxed); }
 
 }  // namespace tq::platform

@@ -1,7 +1,6 @@
 // The key state of the Win32 backend.
 #pragma once
 
-#include <array>
 #include <atomic>
 
 #include "platform/platform.h"
@@ -18,8 +17,7 @@ class Win32KeyState final : public KeyState {
   void releaseMouse();
 
  private:
-  std::array<std::atomic<bool>, 256> mouseHeld_{};
-  int mouseKey_ = 0;  // window thread only: the key the mouse holds, or 0
+  std::atomic<int> mouseKey_{0};  // the key the mouse holds, or 0; set on the window thread
 };
 
 }  // namespace tq::platform

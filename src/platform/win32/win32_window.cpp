@@ -77,8 +77,6 @@ HWND Window(const std::atomic<void*>& hwnd) { return static_cast<HWND>(hwnd.load
 
 // The DPI at which the game's pixels are the screen's.
 constexpr unsigned kBaseDpi = 96;
-// A device picture is a few hundred kilobytes; a file far larger is not ours.
-constexpr std::size_t kMaxDevicePicture = 64u << 20;
 
 // Windows 10's per-monitor DPI calls, looked up so that older systems run too.
 using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
@@ -250,8 +248,9 @@ void Win32WindowSystem::setFixedFrame() {
 
 void Win32WindowSystem::placeTopLeft(int outerW, int outerH) {
   HWND hwnd = Window(hwnd_);
-  clientW_.store(std::max(1, outerW - kWindowsFrameAllowance.w));
-  clientH_.store(std::max(1, outerH - kWindowsFrameAllowance.h));
+  const Size client = ClientOfOuter(outerW, outerH);
+  clientW_.store(client.w);
+  clientH_.store(client.h);
   scale_.store(scaleFor(DpiOf(hwnd)));
   if (scale_.load() == 1) {
     // No SWP_NOZORDER: the window also comes to the top.
@@ -297,12 +296,8 @@ void Win32WindowSystem::press(int clientX, int clientY) {
 }
 
 bool Win32WindowSystem::deviceIsGenerated() {
-  if (skin_ == Skin::Unknown) {
-    const std::optional<Bytes> picture = files_.readFile("res\\chr\\TQ-316.g_", kMaxDevicePicture);
-    const bool ours = picture && PictureHash(picture->data(), picture->size()) == GeneratedKeyboard().pictureHash;
-    skin_ = ours ? Skin::Generated : Skin::Other;
-  }
-  return skin_ == Skin::Generated;
+  if (!generatedDevice_) generatedDevice_ = ShowsGeneratedKeyboard(files_);
+  return *generatedDevice_;
 }
 
 }  // namespace tq::platform

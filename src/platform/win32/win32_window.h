@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/platform.h"
@@ -51,7 +52,7 @@ class Win32WindowSystem final : public WindowSystem {
   // thread sets them in placeTopLeft, the window thread reads them.
   std::atomic<int> clientW_{0}, clientH_{0};
   std::atomic<int> scale_{1};
-  enum class Skin { Unknown, Generated, Other } skin_ = Skin::Unknown;  // window thread
+  std::optional<bool> generatedDevice_;  // window thread
   WindowEvents* events_ = nullptr;
   std::atomic<void*> hwnd_{nullptr};
   std::atomic<int> screenW_{0}, screenH_{0};

@@ -134,9 +134,9 @@ long long CoveredPixels(const GifFileType& gif) {
 
 // Works record by record rather than slurping the whole file, so that only the
 // first image is read and nothing is allocated before its size has been
-// checked. The image is read twice: once to see that the file holds all of it,
-// and only then onto a screen surface, which is allocated only when the screen
-// is no larger than the image by more than the free canvas.
+// checked. A screen larger than the free canvas is allocated only when it is
+// no larger than the image by more than the free canvas, and only after a first
+// reading of the image has shown that the file holds all of it.
 std::unique_ptr<PixelSurface> DecodeGif(const Bytes& bytes, PictureBudget& budget) {
   int transparent = NO_TRANSPARENT_COLOR;
   Source first{bytes};
@@ -144,11 +144,12 @@ std::unique_ptr<PixelSurface> DecodeGif(const Bytes& bytes, PictureBudget& budge
   if (!gif) return nullptr;
   const long long screen = static_cast<long long>(gif->SWidth) * gif->SHeight;
   if (screen > CoveredPixels(*gif) + kFreeCanvasPixels) return nullptr;
-  if (!ReadImage(gif.get(), transparent, 0, nullptr)) return nullptr;
-
   Source second{bytes};
-  gif = OpenFirstImage(second, transparent);
-  if (!gif) return nullptr;
+  if (screen > kFreeCanvasPixels) {
+    if (!ReadImage(gif.get(), transparent, 0, nullptr)) return nullptr;
+    gif = OpenFirstImage(second, transparent);
+    if (!gif) return nullptr;
+  }
   std::unique_ptr<PixelSurface> surface = NewPicture(gif->SWidth, gif->SHeight, budget);
   if (!surface) return nullptr;
   const std::uint32_t background = Colour(gif->SColorMap, gif->SBackGroundColor);
