@@ -186,7 +186,7 @@ std::intptr_t Win32WindowSystem::handleMessage(void* window, unsigned message,
     case WM_DPICHANGED: {
       const int scale = scaleFor(HIWORD(wParam));
       const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
-      if (scale != scale_.exchange(scale) && clientW_.load() > 0) {
+      if (scale != scale_.exchange(scale) && outerW_.load() > 0) {
         resize(suggested->left, suggested->top);
         InvalidateRect(hwnd, nullptr, FALSE);
       }
@@ -248,22 +248,16 @@ void Win32WindowSystem::setFixedFrame() {
 
 void Win32WindowSystem::placeTopLeft(int outerW, int outerH) {
   HWND hwnd = Window(hwnd_);
-  const Size client = ClientOfOuter(outerW, outerH);
-  clientW_.store(client.w);
-  clientH_.store(client.h);
+  outerW_.store(outerW);
+  outerH_.store(outerH);
   scale_.store(scaleFor(DpiOf(hwnd)));
-  if (scale_.load() == 1) {
-    // No SWP_NOZORDER: the window also comes to the top.
-    SetWindowPos(hwnd, HWND_TOP, 0, 0, outerW, outerH, SWP_FRAMECHANGED);
-  } else {
-    resize(0, 0);
-  }
+  resize(0, 0);
   SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_FRAMECHANGED);
 }
 
 int Win32WindowSystem::scaleFor(unsigned dpi) const {
   int factor = std::max(1, static_cast<int>(dpi / kBaseDpi));
-  const int w = clientW_.load(), h = clientH_.load();
+  const auto [w, h] = client();
   MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;
   if (factor > 1 && w > 0 && h > 0 &&
@@ -276,9 +270,16 @@ int Win32WindowSystem::scaleFor(unsigned dpi) const {
 
 void Win32WindowSystem::resize(int left, int top) {
   HWND hwnd = Window(hwnd_);
-  static const auto adjust = User32<AdjustWindowRectExForDpiFn>("AdjustWindowRectExForDpi");
   const int n = scale_.load();
-  RECT outer{0, 0, clientW_.load() * n, clientH_.load() * n};
+  // No SWP_NOZORDER: the window also comes to the top.
+  if (n == 1) {
+    // The game's own outer size, as it asked for it.
+    SetWindowPos(hwnd, HWND_TOP, left, top, outerW_.load(), outerH_.load(), SWP_FRAMECHANGED);
+    return;
+  }
+  static const auto adjust = User32<AdjustWindowRectExForDpiFn>("AdjustWindowRectExForDpi");
+  const Size client = this->client();
+  RECT outer{0, 0, client.w * n, client.h * n};
   const DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
   const DWORD exStyle = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_EXSTYLE));
   if (adjust != nullptr) {

@@ -41,16 +41,19 @@ class Win32WindowSystem final : public WindowSystem {
   // The whole factor the client area is enlarged by at `dpi`, at most what
   // fits the work area of the window's monitor.
   int scaleFor(unsigned dpi) const;
-  void resize(int left, int top);  // the outer size for client_ at scale_
+  // The window at (left, top): the game's outer size at the factor 1, else
+  // the frame around the client area enlarged by the factor.
+  void resize(int left, int top);
+  Size client() const { return ClientOfOuter(outerW_.load(), outerH_.load()); }
   void press(int clientX, int clientY);  // a mouse button on the client area
   bool deviceIsGenerated();
 
   Process& process_;
   Win32KeyState& keys_;
   Files& files_;
-  // The client size the game asked for and the factor it is shown at; the game
+  // The outer size the game asked for and the factor it is shown at; the game
   // thread sets them in placeTopLeft, the window thread reads them.
-  std::atomic<int> clientW_{0}, clientH_{0};
+  std::atomic<int> outerW_{0}, outerH_{0};
   std::atomic<int> scale_{1};
   std::optional<bool> generatedDevice_;  // window thread
   WindowEvents* events_ = nullptr;
