@@ -135,6 +135,15 @@ function(tq_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
 endfunction()
 
+# The game's executable over one backend: the program's main and its command
+# line. What follows the backend goes first to add_executable (WIN32, more
+# sources).
+function(tq_game_executable name backend)
+  add_executable(${name} ${ARGN} ${PROJECT_SOURCE_DIR}/src/main.cpp ${PROJECT_SOURCE_DIR}/src/command_line.cpp)
+  target_link_libraries(${name} PRIVATE tq_game ${backend})
+  target_compile_definitions(${name} PRIVATE TQ_VERSION="${PROJECT_VERSION}")
+endfunction()
+
 # Script mode, for the test: cmake -DSOURCE_ROOT=<src> -P architecture.cmake
 if(CMAKE_SCRIPT_MODE_FILE AND SOURCE_ROOT)
   tq_check_arrows(${SOURCE_ROOT} violations)
