@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/little_endian.h"
 #include "platform/pixels/decode/picture_decoders.h"
 
 namespace tq::platform {
@@ -13,10 +14,6 @@ namespace {
 constexpr std::uint32_t kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitfields = 3;
 constexpr std::size_t kFileHeaderSize = 14;
 
-std::uint32_t Le16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
-std::uint32_t Le32(const std::uint8_t* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
 
 // One colour channel of a 16- or 32-bit pixel, scaled to 8 bits.
 struct Channel {
