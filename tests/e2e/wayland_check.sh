@@ -16,6 +16,10 @@
 #
 # Usage: wayland_check.sh TQ316_SPEED READ_LCD
 set -u
+# Every background job in a process group of its own: the compositors and the
+# games are started through a shell function (as another user), so the job's
+# own process is a subshell, and only its whole group ends them all.
+set -m
 
 if [ $# != 2 ]; then
   echo "usage: wayland_check.sh TQ316_SPEED READ_LCD" >&2
@@ -31,7 +35,7 @@ lcd=("" "" "" "")
 
 cleanup() {
   local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
+  for pid in "${pids[@]}"; do kill -- -"$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
   rm -rf "$work"
 }
 trap cleanup EXIT
