@@ -1,4 +1,5 @@
 // Cards, deck and deal: the level screen, the shuffle, the open cards.
+#include "game/field.h"
 #include "game/program.h"
 #include "game/rules.h"
 #include "game/shuffle.h"
@@ -29,9 +30,9 @@ DealEnd Program::StartDeal() {
   screen.clear();
   screen.locate(2, 1);
   screen.print(kWaitMessage, true);
-  g.PlayerSuits = CharString(232) + CharString(235);
-  g.ComputerSuits = CharString(233) + CharString(234);
-  g.RankLetters = "A23456789TJQK";
+  g.PlayerSuits = CharString(kPlayerSuitCodes[0]) + CharString(kPlayerSuitCodes[1]);
+  g.ComputerSuits = CharString(kComputerSuitCodes[0]) + CharString(kComputerSuitCodes[1]);
+  g.RankLetters = kRankLetters;
   ShuffleDeck(g.PlayerDeck, 1);
   ShuffleDeck(g.ComputerDeck, 0);
   DealOpenCards();
@@ -40,7 +41,7 @@ DealEnd Program::StartDeal() {
   return PlayLoop();
 }
 
-void Program::ShuffleDeck(std::array<double, 26>& deck, double takenMark) {
+void Program::ShuffleDeck(Deck& deck, double takenMark) {
   ShuffleCards(deck, g.TakenFlags, takenMark, [&] { return random.RandomUnit(); });
 }
 
@@ -48,7 +49,7 @@ void Program::DealOpenCards() {
   g.PlayerDrawIndex = -1;
   g.ComputerDrawIndex = -1;
   screen.clear();
-  for (int s = 0; s <= 3; ++s) {
+  for (int s = 0; s < kOpenSlots; ++s) {
     g.PlayerDrawIndex = g.PlayerDrawIndex + 1;
     double playerCard = g.PlayerDeck[static_cast<int>(g.PlayerDrawIndex)];
     OpenSlot& mine = g.PlayerSlots[s];
@@ -61,15 +62,9 @@ void Program::DealOpenCards() {
     theirs.rank = RankText(g, computerCard);
     theirs.suit = SuitText(computerCard, g.ComputerSuits);
 
-    screen.locate(15 + s, 2);
-    screen.print(mine.suit, false);
-    screen.locate(15 + s, 3);
-    screen.print(mine.rank, false);
+    field::ShowCard(screen, field::SlotPlace(Side::Player, s), mine.suit, mine.rank);
     beep(0);
-    screen.locate(10 + s, 0);
-    screen.print(theirs.suit, false);
-    screen.locate(10 + s, 1);
-    screen.print(theirs.rank, false);
+    field::ShowCard(screen, field::SlotPlace(Side::Computer, s), theirs.suit, theirs.rank);
     beep(0);
 
     mine.code = playerCard;

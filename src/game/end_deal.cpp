@@ -1,9 +1,9 @@
 // End of a deal: the score, the result message, the level and score screen, and
 // either the next level or game over.
+#include "game/field.h"
 #include "game/program.h"
 #include "game/rules.h"
 #include "lcd/print_number.h"
-#include "runtime/numeric.h"
 
 namespace tq {
 
@@ -19,7 +19,7 @@ Text Codes(std::initializer_list<int> codes) {
 
 void Program::showResultMessage(int sign) {
   // Printed over the playing field, whose cards stay on the screen.
-  screen.locate(1, 1);
+  field::LocateMessage(screen);
   if (sign == 0) {
     screen.print(Codes({203, 183, 220, 185}), true);  // a draw
     return;
@@ -47,23 +47,8 @@ bool Program::waitForKeyText(bool untilPressed) {
 }
 
 bool Program::EndDeal(DealEnd how) {
-  switch (how) {
-    case DealEnd::ComputerWins:
-      g.DealScore = g.PlayerDrawIndex - 29;
-      showResultMessage(-1);
-      break;
-    case DealEnd::PlayerWins:
-      g.DealScore = 29 - g.ComputerDrawIndex;
-      showResultMessage(1);
-      break;
-    case DealEnd::FinalCount: {
-      double a = TextLength(JoinedRanks(g.ComputerSlots));
-      double b = TextLength(JoinedRanks(g.PlayerSlots));
-      g.DealScore = a - b;
-      showResultMessage(SignOf(g.DealScore));
-      break;
-    }
-  }
+  g.DealScore = DealScore(g, how);
+  showResultMessage(Winner(g, how));
   sleep(1000);
   waitForKeyText(false);
   screen.clear();
@@ -74,7 +59,7 @@ bool Program::EndDeal(DealEnd how) {
   screen.print("SCORE ", false);
   PrintNumber(screen, g.DealScore, true);
   g.TotalScore = g.TotalScore + g.DealScore;
-  if (g.Level < 5 && g.DealScore > 0) {
+  if (NextLevelFollows(g)) {
     sleep(5000);
     return true;
   }

@@ -7,6 +7,10 @@
 
 namespace tq {
 
+// A deck holds every rank in two suits; a side shows four of its cards open.
+inline constexpr int kDeckCards = 26;
+inline constexpr int kOpenSlots = 4;
+
 // A card is rank + suit / 2: 1, 1.5, 2, ... 13, 13.5.
 using CardCode = double;
 
@@ -21,17 +25,22 @@ struct OpenSlot {
 
 enum class Pile { None, Right, Left };
 
+enum class Side { Player, Computer };
+
+using Deck = std::array<double, kDeckCards>;
+using Slots = std::array<OpenSlot, kOpenSlots>;
+
 struct GameState {
   double Level = 0;
   double TotalScore = 0;
   double DealScore = 0;
-  std::array<double, 26> PlayerDeck{};
-  std::array<double, 26> ComputerDeck{};
-  std::array<double, 26> TakenFlags{};
+  Deck PlayerDeck{};
+  Deck ComputerDeck{};
+  std::array<double, kDeckCards> TakenFlags{};
   double PlayerDrawIndex = -1;
   double ComputerDrawIndex = -1;
-  std::array<OpenSlot, 4> PlayerSlots{};
-  std::array<OpenSlot, 4> ComputerSlots{};
+  Slots PlayerSlots{};
+  Slots ComputerSlots{};
   double RightPile = 0;
   double LeftPile = 0;
   Text RankLetters;

@@ -2,17 +2,8 @@
 // the computer's timer.
 #include "game/program.h"
 #include "game/rules.h"
-#include "runtime/numeric.h"
-#include "runtime/text_to_number.h"
 
 namespace tq {
-
-namespace {
-
-// Makes the computer's period count as over at the next test.
-constexpr std::uint32_t kEndPeriodNow = 99999;
-
-}  // namespace
 
 DealEnd Program::PlayLoop() {
   for (;;) {
@@ -25,8 +16,7 @@ DealEnd Program::PlayLoop() {
       } else if (g.KeyLatch != g.SelectedSlot) {
         if (PlayerMove(key)) return DealEnd::PlayerWins;
       }
-      auto [computerSlot, playerSlot] = FindPlayable(g);
-      if (computerSlot == 4 && playerSlot == 4) {
+      if (Stalemate(g)) {
         if (TurnUp()) return DealEnd::FinalCount;
         timer.advanceTimer(kEndPeriodNow);
       }
@@ -42,15 +32,10 @@ DealEnd Program::PlayLoop() {
 }
 
 bool Program::PlayerMove(const Text& key) {
-  g.SelectedSlot = TextToNumber(key) - 1;
-  if (g.SelectedSlot == -1) {
-    g.SelectedSlot = 0;
-  } else if (g.SelectedSlot > 3) {
-    g.SelectedSlot = 3;
-  }
+  g.SelectedSlot = SlotForKey(key);
   g.KeyLatch = g.SelectedSlot;
   const int s = static_cast<int>(g.SelectedSlot);
-  const Pile pile = ChoosePile(g, FloorInt(g.PlayerSlots[s].code));
+  const Pile pile = ChoosePile(g, RankOf(g.PlayerSlots[s].code));
   if (pile == Pile::None) {
     timer.advanceTimer(kEndPeriodNow);  // a wrong key hands the computer its move
     return false;

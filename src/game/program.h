@@ -8,6 +8,7 @@
 
 #include "game/game_observer.h"
 #include "game/game_state.h"
+#include "game/rules.h"
 #include "host/host_window.h"
 #include "image/image_object.h"
 #include "input/beeper.h"
@@ -18,8 +19,6 @@
 #include "runtime/random_source.h"
 
 namespace tq {
-
-enum class DealEnd { ComputerWins, PlayerWins, FinalCount };
 
 // One per process (tests make a fresh one per case). The game thread runs `run`,
 // which never returns: the process ends when the window is closed.
@@ -51,15 +50,13 @@ class Program {
   // door (tools/support/program_internals.h), never the game itself.
   friend class ProgramInternals;
 
-  enum class Side { Player, Computer };
-
   // Start-up and title screen.
   void StartUp();
   void TitleScreen();
 
   // Cards, deck and deal.
   DealEnd StartDeal();
-  void ShuffleDeck(std::array<double, 26>& deck, double takenMark);
+  void ShuffleDeck(Deck& deck, double takenMark);
   void DealOpenCards();
 
   // Play loop, the player and the computer.

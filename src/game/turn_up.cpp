@@ -1,60 +1,48 @@
 // The turn-up of new centre cards with its 3-2-1 countdown (the stalemate test is in rules).
+#include "game/field.h"
 #include "game/program.h"
 #include "game/rules.h"
-#include "lcd/print_number.h"
-#include "runtime/numeric.h"
 
 namespace tq {
 
 bool Program::TurnUp() {
   for (int n = 3; n >= 1; --n) {
-    screen.locate(10, 3);
-    PrintNumber(screen, n, false);
+    field::ShowCountdown(screen, n);
     beep(0);
     for (int i = 0; i < 31; ++i) sleep(20);
   }
+  // The player's next card goes onto the right pile, the computer's onto the left;
+  // a used-up deck closes its pile.
   g.PlayerDrawIndex = g.PlayerDrawIndex + 1;
   g.ComputerDrawIndex = g.ComputerDrawIndex + 1;
-  if (g.PlayerDrawIndex > 25) {
+  if (DeckExhausted(g, Side::Player)) {
     g.RightPile = EmptyMark;
-    screen.locate(18, 0);
-    screen.print(" ", false);
-    screen.locate(18, 1);
-    screen.print(" ", false);
-    g.PlayerDrawIndex = 26;
+    field::ClearCard(screen, field::PilePlace(Pile::Right));
+    g.PlayerDrawIndex = kUsedUpDrawIndex;
   } else {
-    g.RightPile = FloorInt(g.PlayerDeck[static_cast<int>(g.PlayerDrawIndex)]);
+    g.RightPile = RankOf(g.PlayerDeck[static_cast<int>(g.PlayerDrawIndex)]);
   }
-  if (g.ComputerDrawIndex > 25) {
+  if (DeckExhausted(g, Side::Computer)) {
     g.LeftPile = EmptyMark;
-    screen.locate(15, 0);
-    screen.print(" ", false);
-    screen.locate(15, 1);
-    screen.print(" ", false);
-    g.ComputerDrawIndex = 26;
+    field::ClearCard(screen, field::PilePlace(Pile::Left));
+    g.ComputerDrawIndex = kUsedUpDrawIndex;
   } else {
-    g.LeftPile = FloorInt(g.ComputerDeck[static_cast<int>(g.ComputerDrawIndex)]);
+    g.LeftPile = RankOf(g.ComputerDeck[static_cast<int>(g.ComputerDrawIndex)]);
   }
-  screen.locate(11, 3);
-  screen.print(" ", false);
+  field::ClearCountdown(screen);
   // A closed pile's position lies beyond the letters; its letter is never shown.
   const Text rightLetter = RankText(g, g.RightPile);
   const Text leftLetter = RankText(g, g.LeftPile);
-  if (g.ComputerDrawIndex < 26) {
-    screen.locate(15, 0);
-    screen.print(SuitText(g.ComputerDeck[static_cast<int>(g.ComputerDrawIndex)], g.ComputerSuits),
-                 false);
-    screen.locate(15, 1);
-    screen.print(leftLetter, false);
+  if (!DeckExhausted(g, Side::Computer)) {
+    field::ShowCard(screen, field::PilePlace(Pile::Left),
+                    SuitText(g.ComputerDeck[static_cast<int>(g.ComputerDrawIndex)], g.ComputerSuits),
+                    leftLetter);
   }
-  if (g.PlayerDrawIndex < 26) {
-    screen.locate(18, 0);
-    screen.print(SuitText(g.PlayerDeck[static_cast<int>(g.PlayerDrawIndex)], g.PlayerSuits),
-                 false);
-    screen.locate(18, 1);
-    screen.print(rightLetter, false);
+  if (!DeckExhausted(g, Side::Player)) {
+    field::ShowCard(screen, field::PilePlace(Pile::Right),
+                    SuitText(g.PlayerDeck[static_cast<int>(g.PlayerDrawIndex)], g.PlayerSuits), rightLetter);
   }
-  if (g.RightPile + g.LeftPile == 100) return true;
+  if (DecksUsedUp(g)) return true;
   beep(0);
   beep(1);
   g.FreshTurnUp = 1;
