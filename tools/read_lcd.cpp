@@ -3,19 +3,30 @@
 //
 // Usage: read_lcd SCREENSHOT.ppm CLIENT_X CLIENT_Y
 //        read_lcd --find SCREENSHOT.ppm
+//        read_lcd --next-key | --yield-key  < ROWS
 // The screenshot is a binary PPM (P6) of the screen; (CLIENT_X, CLIENT_Y) is
 // where the window's client area starts in it. Rows are printed one per line,
 // characters outside printable ASCII as {code}, unreadable cells as {0}.
 // With --find it prints where the client area starts, "X Y", found by the
 // device picture's lettering, for windows that a compositor placed itself;
 // it exits 1 when the picture is nowhere on the screen.
+// With --next-key it reads four rows as printed above from standard input, and
+// prints "KEY COLUMN": the key (1 to 4) of the player's first card that fits a
+// pile by the game's own rules, and the column of that pile. With --yield-key,
+// while one of the computer's cards fits, the key of the player's first card
+// that fits nowhere (which hands the computer its move) and "-"; otherwise as
+// --next-key. Either exits 1 when there is no such key, and 2 when the rows are
+// not a playing field.
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <iterator>
 #include <iostream>
 #include <string>
 
+#include "game/field.h"
 #include "platform/pixels/decode/picture_decoders.h"
+#include "support/field_keys.h"
 #include "support/headless_game.h"
 
 namespace {
@@ -66,10 +77,36 @@ int FindClient(const tq::platform::PixelSurface& shot) {
   return 1;
 }
 
+// --next-key and --yield-key: the rows from standard input, the key to standard output.
+int ChooseKey(bool yield) {
+  std::array<std::string, 4> rows;
+  for (std::string& row : rows) {
+    if (!std::getline(std::cin, row)) break;
+  }
+  const auto g = tq::test::FieldState(rows);
+  if (!g) {
+    std::cerr << "read_lcd: the rows are not a playing field\n";
+    return 2;
+  }
+  const auto choice = yield ? tq::test::YieldKey(*g) : tq::test::NextKey(*g);
+  if (!choice) return 1;
+  std::cout << choice->key << " ";
+  if (choice->pile == tq::Pile::None) {
+    std::cout << "-\n";
+  } else {
+    std::cout << tq::field::PilePlace(choice->pile).column << "\n";
+  }
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::string(argv[1]) == "--next-key" || std::string(argv[1]) == "--yield-key")) {
+    return ChooseKey(std::string(argv[1]) == "--yield-key");
+  }
   const bool find = argc == 3 && std::string(argv[1]) == "--find";
   if (argc != 4 && !find) {
-    std::cerr << "usage: read_lcd SCREENSHOT.ppm CLIENT_X CLIENT_Y\n       read_lcd --find SCREENSHOT.ppm\n";
+    std::cerr << "usage: read_lcd SCREENSHOT.ppm CLIENT_X CLIENT_Y\n       read_lcd --find SCREENSHOT.ppm\n"
+                 "       read_lcd --next-key | --yield-key  < ROWS\n";
     return 2;
   }
   if (find) {
