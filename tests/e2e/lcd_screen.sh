@@ -69,30 +69,26 @@ rank_of() {
   echo 0
 }
 
-# The pile a rank goes onto, as the game chooses it: 18 (right), 15 (left) or
-# nothing. A neighbour by one step beats the ace-king wrap; the right pile wins ties.
-pile_for() {
-  local r=$1 right=$2 left=$3
-  local dr=$((r > right ? r - right : right - r)) dl=$((r > left ? r - left : left - r))
-  if [ "$dr" = 1 ]; then echo 18
-  elif [ "$dl" = 1 ]; then echo 15
-  elif [ "$dr" = 12 ]; then echo 18
-  elif [ "$dl" = 12 ]; then echo 15
-  fi
+# The key that the game's own rules choose on the field of the last screen read
+# (read_lcd --next-key or --yield-key): sets key (1 to 4) and pile (the column
+# of the pile its card goes onto, or "-"). Returns 1 when there is no such key,
+# 2 when the screen is no playing field.
+choose_key() {
+  local choice
+  choice=$(printf '%s\n' "${lcd[@]}" | "$read_lcd" "$1") || return
+  read -r key pile <<<"$choice"
 }
 
 title_shown() { read_screen && row_is 1 "      {233}Speed{232}" && row_is 0 "" && row_is 2 "" && row_is 3 ""; }
 level_1_shown() { read_screen && row_is 1 "  LEVEL 1" && row_is 2 "  GAME START"; }
 
 # The field as the game shows it between moves: nothing but both piles open,
-# the player's four open cards and the computer's four. Sets right, left,
-# ranks[0..3] (the player's) and cards (the player's cells, for comparison).
+# the player's four open cards and the computer's four. Sets ranks[0..3] (the
+# player's) and cards (the player's cells, for comparison).
 field_read() {
   local s c
   only_the_field_shown || return 1
-  right=$(rank_of "$(cell 1 18)")
-  left=$(rank_of "$(cell 1 15)")
-  [ "$right" != 0 ] && [ "$left" != 0 ] || return 1
+  [ "$(rank_of "$(cell 1 18)")" != 0 ] && [ "$(rank_of "$(cell 1 15)")" != 0 ] || return 1
   [[ "$(cell 0 18)$(cell 0 15)" =~ ^(\{23[2345]\}){2}$ ]] || return 1
   cards=""
   for s in 0 1 2 3; do
@@ -107,30 +103,21 @@ field_read() {
 field_shown() { read_screen && field_read; }
 
 # The same field later in a deal, where emptied slots and closed piles are
-# blank: sets right, left, ranks[0..3] (the player's) and computer[0..3], with
-# 50 for a blank, which is no rank's neighbour, as in the game.
+# blank; at least one pile is open.
 play_field_read() {
   local s
   only_the_field_shown || return 1
-  right=$(rank_or_blank 1 18) && left=$(rank_or_blank 1 15) || return 1
+  card_or_blank 1 18 && card_or_blank 1 15 || return 1
   for s in 0 1 2 3; do
-    ranks[s]=$(rank_or_blank 3 $((15 + s))) && computer[s]=$(rank_or_blank 1 $((10 + s))) || return 1
+    card_or_blank 3 $((15 + s)) && card_or_blank 1 $((10 + s)) || return 1
   done
-  [ "$right" != 50 ] || [ "$left" != 50 ]
+  [ "$(cell 1 18)$(cell 1 15)" != "  " ]
 }
 
-# The rank of the card whose rank shows in the cell at column $2 of row $1
-# (its suit is in the row above), or 50 when both cells are blank.
-rank_or_blank() {
-  local r
-  r=$(rank_of "$(cell "$1" "$2")")
-  if [ "$r" != 0 ]; then
-    echo "$r"
-  elif [ "$(cell $(($1 - 1)) "$2")$(cell "$1" "$2")" = "  " ]; then
-    echo 50
-  else
-    return 1
-  fi
+# The cell at column $2 of row $1 shows a card's rank (its suit is in the row
+# above), or both cells are blank.
+card_or_blank() {
+  [ "$(rank_of "$(cell "$1" "$2")")" != 0 ] || [ "$(cell $(($1 - 1)) "$2")$(cell "$1" "$2")" = "  " ]
 }
 
 # Holds a key long enough for the game's 5 ms polls to see it, also across a
@@ -197,18 +184,18 @@ launch_game() {
 # fits nowhere hands the computer its move instead, which changes the field
 # until one of the player's cards fits.
 play_a_card() {
-  local press=$1 what=$2 end s pile r before
+  local press=$1 what=$2 end s key pile r before rc
   end=$(($(now_ms) + 30000))
   while [ "$(now_ms)" -lt "$end" ]; do
     field_shown || { sleep 0.05; continue; }
-    for s in 0 1 2 3; do
-      pile=$(pile_for "${ranks[s]}" "$right" "$left")
-      [ -n "$pile" ] && break
-    done
-    if [ -z "$pile" ]; then
+    choose_key --next-key
+    rc=$?
+    if [ "$rc" = 1 ]; then
       "$press" 1
       continue
     fi
+    [ "$rc" = 0 ] || { sleep 0.05; continue; }
+    s=$((key - 1))
     r=${ranks[s]}
     before=$cards
     "$press" $((s + 1))
@@ -260,7 +247,7 @@ show_threads() {
 # the player plays a card that fits; when nobody can play, the game turns up new
 # centre cards by itself.
 play_to_game_over() {
-  local end start s fit wrong computer_fits presses=0
+  local end start key pile presses=0
   start=$(now_ms)
   end=$((start + 180000))
   while [ "$(now_ms)" -lt "$end" ]; do
@@ -274,21 +261,11 @@ play_to_game_over() {
     # Keys go only to a screen that shows nothing but the field: one pressed
     # during the message at the end of the deal could still be down when GAME
     # OVER comes up, and would end that screen before it is read.
-    play_field_read || { sleep 0.05; continue; }
-    fit="" wrong="" computer_fits=""
-    for s in 3 2 1 0; do
-      if [ -n "$(pile_for "${ranks[s]}" "$right" "$left")" ]; then fit=$s; else wrong=$s; fi
-      [ -n "$(pile_for "${computer[s]}" "$right" "$left")" ] && computer_fits=1
-    done
-    if [ -n "$computer_fits" ] && [ -n "$wrong" ]; then
-      s=$wrong
-    elif [ -n "$fit" ]; then
-      s=$fit
-    else
+    if ! play_field_read || ! choose_key --yield-key; then
       sleep 0.05
       continue
     fi
-    press $((s + 1))
+    press "$key"
     presses=$((presses + 1))
   done
   fail "no GAME OVER within 180 s"
