@@ -24,7 +24,7 @@ class PlayerBot {
     }
     if (g.KeyLatch != -1) return;  // the last key must be seen up first
     int slot = FindPlayable(g).second;
-    if (slot < 4) game_.hp.setKeyHeld('1' + slot, true);
+    if (slot != kNoSlot) game_.hp.setKeyHeld('1' + slot, true);
   }
 
  private:
