@@ -55,7 +55,8 @@ Text JoinedRanks(const Slots& slots) {
 bool PlayedOut(const Slots& slots) { return TextEquals(JoinedRanks(slots), ""); }
 
 std::uint32_t MovePeriod(const GameState& g) {
-  return static_cast<std::uint32_t>(static_cast<std::int32_t>(kPeriodBeforeLevelOne - kPeriodStepPerLevel * g.Level));
+  const double period = kPeriodBeforeLevelOne - kPeriodStepPerLevel * g.Level;
+  return static_cast<std::uint32_t>(static_cast<std::int32_t>(period));
 }
 
 double DealScore(const GameState& g, DealEnd how) {

@@ -94,7 +94,8 @@ TEST(Decks, ADeckIsUsedUpPastItsLastCardAndTheDealEndsWhenBothPilesClose) {
     double right, left;
     bool usedUp;
   };
-  const Piles piles[] = {{EmptyMark, EmptyMark, true}, {EmptyMark, 13, false}, {1, EmptyMark, false}, {7, 7, false}};
+  const Piles piles[] = {
+      {EmptyMark, EmptyMark, true}, {EmptyMark, 13, false}, {1, EmptyMark, false}, {7, 7, false}};
   for (const Piles& p : piles) {
     GameState g;
     g.RightPile = p.right;

@@ -8,7 +8,8 @@ namespace {
 
 // The four printed rows of a field: the computer's four ranks, the left and
 // right piles' ranks and the player's four, "." for a blank card.
-std::array<std::string, 4> Field(const std::string& computer, char left, char right, const std::string& player) {
+std::array<std::string, 4> Field(const std::string& computer, char left, char right,
+                                 const std::string& player) {
   auto suit = [](char rank, const char* glyph) { return std::string(rank == '.' ? " " : glyph); };
   auto rank = [](char r) { return r == '.' ? ' ' : r; };
   std::array<std::string, 4> rows{std::string(10, ' '), std::string(10, ' '), std::string(15, ' '),
@@ -30,7 +31,8 @@ std::array<std::string, 4> Field(const std::string& computer, char left, char ri
 
 std::string Shown(const std::optional<KeyChoice>& k) {
   if (!k) return "none";
-  return std::to_string(k->key) + (k->pile == Pile::Right ? " right" : k->pile == Pile::Left ? " left" : " -");
+  const char* pile = k->pile == Pile::Right ? " right" : k->pile == Pile::Left ? " left" : " -";
+  return std::to_string(k->key) + pile;
 }
 
 TEST(FieldKeys, TheFirstCardThatFitsOrOneThatHandsTheComputerItsMove) {
