@@ -86,6 +86,11 @@ string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_CHECKSUM SHA256)
+# Reproducible packages: the file times of the last commit (cmake/package_times.cmake).
+set(CPACK_PROJECT_CONFIG_FILE ${pack}/package_config.cmake)
+file(WRITE ${pack}/package_config.cmake
+     "set(TQ_SOURCE_DIR \"${CMAKE_SOURCE_DIR}\")\ninclude(\"${CMAKE_SOURCE_DIR}/cmake/package_times.cmake\")\n")
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/package_touch.cmake)
 
 if(WIN32)
   set(CPACK_GENERATOR ZIP NSIS)

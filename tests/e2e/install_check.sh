@@ -15,7 +15,9 @@
 #     metainfo (appstreamcli may only remark that the id is not a reversed
 #     domain name: the game has none, and the id is the desktop file's name);
 #   - the .deb: its contents are listed, lintian finds no errors or warnings,
-#     and apt can resolve its dependencies (a simulated install).
+#     and apt can resolve its dependencies (a simulated install);
+#   - a second build of the same commit, in another folder, gives the same
+#     .deb, byte for byte.
 set -u
 
 if [ $# != 3 ]; then
@@ -110,3 +112,25 @@ lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || fail "lintia
 apt-get install --simulate --no-install-recommends "$deb" >"$work/apt.log" 2>&1 ||
   fail "apt cannot install the .deb: $(tail -n 5 "$work/apt.log")"
 pass "the .deb: lintian finds no errors or warnings, apt resolves its dependencies"
+
+# --- the same .deb again -------------------------------------------------------------
+# Built afresh in another folder from the same commit, the package is the same,
+# byte for byte: its file times are the last commit's, no path of the build
+# folder is in the executable.
+again=$build-again
+rm -rf "$again"
+cmake -G Ninja -S "$src" -B "$again" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
+  -DCMAKE_INSTALL_BINDIR=games -DTQ_BUILD_TESTS=OFF -DTQ_BUILD_BENCH=OFF >"$work/configure-again.log" 2>&1 ||
+  fail "the second configure failed: $(tail -n 5 "$work/configure-again.log")"
+cmake --build "$again" --target tq316-speed tq_resources tq_packaging_docs >"$work/build-again.log" 2>&1 ||
+  fail "the second build failed: $(tail -n 5 "$work/build-again.log")"
+(cd "$again" && cpack -G DEB >"$work/cpack-again.log" 2>&1) || fail "the second cpack failed: $(tail -n 5 "$work/cpack-again.log")"
+deb_again=$again/$(basename "$deb")
+if ! cmp -s "$deb" "$deb_again"; then
+  mkdir -p "$work/first" "$work/second"
+  dpkg-deb -R "$deb" "$work/first" && dpkg-deb -R "$deb_again" "$work/second"
+  fail "two builds of one commit give different packages: $(diff -rq "$work/first" "$work/second" | head -n 5)" \
+       "$(diff <(dpkg-deb --contents "$deb") <(dpkg-deb --contents "$deb_again") | head -n 5)"
+fi
+rm -rf "$again"
+pass "two builds of one commit, in two folders, give the same .deb ($(sha256sum "$deb" | cut -c1-16)...)"
