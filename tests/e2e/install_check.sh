@@ -48,7 +48,8 @@ fail() {
 # shellcheck source=tests/e2e/lcd_screen.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lcd_screen.sh"
 
-for tool in cmake ninja cpack dpkg-deb lintian desktop-file-validate appstreamcli apt-get Xvfb import; do
+for tool in cmake ninja cpack dpkg-deb lintian desktop-file-validate appstreamcli apt-get Xvfb import \
+  xmllint rsvg-convert compare; do
   command -v "$tool" >/dev/null || fail "missing tool: $tool"
 done
 
@@ -66,10 +67,20 @@ for f in usr/games/tq316-speed usr/share/tq316-speed/TQ316_ini.txt usr/share/tq3
   usr/share/tq316-speed/res/chr/c256.g_ usr/share/tq316-speed/res/sound/beep1.wav \
   usr/share/applications/tq316-speed.desktop usr/share/metainfo/tq316-speed.metainfo.xml \
   usr/share/man/man6/tq316-speed.6.gz usr/share/doc/tq316-speed/copyright \
-  usr/share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/tq316-speed.png; do
+  usr/share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/tq316-speed.png \
+  usr/share/icons/hicolor/scalable/apps/tq316-speed.svg; do
   [ -e "$root/$f" ] || fail "cmake --install did not install /$f"
 done
 pass "cmake --install: the game, its data folder, menu entry, icons, metainfo, manual page and licence"
+
+# The scalable icon is well-formed SVG and, drawn at 64 x 64, is the 64 x 64 PNG, pixel for pixel.
+icons=$root/usr/share/icons/hicolor
+xmllint --noout "$icons/scalable/apps/tq316-speed.svg" >"$work/svg.log" 2>&1 || fail "xmllint: $(cat "$work/svg.log")"
+rsvg-convert -w 64 -h 64 "$icons/scalable/apps/tq316-speed.svg" -o "$work/svg64.png" 2>"$work/svg.log" ||
+  fail "rsvg-convert cannot draw the scalable icon: $(cat "$work/svg.log")"
+differ=$(compare -metric AE "$work/svg64.png" "$icons/64x64/apps/tq316-speed.png" null: 2>&1)
+[ "$differ" = 0 ] || fail "the scalable icon drawn at 64 x 64 differs from the 64 x 64 PNG in $differ pixels"
+pass "the scalable icon: well-formed SVG, drawn at 64 x 64 it is the 64 x 64 PNG"
 
 desktop-file-validate "$root/usr/share/applications/tq316-speed.desktop" >"$work/desktop.log" 2>&1 ||
   fail "desktop-file-validate: $(cat "$work/desktop.log")"
