@@ -47,8 +47,14 @@ constexpr const char* kUsage =
 void Print(const char* text) {
 #ifdef _WIN32
   // A program without a console window prints nowhere unless it borrows the
-  // console of the command prompt that started it.
-  if (GetStdHandle(STD_OUTPUT_HANDLE) == nullptr && AttachConsole(ATTACH_PARENT_PROCESS)) {
+  // console of the command prompt that started it; started from a shortcut or
+  // the Run box there is none, and a message box shows the text instead.
+  const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (out == nullptr || out == INVALID_HANDLE_VALUE) {
+    if (!AttachConsole(ATTACH_PARENT_PROCESS)) {
+      MessageBoxA(nullptr, text, "TQ-316 SPEED", MB_OK | MB_ICONINFORMATION);
+      return;
+    }
     std::freopen("CONOUT$", "w", stdout);
   }
 #endif
