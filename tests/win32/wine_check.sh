@@ -21,6 +21,7 @@
 #     the install folder, and the installed game, started from yet another
 #     working directory, reads the player's settings file in
 #     %APPDATA%\tq316-speed (the large window) and shows its title screen;
+#   - a copy with an empty res\chr says so in a message box, then plays on;
 #   - the uninstaller removes the game and its registry keys;
 #   - Wine builds no menu entries: it runs with winemenubuilder off and in a
 #     home of its own (and a prefix of its own), so the tester's home is left
@@ -369,6 +370,47 @@ after=$(($(now_ms) - shown))
 ((after < 3500)) || fail "LEVEL 1 came $after ms after the title: the click did not end it"
 say "large window: a click on the drawn 1 ended the title screen ($after ms after it showed)"
 close_with_alt_f4 "the game in the large window"
+
+# --- no pictures --------------------------------------------------------------------------
+# A copy of the game whose res\chr is empty says so in a message box (the player
+# of a Windows game sees no stderr); once it is dismissed, the game goes on.
+NOPICS=$WORK/nopics
+mkdir -p "$NOPICS/res/chr"
+cp "$APP/tq316-speed.exe" "$APP/TQ316_ini.txt" "$NOPICS/"
+cp -r "$APP/res/sound" "$NOPICS/res/"
+(cd "$ELSEWHERE" && exec "$WINE" "$NOPICS/tq316-speed.exe") >"$WORK/nopics.log" 2>&1 &
+GAME_PID=$!
+box=""
+deadline=$((SECONDS + 30))
+while ((SECONDS < deadline)); do
+  if "$WINE" "$WORK/window_probe.exe" --dialog >"$WORK/dialog.log" 2>&1; then
+    box=$(sed -n 's/^text=//p' "$WORK/dialog.log" | tr -d '\r')
+    break
+  fi
+  kill -0 "$GAME_PID" 2>/dev/null || fail "the game without pictures ended without a message box"
+  sleep 0.5
+done
+want="TQ-316 SPEED: no game pictures (res\\chr) in $("$WINE" winepath -w "$NOPICS" 2>/dev/null | tr -d '\r' | tail -n 1); start the game in the folder that holds res, or reinstall it"
+[[ -n $box ]] || fail "no message box within 30 s from the game without pictures"
+[[ $box == "$want" ]] || fail "the message box says \"$box\", not \"$want\""
+# Return on the box (the game's window, if it is there already, takes it as any key).
+deadline=$((SECONDS + 30))
+while ((SECONDS < deadline)) && "$WINE" "$WORK/window_probe.exe" --dialog >/dev/null 2>&1; do
+  for w in $(xdotool search --name '^TQ-316 SPEED$' 2>/dev/null); do
+    xdotool windowfocus --sync "$w" 2>/dev/null && xdotool key Return
+  done
+  sleep 0.5
+done
+WID=""
+deadline=$((SECONDS + 30))
+while ((SECONDS < deadline)) && [[ -z $WID ]]; do
+  "$WINE" "$WORK/window_probe.exe" >"$WORK/probe.log" 2>&1 && [[ $(probe class) == PROMPT ]] &&
+    WID=$(xdotool search --name '^TQ-316 SPEED$' 2>/dev/null | head -n 1)
+  sleep 0.2
+done
+[[ -n $WID ]] || fail "the game without pictures showed no window after its message box"
+close_with_alt_f4 "the game without pictures"
+say "without pictures: the message box \"$box\"; then the window, closed with code 0"
 
 # --- the installer ---------------------------------------------------------------------
 say "installing with ${installers[0]##*/} /S"
