@@ -37,6 +37,8 @@ else()
     install(FILES ${CMAKE_BINARY_DIR}/icons/hicolor/${side}x${side}/apps/tq316-speed.png
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${side}x${side}/apps)
   endforeach()
+  install(FILES ${CMAKE_BINARY_DIR}/icons/hicolor/scalable/apps/tq316-speed.svg
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
   set(TQ_METAINFO_URLS "")
   if(TQ_SCREENSHOT_URL)
@@ -72,7 +74,9 @@ else()
   install(FILES ${pack}/changelog.gz ${CMAKE_SOURCE_DIR}/packaging/linux/copyright DESTINATION ${doc_dir})
 endif()
 
-# CPack: `cmake --build <dir> --target package`.
+# CPack: `cmake --build <dir> --target package`. Its settings reach it as they
+# are written here (the installer's texts hold quotes and backslashes).
+set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PACKAGE_NAME tq316-speed)
 set(CPACK_PACKAGE_VENDOR "The TQ-316 SPEED developers")
 set(CPACK_PACKAGE_CONTACT "${TQ_PACKAGE_CONTACT}")
@@ -86,6 +90,11 @@ string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_CHECKSUM SHA256)
+# Reproducible packages: the file times of the last commit (cmake/package_times.cmake).
+set(CPACK_PROJECT_CONFIG_FILE ${pack}/package_config.cmake)
+file(WRITE ${pack}/package_config.cmake
+     "set(TQ_SOURCE_DIR \"${CMAKE_SOURCE_DIR}\")\ninclude(\"${CMAKE_SOURCE_DIR}/cmake/package_times.cmake\")\n")
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/package_touch.cmake)
 
 if(WIN32)
   set(CPACK_GENERATOR ZIP NSIS)
@@ -102,7 +111,22 @@ if(WIN32)
   set(CPACK_NSIS_MUI_ICON "${TQ_WIN32_ICON_DIR}/icon101.ico")
   set(CPACK_NSIS_MUI_UNIICON "${TQ_WIN32_ICON_DIR}/icon101.ico")
   # A 64-bit installer, like the game: it then runs where only 64-bit programs do.
-  set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+  # The finish page says where a player's own settings go: the install folder
+  # needs administrator rights to edit.
+  string(CONCAT finish_text
+    "TQ-316 SPEED is installed: start it from the Start menu.$\\r$\\n$\\r$\\n"
+    "Your own settings: a file TQ316_ini.txt holding two numbers, for example 1,1 "
+    "(the large window, with sound), in %APPDATA%\\tq316-speed. "
+    "The game reads TQ316_ini.txt from the folder it is started in, else from "
+    "%APPDATA%\\tq316-speed, else the installed default (0,1: the small window, with sound).")
+  set(CPACK_NSIS_DEFINES "Target amd64-unicode\n!define MUI_FINISHPAGE_TEXT \"${finish_text}\"")
+  # The uninstaller removes the keys the installer wrote, its maker's key too
+  # (when nothing else is in it).
+  set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "tq316-speed ${PROJECT_VERSION}")
+  set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
+      "DeleteRegKey SHCTX \"Software\\${CPACK_PACKAGE_VENDOR}\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}\"\n"
+      "  DeleteRegKey /ifempty SHCTX \"Software\\${CPACK_PACKAGE_VENDOR}\"")
+  string(REPLACE ";" "" CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "${CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS}")
   # The Start menu entry; its working directory is the install folder.
   set(CPACK_PACKAGE_EXECUTABLES tq316-speed "TQ-316 SPEED")
 else()

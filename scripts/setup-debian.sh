@@ -28,7 +28,7 @@ for flag in "$@"; do
     --tests)
       packages+=(libgtest-dev libbenchmark-dev xvfb xdotool imagemagick libx11-dev
                  g++-mingw-w64-x86-64 wine64 nsis dpkg-dev file lintian desktop-file-utils
-                 appstream python3 weston sway grim x11-xserver-utils) ;;
+                 appstream python3 weston sway grim x11-xserver-utils librsvg2-bin libxml2-utils) ;;
     --sanitizers) packages+=(clang libclang-rt-14-dev) ;;
     --web) packages+=("${web[@]}") ;;
     --web-tests) packages+=("${web[@]}" chromium) ;;
@@ -47,5 +47,38 @@ echo "Installing: ${missing[*]}"
 sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -q
-"${sudo[@]}" apt-get install -y -q "${missing[@]}"
+# Another package manager (unattended upgrades after boot, a software centre)
+# may hold apt's locks: wait for it rather than fail, for a few minutes.
+lock_wait=300
+apt=(apt-get -q -o DPkg::Lock::Timeout=$lock_wait)
+
+# The pid holding one of apt's locks (read from /proc/locks, which needs no
+# rights), or nothing when none is held.
+lock_holder() {
+  local lock dev inode id
+  for lock in /var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock \
+              /var/cache/apt/archives/lock; do
+    read -r dev inode < <(stat -c '%d %i' "$lock" 2>/dev/null) || continue
+    # /proc/locks names a file as MAJOR:MINOR:INODE, the numbers of its device in hex.
+    id=$(printf '%02x:%02x:%d' $(((dev >> 8) & 0xfff)) $(((dev & 0xff) | ((dev >> 12) & 0xfff00))) "$inode")
+    awk -v id="$id" '$6 == id { print $5; exit }' /proc/locks
+  done | head -n 1
+}
+wait_for_locks() {
+  local holder waited=0
+  holder=$(lock_holder)
+  [[ -z $holder ]] && return 0
+  echo "Waiting for another package manager to finish (process $holder holds apt's lock; up to ${lock_wait} s)..."
+  while [[ -n $holder ]] && ((waited < lock_wait)); do
+    sleep 2
+    waited=$((waited + 2))
+    holder=$(lock_holder)
+  done
+  [[ -z $holder ]] && echo "The lock is free after ${waited} s."
+  return 0
+}
+
+wait_for_locks
+"${sudo[@]}" "${apt[@]}" update
+wait_for_locks
+"${sudo[@]}" "${apt[@]}" install -y "${missing[@]}"

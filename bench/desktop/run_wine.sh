@@ -42,7 +42,12 @@ for tool in "$wine" "$wineserver" "$mingw" "$probe"; do
   fi
 done
 
-export WINEPREFIX=$build/wine-prefix WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all
+# Wine keeps its prefix and a home of its own beside the build, and builds no
+# menu entries: the tester's home stays as it was.
+mkdir -p "$build/wine-home"
+export HOME=$build/wine-home XDG_CONFIG_HOME=$build/wine-home/.config \
+  XDG_DATA_HOME=$build/wine-home/.local/share XDG_CACHE_HOME=$build/wine-home/.cache
+export WINEPREFIX=$build/wine-prefix WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" WINEDEBUG=-all
 # Ends the Wine processes of our own prefix only.
 cleanup() { "$wineserver" -k 2>/dev/null || true; }
 trap cleanup EXIT

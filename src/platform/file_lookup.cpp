@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 namespace tq::platform {
@@ -19,7 +20,35 @@ bool Exists(const std::string& path) {
   return std::filesystem::exists(path, ec);
 }
 
+// At least one picture in the folder can be read: a file that opens and is not
+// empty. Anything else (a pipe, a device, a folder) is passed over unopened, so
+// that looking cannot block.
+bool HoldsReadableFile(const std::string& dir) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code fileEc;
+    if (!it->is_regular_file(fileEc) || it->file_size(fileEc) == 0 || fileEc) continue;
+    std::ifstream file(it->path(), std::ios::binary);
+    if (file && file.get() != std::ifstream::traits_type::eof()) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+std::string UserSettingsDir(SettingsHome home, const EnvironmentLookup& env, char separator) {
+  const std::string folder = std::string(1, separator) + "tq316-speed";
+  if (home == SettingsHome::Windows) {
+    const std::optional<std::string> appData = env("APPDATA");
+    return appData && !appData->empty() ? *appData + folder : "";
+  }
+  // The base directory rules ignore a relative XDG_CONFIG_HOME.
+  const std::optional<std::string> config = env("XDG_CONFIG_HOME");
+  if (config && !config->empty() && config->front() == '/') return *config + folder;
+  const std::optional<std::string> userHome = env("HOME");
+  if (userHome && !userHome->empty()) return *userHome + separator + ".config" + folder;
+  return "";
+}
 
 FileLookup::FileLookup(GameFolders folders, char separator)
     : folders_(std::move(folders)), separator_(separator), dataDir_(folders_.workingDir) {
@@ -32,7 +61,8 @@ FileLookup::FileLookup(GameFolders folders, char separator)
       }
     }
   }
-  picturesFound_ = IsDirectory(join(dataDir_, "res\\chr"));
+  resFound_ = IsDirectory(join(dataDir_, "res"));
+  picturesFound_ = resFound_ && HoldsReadableFile(join(dataDir_, "res\\chr"));
 }
 
 std::string FileLookup::join(const std::string& dir, const std::string& programPath) const {
@@ -55,10 +85,12 @@ std::string FileLookup::nativePath(const std::string& programPath) const {
 
 std::string FileLookup::missingPicturesMessage() const {
   std::string looked;
-  std::vector<std::string> dirs{folders_.workingDir.empty() ? std::string("the working directory")
-                                                            : folders_.workingDir};
+  auto named = [](const std::string& dir) { return dir.empty() ? std::string("the working directory") : dir; };
+  // A res folder was found but its pictures are missing or unreadable: only
+  // that folder is to blame.
+  std::vector<std::string> dirs{named(resFound_ ? dataDir_ : folders_.workingDir)};
   for (const std::string& dir : folders_.installDirs) {
-    if (!dir.empty()) dirs.push_back(dir);
+    if (!resFound_ && !dir.empty()) dirs.push_back(dir);
   }
   for (std::size_t i = 0; i < dirs.size(); ++i) {
     if (i > 0) looked += i + 1 == dirs.size() ? " and " : ", ";

@@ -1,6 +1,8 @@
 // Where the game's files are: the working directory, else the folder it was installed with.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,18 @@ struct GameFolders {
   std::vector<std::string> installDirs;  // the folders the game may have been installed with
   std::string userSettingsDir;           // the user's own settings folder; "" where there is none
 };
+
+// Where each system keeps a user's own settings.
+enum class SettingsHome {
+  Xdg,      // $XDG_CONFIG_HOME/tq316-speed (when absolute), else $HOME/.config/tq316-speed
+  Windows,  // %APPDATA%\tq316-speed
+};
+
+// A variable of the environment, or nothing when it is not set.
+using EnvironmentLookup = std::function<std::optional<std::string>(const char* name)>;
+
+// The user's settings folder as `home` keeps it; "" when the environment names none.
+std::string UserSettingsDir(SettingsHome home, const EnvironmentLookup& env, char separator);
 
 // "res\chr\c065.g_" is in a folder; "TQ316_ini.txt" is a file of the top level.
 inline bool IsTopLevel(const std::string& programPath) {
@@ -31,8 +45,9 @@ class FileLookup {
 
   std::string nativePath(const std::string& programPath) const;
 
-  // False when no folder tried has the pictures (res/chr): the game then
-  // starts with an empty window, and the backend says so once.
+  // False when no folder tried has the pictures (res/chr), or the one found
+  // holds none that can be read: the game then starts with an empty window,
+  // and the backend says so once.
   bool picturesFound() const { return picturesFound_; }
   // One line: where the game looked and what to do about it.
   std::string missingPicturesMessage() const;
@@ -44,6 +59,7 @@ class FileLookup {
   char separator_;
   bool useWorkingDir_ = true;  // the working directory has `res`, or nothing has
   std::string dataDir_;        // where res\... is read from
+  bool resFound_ = false;      // dataDir_ has a res folder
   bool picturesFound_ = false;
 };
 

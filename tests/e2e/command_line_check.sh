@@ -69,4 +69,27 @@ rc=$?
 [ "$rc" = 124 ] && pass "SDL_VIDEODRIVER=offscreen, named, is used: the game runs until stopped" ||
   fail "SDL_VIDEODRIVER=offscreen: rc $rc, stderr: $(cat "$work/offscreen.err")"
 
+# A copy of the executable without its pictures (none anywhere, or a res/chr
+# that is empty or holds nothing readable) says so in its one line on stderr
+# and plays on in an empty window (offscreen here, stopped after 2 s).
+for case in "no pictures anywhere:none" "an empty res/chr:empty" "an unreadable res/chr:unreadable"; do
+  name=${case%%:*}
+  kind=${case#*:}
+  dir=$work/pictures-$kind
+  mkdir -p "$dir/bin" "$dir/elsewhere"
+  cp "$game" "$dir/bin/tq316-speed"
+  case $kind in
+    none) looked="the working directory, $dir/bin and $dir/share/tq316-speed" ;;
+    empty) mkdir -p "$dir/bin/res/chr"; looked=$dir/bin ;;
+    unreadable) mkdir -p "$dir/bin/res/chr/c065.g_"; : >"$dir/bin/res/chr/TQ-316.g_"
+                mkfifo "$dir/bin/res/chr/c066.g_"; looked=$dir/bin ;;
+  esac
+  (cd "$dir/elsewhere" && exec env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen \
+    timeout 2 "$dir/bin/tq316-speed" >/dev/null 2>"$dir/err")
+  rc=$?
+  line="TQ-316 SPEED: no game pictures (res/chr) in $looked; start the game in the folder that holds res, or reinstall it"
+  [ "$rc" = 124 ] && [ "$(cat "$dir/err")" = "$line" ] && pass "$name: the one line: $line" ||
+    fail "$name: rc $rc, stderr: $(cat "$dir/err")"
+done
+
 exit $failed

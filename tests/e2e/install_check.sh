@@ -15,7 +15,9 @@
 #     metainfo (appstreamcli may only remark that the id is not a reversed
 #     domain name: the game has none, and the id is the desktop file's name);
 #   - the .deb: its contents are listed, lintian finds no errors or warnings,
-#     and apt can resolve its dependencies (a simulated install).
+#     and apt can resolve its dependencies (a simulated install);
+#   - a second build of the same commit, in another folder, gives the same
+#     .deb, byte for byte.
 set -u
 
 if [ $# != 3 ]; then
@@ -46,7 +48,8 @@ fail() {
 # shellcheck source=tests/e2e/lcd_screen.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lcd_screen.sh"
 
-for tool in cmake ninja cpack dpkg-deb lintian desktop-file-validate appstreamcli apt-get Xvfb import; do
+for tool in cmake ninja cpack dpkg-deb lintian desktop-file-validate appstreamcli apt-get Xvfb import \
+  xmllint rsvg-convert compare; do
   command -v "$tool" >/dev/null || fail "missing tool: $tool"
 done
 
@@ -64,10 +67,20 @@ for f in usr/games/tq316-speed usr/share/tq316-speed/TQ316_ini.txt usr/share/tq3
   usr/share/tq316-speed/res/chr/c256.g_ usr/share/tq316-speed/res/sound/beep1.wav \
   usr/share/applications/tq316-speed.desktop usr/share/metainfo/tq316-speed.metainfo.xml \
   usr/share/man/man6/tq316-speed.6.gz usr/share/doc/tq316-speed/copyright \
-  usr/share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/tq316-speed.png; do
+  usr/share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/tq316-speed.png \
+  usr/share/icons/hicolor/scalable/apps/tq316-speed.svg; do
   [ -e "$root/$f" ] || fail "cmake --install did not install /$f"
 done
 pass "cmake --install: the game, its data folder, menu entry, icons, metainfo, manual page and licence"
+
+# The scalable icon is well-formed SVG and, drawn at 64 x 64, is the 64 x 64 PNG, pixel for pixel.
+icons=$root/usr/share/icons/hicolor
+xmllint --noout "$icons/scalable/apps/tq316-speed.svg" >"$work/svg.log" 2>&1 || fail "xmllint: $(cat "$work/svg.log")"
+rsvg-convert -w 64 -h 64 "$icons/scalable/apps/tq316-speed.svg" -o "$work/svg64.png" 2>"$work/svg.log" ||
+  fail "rsvg-convert cannot draw the scalable icon: $(cat "$work/svg.log")"
+differ=$(compare -metric AE "$work/svg64.png" "$icons/64x64/apps/tq316-speed.png" null: 2>&1)
+[ "$differ" = 0 ] || fail "the scalable icon drawn at 64 x 64 differs from the 64 x 64 PNG in $differ pixels"
+pass "the scalable icon: well-formed SVG, drawn at 64 x 64 it is the 64 x 64 PNG"
 
 desktop-file-validate "$root/usr/share/applications/tq316-speed.desktop" >"$work/desktop.log" 2>&1 ||
   fail "desktop-file-validate: $(cat "$work/desktop.log")"
@@ -107,6 +120,28 @@ dpkg-deb --info "$deb" | sed -n 's/^ \(Depends\|Installed-Size\|Section\):/ \1:/
 dpkg-deb --contents "$deb" | awk '{print $6}' | grep -v '/res/chr/c[0-9]' | grep -v '/$'
 echo "    (and $(dpkg-deb --contents "$deb" | grep -c '/res/chr/c[0-9]') glyph pictures in /usr/share/tq316-speed/res/chr)"
 lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || fail "lintian: $(grep -E '^[EW]:' "$work/lintian.log")"
-apt-get install --simulate --no-install-recommends "$deb" >"$work/apt.log" 2>&1 ||
+apt-get install --simulate -o DPkg::Lock::Timeout=300 --no-install-recommends "$deb" >"$work/apt.log" 2>&1 ||
   fail "apt cannot install the .deb: $(tail -n 5 "$work/apt.log")"
 pass "the .deb: lintian finds no errors or warnings, apt resolves its dependencies"
+
+# --- the same .deb again -------------------------------------------------------------
+# Built afresh in another folder from the same commit, the package is the same,
+# byte for byte: its file times are the last commit's, no path of the build
+# folder is in the executable.
+again=$build-again
+rm -rf "$again"
+cmake -G Ninja -S "$src" -B "$again" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
+  -DCMAKE_INSTALL_BINDIR=games -DTQ_BUILD_TESTS=OFF -DTQ_BUILD_BENCH=OFF >"$work/configure-again.log" 2>&1 ||
+  fail "the second configure failed: $(tail -n 5 "$work/configure-again.log")"
+cmake --build "$again" --target tq316-speed tq_resources tq_packaging_docs >"$work/build-again.log" 2>&1 ||
+  fail "the second build failed: $(tail -n 5 "$work/build-again.log")"
+(cd "$again" && cpack -G DEB >"$work/cpack-again.log" 2>&1) || fail "the second cpack failed: $(tail -n 5 "$work/cpack-again.log")"
+deb_again=$again/$(basename "$deb")
+if ! cmp -s "$deb" "$deb_again"; then
+  mkdir -p "$work/first" "$work/second"
+  dpkg-deb -R "$deb" "$work/first" && dpkg-deb -R "$deb_again" "$work/second"
+  fail "two builds of one commit give different packages: $(diff -rq "$work/first" "$work/second" | head -n 5)" \
+       "$(diff <(dpkg-deb --contents "$deb") <(dpkg-deb --contents "$deb_again") | head -n 5)"
+fi
+rm -rf "$again"
+pass "two builds of one commit, in two folders, give the same .deb ($(sha256sum "$deb" | cut -c1-16)...)"

@@ -88,6 +88,7 @@ TEST_F(GeneratorRun, Icons) {
     const std::string name = std::string("hicolor/") + side + "x" + side + "/apps/tq316-speed.png";
     expectSameAsBuilt(name, iconPath(name));
   }
+  expectSameAsBuilt("hicolor/scalable/apps/tq316-speed.svg", iconPath("hicolor/scalable/apps/tq316-speed.svg"));
 }
 
 }  // namespace

@@ -171,8 +171,12 @@ void Bench(Platform& p, SmokeHost& host) {
 
 int main(int argc, char** argv) {
   const bool bench = argc > 1 && std::strcmp(argv[1], "--bench") == 0;
-  // Laid out like the game's folder, so the backend reads its files from here.
+  // Laid out like the game's folder, a picture in res/chr, so the backend reads
+  // its files from here (an empty res/chr would count as no pictures).
   std::filesystem::create_directories("res/chr");
+  const Bytes square = SquareBmp(0xFF0000);
+  std::ofstream("res/chr/c032.g_", std::ios::binary)
+      .write(reinterpret_cast<const char*>(square.data()), static_cast<std::streamsize>(square.size()));
   Platform& p = ThePlatform();
   SmokeHost host(p);
   p.window.startWindowThread(host, "VODUD UREVAV");

@@ -5,18 +5,28 @@
  * sizing frame and maximise box are gone, its outer rectangle, and where its
  * client area lies on the screen (the screenshot's coordinates). Exit code 0
  * when the window was found, 1 when not.
+ * With --dialog it looks for a message box of that title instead and also
+ * prints its text.
  * Limitations: looks at the first window of that title only.
  * Dependencies: user32 (cross-built with MinGW-w64, run under Wine).
  */
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 
-int main() {
-  HWND hwnd = FindWindowA(nullptr, "TQ-316 SPEED");
+int main(int argc, char** argv) {
+  const bool dialog = argc > 1 && std::strcmp(argv[1], "--dialog") == 0;
+  // A message box is of the dialog class; its text is the static control 0xFFFF.
+  HWND hwnd = FindWindowA(dialog ? "#32770" : nullptr, "TQ-316 SPEED");
   if (!hwnd) {
     std::printf("found=0\n");
     return 1;
+  }
+  if (dialog) {
+    char text[1024] = {};
+    GetDlgItemTextA(hwnd, 0xFFFF, text, sizeof text);
+    std::printf("text=%s\n", text);
   }
   char name[256] = {};
   GetClassNameA(hwnd, name, sizeof name);

@@ -19,7 +19,13 @@
 #   - in the large window, a mouse click on the drawn "1" ends the title screen;
 #   - the installer installs silently, its Start menu entry starts the game in
 #     the install folder, and the installed game, started from yet another
-#     working directory, shows its title screen.
+#     working directory, reads the player's settings file in
+#     %APPDATA%\tq316-speed (the large window) and shows its title screen;
+#   - a copy with an empty res\chr says so in a message box, then plays on;
+#   - the uninstaller removes the game and its registry keys;
+#   - Wine builds no menu entries: it runs with winemenubuilder off and in a
+#     home of its own (and a prefix of its own), so the tester's home is left
+#     as it was.
 # Two glyphs of the unpacked copy are re-encoded first, "S" as GIF and "V" as
 # JPEG, so that the system's picture decoder is checked along with the BMP
 # loader ("S" is on the title screen, "V" on the level screen).
@@ -159,7 +165,14 @@ export DISPLAY=:$(head -n 1 "$WORK/display")
 say "Xvfb on $DISPLAY"
 
 PREFIX=$(mktemp -d)
-export WINEPREFIX=$PREFIX WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all
+# Wine and what it starts write into a home of their own, and build no menu
+# entries (winemenubuilder would put the installer's into ~/.config/menus and
+# ~/.local/share): the tester's home stays as it was.
+WINE_HOME=$WORK/home
+mkdir -p "$WINE_HOME"
+export HOME=$WINE_HOME XDG_CONFIG_HOME=$WINE_HOME/.config XDG_DATA_HOME=$WINE_HOME/.local/share \
+  XDG_CACHE_HOME=$WINE_HOME/.cache
+export WINEPREFIX=$PREFIX WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" WINEDEBUG=-all
 (cd "$ELSEWHERE" && exec "$WINE" "$APP/tq316-speed.exe") >"$WORK/game.log" 2>&1 &
 GAME_PID=$!
 
@@ -358,6 +371,47 @@ after=$(($(now_ms) - shown))
 say "large window: a click on the drawn 1 ended the title screen ($after ms after it showed)"
 close_with_alt_f4 "the game in the large window"
 
+# --- no pictures --------------------------------------------------------------------------
+# A copy of the game whose res\chr is empty says so in a message box (the player
+# of a Windows game sees no stderr); once it is dismissed, the game goes on.
+NOPICS=$WORK/nopics
+mkdir -p "$NOPICS/res/chr"
+cp "$APP/tq316-speed.exe" "$APP/TQ316_ini.txt" "$NOPICS/"
+cp -r "$APP/res/sound" "$NOPICS/res/"
+(cd "$ELSEWHERE" && exec "$WINE" "$NOPICS/tq316-speed.exe") >"$WORK/nopics.log" 2>&1 &
+GAME_PID=$!
+box=""
+deadline=$((SECONDS + 30))
+while ((SECONDS < deadline)); do
+  if "$WINE" "$WORK/window_probe.exe" --dialog >"$WORK/dialog.log" 2>&1; then
+    box=$(sed -n 's/^text=//p' "$WORK/dialog.log" | tr -d '\r')
+    break
+  fi
+  kill -0 "$GAME_PID" 2>/dev/null || fail "the game without pictures ended without a message box"
+  sleep 0.5
+done
+want="TQ-316 SPEED: no game pictures (res\\chr) in $("$WINE" winepath -w "$NOPICS" 2>/dev/null | tr -d '\r' | tail -n 1); start the game in the folder that holds res, or reinstall it"
+[[ -n $box ]] || fail "no message box within 30 s from the game without pictures"
+[[ $box == "$want" ]] || fail "the message box says \"$box\", not \"$want\""
+# Return on the box (the game's window, if it is there already, takes it as any key).
+deadline=$((SECONDS + 30))
+while ((SECONDS < deadline)) && "$WINE" "$WORK/window_probe.exe" --dialog >/dev/null 2>&1; do
+  for w in $(xdotool search --name '^TQ-316 SPEED$' 2>/dev/null); do
+    xdotool windowfocus --sync "$w" 2>/dev/null && xdotool key Return
+  done
+  sleep 0.5
+done
+WID=""
+deadline=$((SECONDS + 30))
+while ((SECONDS < deadline)) && [[ -z $WID ]]; do
+  "$WINE" "$WORK/window_probe.exe" >"$WORK/probe.log" 2>&1 && [[ $(probe class) == PROMPT ]] &&
+    WID=$(xdotool search --name '^TQ-316 SPEED$' 2>/dev/null | head -n 1)
+  sleep 0.2
+done
+[[ -n $WID ]] || fail "the game without pictures showed no window after its message box"
+close_with_alt_f4 "the game without pictures"
+say "without pictures: the message box \"$box\"; then the window, closed with code 0"
+
 # --- the installer ---------------------------------------------------------------------
 say "installing with ${installers[0]##*/} /S"
 "$WINE" "${installers[0]}" /S >"$WORK/install.log" 2>&1 || fail "the installer failed"
@@ -371,9 +425,38 @@ lnk=$(find "$PREFIX/drive_c" -name 'TQ-316 SPEED.lnk' -path '*Start Menu*' | hea
 lnk_dir=$(python3 "$ROOT/tests/win32/shortcut_dirs.py" "$lnk") || fail "cannot read $lnk"
 [[ $lnk_dir == 'C:\Program Files\TQ-316 SPEED' ]] || fail "the Start menu entry starts in \"$lnk_dir\", not the install folder"
 say "installed in C:\Program Files\TQ-316 SPEED; the Start menu entry starts the game there"
+# The player's own settings, in %APPDATA%\tq316-speed, ask for the large window:
+# the installed game, started in a folder without settings, reads them there.
+appdata=$("$WINE" cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r' | tail -n 1)
+[[ $appdata == [A-Za-z]:\\* ]] || fail "Wine names no %APPDATA%: \"$appdata\""
+appdata_unix=$("$WINE" winepath -u "$appdata" 2>/dev/null | tail -n 1)
+[[ -d $appdata_unix ]] || fail "%APPDATA% ($appdata) is no folder: \"$appdata_unix\""
+mkdir -p "$appdata_unix/tq316-speed"
+printf '1,0' >"$appdata_unix/tq316-speed/TQ316_ini.txt"
 start_and_find_window "$INSTALLED/tq316-speed.exe" || fail "the installed game shows no window"
 wait_for_row title title-row 6 1 0 15 || fail "the installed game shows no title screen"
+"$WINE" "$WORK/window_probe.exe" >"$WORK/probe.log" 2>&1 || fail "the probe found no window"
+IFS=, read -r _ _ outer_w _ <<<"$(probe outer)"
+[[ $outer_w == 1290 ]] ||
+  fail "the installed game's window is $(probe outer), not the large one (1290 wide) of %APPDATA%\\tq316-speed\\TQ316_ini.txt"
 close_with_alt_f4 "the installed game"
-say "the installed game, started elsewhere, showed its title screen and closed with code 0"
+say "the installed game, started elsewhere, read $appdata\\tq316-speed\\TQ316_ini.txt (the large window), showed its title screen and closed with code 0"
+
+# --- the uninstaller -----------------------------------------------------------------
+"$WINE" "$INSTALLED/Uninstall.exe" /S >"$WORK/uninstall.log" 2>&1 || fail "the uninstaller failed"
+"$WINESERVER" -w 2>/dev/null || true
+[[ ! -e $INSTALLED/tq316-speed.exe ]] || fail "the uninstaller left tq316-speed.exe"
+for key in 'HKLM\Software\The TQ-316 SPEED developers' \
+           'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\tq316-speed 1.0.0'; do
+  if "$WINE" reg query "$key" >"$WORK/reg-query.log" 2>&1; then
+    fail "the uninstaller left the registry key $key"
+  fi
+done
+say "the uninstaller removed the game and its registry keys"
+
+# --- nothing left in a home --------------------------------------------------------------
+left=$(find "$WINE_HOME" \( -name '*.desktop' -o -name '*.directory' -o -name '*.menu' \) -print | head -n 3)
+[[ -z $left ]] || fail "Wine built menu entries: $left"
+say "no menu entries built; Wine wrote only into its own home and prefix"
 
 echo "PASS: wine_check: zip, installer, window, title screen, level 1 and exit under Wine"

@@ -1,7 +1,8 @@
 // Generator of the program icons from their two drawings (32 x 32 and 16 x 16):
 // icon101.ico and icon102.ico for the Windows game, the desktop's icon theme
 // sizes hicolor/<N>x<N>/apps/tq316-speed.png (16 to 256, each an exact multiple
-// of one drawing), and window_icon.inc, the 16 x 16 caption icon as a table of
+// of one drawing), hicolor/scalable/apps/tq316-speed.svg (the 32 x 32
+// drawing as rectangles), and window_icon.inc, the 16 x 16 caption icon as a table of
 // pixels for the backends that set the window's icon themselves.
 // Usage: resgen_icons <output folder> <32 x 32 art> <16 x 16 art>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "ico_writer.h"
 #include "icon_art.h"
 #include "png_writer.h"
+#include "svg_writer.h"
 
 namespace {
 
@@ -63,6 +65,14 @@ Bytes WindowIconTable(const IconArt& art) {
   return Bytes(text.begin(), text.end());
 }
 
+// The theme's scalable icon: the same drawing, its pixels as rectangles.
+bool writeScalableIcon(const std::string& dir, const IconArt& art) {
+  const std::string folder = dir + "/hicolor/scalable/apps";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  return writeFile(folder + "/tq316-speed.svg", encodeSvg(art));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,5 +105,6 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(folder, ec);
     ok = ok && writeFile(folder + "/tq316-speed.png", encodePngRgba(t.side, t.side, ScaledRgba(t.art, t.side / t.art.width)));
   }
+  ok = ok && writeScalableIcon(dir, big);
   return ok ? 0 : 1;
 }

@@ -8,8 +8,9 @@
  *   unpacked archive) or from the shared data folder of an installed game, and
  *   its settings file from the working directory, the user's settings folder
  *   ($XDG_CONFIG_HOME/tq316-speed, by default ~/.config/tq316-speed) or the
- *   installed default, in that order. When no folder has the pictures, one
- *   line on stderr says where the game looked.
+ *   installed default, in that order. When no folder has the pictures, or the
+ *   one found holds none that can be read, one line on stderr says where the
+ *   game looked.
  * Limitations: names are taken byte for byte, so the file system's names must
  *   match the data files' spelling, case included. Only regular files are read,
  *   checked without blocking before anything is read (platform/posix). The
@@ -40,14 +41,14 @@ GameFolders ProcessGameFolders() {
     folders.installDirs.push_back(dir.string());
     folders.installDirs.push_back((dir / TQ_DATA_DIR_FROM_BIN).lexically_normal().string());
   }
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  const char* home = std::getenv("HOME");
-  // The base directory rules ignore a relative XDG_CONFIG_HOME.
-  if (config != nullptr && config[0] == '/') {
-    folders.userSettingsDir = std::string(config) + "/tq316-speed";
-  } else if (home != nullptr && home[0] != '\0') {
-    folders.userSettingsDir = std::string(home) + "/.config/tq316-speed";
-  }
+  folders.userSettingsDir = UserSettingsDir(
+      SettingsHome::Xdg,
+      [](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        if (value == nullptr) return std::nullopt;
+        return std::string(value);
+      },
+      '/');
   return folders;
 }
 

@@ -6,12 +6,13 @@
  *   directory while it holds the game's `res` folder; started anywhere else
  *   (from the Start menu's search, by a double click inside the archive), the
  *   game takes its files from the folder of its .exe, and its settings file
- *   from the working directory if it has one, else from beside the .exe. When
- *   neither folder has the pictures, one line on stderr (or, with no console,
- *   a message box) says where the game looked. Only disk files are read: a
- *   name that opens as anything else (a pipe, a console or another character
- *   device) is closed unread and treated like a missing file; directories do
- *   not open at all.
+ *   from the working directory if it has one, else from the player's own
+ *   %APPDATA%\tq316-speed, else the installed default beside the .exe. When
+ *   neither folder has the pictures, or the one found holds none that can be
+ *   read, one line on stderr and a message box say where the game looked.
+ *   Only disk files are read: a name that opens as anything else (a pipe, a
+ *   console or another character device) is closed unread and treated like a
+ *   missing file; directories do not open at all.
  * Limitations: readFile reads the file whole into memory; files of 4 GiB or
  *   more, and any above the caller's limit, are refused like unreadable ones.
  *   A file that another process holds open without sharing cannot be opened.
@@ -71,16 +72,30 @@ const FileLookup& Win32Files::lookup() {
       const std::size_t slash = dir.find_last_of("\\/");
       if (slash != std::string::npos) folders.installDirs.push_back(dir.substr(0, slash));
     }
+    // An installed game's folder needs administrator rights to edit: a
+    // player's own settings live in %APPDATA%\tq316-speed.
+    folders.userSettingsDir = UserSettingsDir(
+        SettingsHome::Windows,
+        [](const char* name) -> std::optional<std::string> {
+          char value[MAX_PATH];
+          const DWORD length = GetEnvironmentVariableA(name, value, MAX_PATH);
+          if (length == 0 || length >= MAX_PATH) return std::nullopt;
+          return std::string(value, length);
+        },
+        '\\');
     lookup_.emplace(std::move(folders), '\\');
     if (!lookup_->picturesFound()) {
       const std::string message = lookup_->missingPicturesMessage();
-      // Started from Explorer or the Start menu the game has no console, and
-      // a line on stderr would go nowhere: then it says so in a message box.
-      if (GetStdHandle(STD_ERROR_HANDLE) != nullptr) {
+      // The line goes to stderr for whoever reads it, but a Windows player
+      // started the game from Explorer or the Start menu and sees no stderr
+      // (or one that an inherited handle sends to a file): the message box is
+      // what they see.
+      const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+      if (err != nullptr && err != INVALID_HANDLE_VALUE) {
         std::fprintf(stderr, "%s\n", message.c_str());
-      } else {
-        MessageBoxA(nullptr, message.c_str(), "TQ-316 SPEED", MB_OK | MB_ICONWARNING);
+        std::fflush(stderr);
       }
+      MessageBoxA(nullptr, message.c_str(), "TQ-316 SPEED", MB_OK | MB_ICONWARNING);
     }
   });
   return *lookup_;
