@@ -96,11 +96,17 @@ def piles_down(rows):
     return rows[1][15] != 32 and rows[1][18] != 32 and rows[3][11] == 32
 
 
-def fitting_slot(rows):
-    """The first of the player's slots whose card fits a centre pile, or None."""
+def settled(rows):
+    """Every open slot of both sides shows a card: no move is half drawn (early in a deal)."""
+    return all(rows[1][c] != 32 for c in range(10, 14)) and all(rows[3][c] != 32 for c in range(15, 19))
+
+
+def fitting_slot(rows, order=range(4), rank_cell=(3, 15)):
+    """The first of the player's slots (in `order`) whose card fits a centre pile, or None;
+    rank_cell=(1, 10) asks the same of the computer's slots."""
     piles = [RANKS.find(chr(rows[1][c])) + 1 for c in (15, 18)]
-    for s in range(4):
-        r = RANKS.find(chr(rows[3][15 + s])) + 1
+    for s in order:
+        r = RANKS.find(chr(rows[rank_cell[0]][rank_cell[1] + s])) + 1
         if r and any(p and abs(r - p) in (1, 12) for p in piles):
             return s
     return None
@@ -119,6 +125,9 @@ def run(check, browser, url, server, replay, game_dir, seed):
     page.wait_for("document.getElementById('start').textContent.startsWith('Press') && 1", 20,
                   'the phone page asks for a tap')
     check_layout(check, page)
+    page.evaluate("""(() => { window.tqShortSleeps = 0; const later = window.setTimeout;
+                     window.setTimeout = function(f, ms) { if (ms === 5) ++window.tqShortSleeps;
+                                                           return later.apply(window, arguments); }; })()""")
 
     # A tap on the start overlay starts; the title's text is in the accessibility tree.
     page.tap(*page.centre('#start'), hold=0.04)
@@ -151,6 +160,11 @@ def run(check, browser, url, server, replay, game_dir, seed):
     tapped = played = 0
     buttons = page.evaluate("Array.from(document.querySelectorAll('#buttons button')).map(b => {"
                             " const r = b.getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })")
+    # The game ignores a key at its first poll of a run's first deal (until a
+    # poll has found no key held), so the taps wait until the play loop has
+    # polled once: its 5 ms sleeps are the only ones of that length.
+    polls = page.evaluate('window.tqShortSleeps')
+    page.wait_for('window.tqShortSleeps >= %d' % (polls + 2), 10, 'the play loop\'s polls')
     while tapped < 4:
         slot = fitting_slot(rows)
         if slot is None:
@@ -164,8 +178,10 @@ def run(check, browser, url, server, replay, game_dir, seed):
         if deal_cells(rows) != before:
             played += 1
             # The slot goes blank, the beep sounds, then the next card shows.
-            check.wait_rows(page, lambda r: r[3][15 + slot] != 32, 2, 'the next card in slot %d' % (slot + 1))
+            check.wait_rows(page, settled, 2, 'the next card in slot %d' % (slot + 1))
             rows = check.rows(page)
+        else:
+            print(f'phone: a tap on button {slot + 1} did not play; the LCD read {rows}', flush=True)
     print(f'phone: {played} of {tapped} taps of 40 ms on fitting cards played', flush=True)
     if tapped < 2 or played != tapped:
         check.fail(f'40 ms taps on fitting cards: {played} of {tapped} played')
@@ -174,10 +190,12 @@ def run(check, browser, url, server, replay, game_dir, seed):
     # still (unpaused, the computer would play again within its 4.5 s
     # period); shown again, the game goes on.
     theirs = [rows[r][c] for r in (0, 1) for c in range(10, 14)]
-    if not check.wait_rows(page, lambda r: [r[i][c] for i in (0, 1) for c in range(10, 14)] != theirs, 20,
-                           'the computer\'s first move'):
+    if not check.wait_rows(page, lambda r: settled(r) and [r[i][c] for i in (0, 1) for c in range(10, 14)] != theirs,
+                           20, 'the computer\'s first move'):
         return
     rows = check.rows(page)
+    if fitting_slot(rows, rank_cell=(1, 10)) is None and fitting_slot(rows) is not None:
+        check.fail(f'deal {seed}: the computer has no card to play when the page is hidden; pick another deal')
     set_minimized(browser, page, True)
     page.wait_for("document.visibilityState === 'hidden'", 5, 'the page hidden')
     hidden_at = time.monotonic()
@@ -187,7 +205,7 @@ def run(check, browser, url, server, replay, game_dir, seed):
     page.wait_for("document.visibilityState === 'visible'", 5, 'the page shown')
     if not still:
         check.fail('the screen changed while the page was hidden for 10 s')
-    if check.wait_rows(page, lambda r: r != rows, 30, 'the game going on after the page is shown'):
+    if check.wait_rows(page, lambda r: r != rows, 15, 'the game going on after the page is shown'):
         print(f'phone: hidden 10 s, the screen moved on {time.monotonic() - hidden_at - 10:.1f} s after showing',
               flush=True)
 
