@@ -84,8 +84,11 @@ mergeInto(LibraryManager.library, {
 
   tq_web_wait_event__deps: ['$TQ'],
   tq_web_wait_event: function() {
-    if (TQ.queue.length > 0) return;
-    Asyncify.handleSleep(function(wakeUp) { TQ.wake = wakeUp; });
+    // Always through handleSleep: Asyncify calls this again when it resumes.
+    Asyncify.handleSleep(function(wakeUp) {
+      if (TQ.queue.length > 0) wakeUp();
+      else TQ.wake = wakeUp;
+    });
   },
 
   tq_web_put__deps: ['$TQ'],
