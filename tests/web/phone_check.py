@@ -186,15 +186,12 @@ def run(check, browser, url, server, replay, game_dir, seed):
     if tapped < 2 or played != tapped:
         check.fail(f'40 ms taps on fitting cards: {played} of {tapped} played')
 
-    # Hidden for 10 s, right after a move of the computer: the screen stands
-    # still (unpaused, the computer would play again within its 4.5 s
-    # period); shown again, the game goes on.
-    theirs = [rows[r][c] for r in (0, 1) for c in range(10, 14)]
-    if not check.wait_rows(page, lambda r: settled(r) and [r[i][c] for i in (0, 1) for c in range(10, 14)] != theirs,
-                           20, 'the computer\'s first move'):
-        return
+    # Hidden for 10 s, a few seconds into the computer's first two periods
+    # (9 s): the screen stands still, where unpaused the computer would have
+    # played (even with the hidden page's timers at 1 Hz); shown again, the
+    # game goes on.
     rows = check.rows(page)
-    if fitting_slot(rows, rank_cell=(1, 10)) is None and fitting_slot(rows) is not None:
+    if fitting_slot(rows, rank_cell=(1, 10)) is None:
         check.fail(f'deal {seed}: the computer has no card to play when the page is hidden; pick another deal')
     set_minimized(browser, page, True)
     page.wait_for("document.visibilityState === 'hidden'", 5, 'the page hidden')
