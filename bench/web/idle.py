@@ -2,7 +2,8 @@
 """The page's idle cost on a phone: wake-ups of the renderer's main thread per
 second and its CPU time, on an idle page, the game's title and a deal, from a
 Chromium trace (the toplevel tasks of CrRendererMain) in headless Chromium
-emulating a 390 x 844 phone. Prints a Markdown table.
+emulating a 390 x 844 phone; and the deal again with the page hidden.
+Prints a Markdown table.
 
 Usage: idle.py PAGE_DIR [SECONDS]   (PAGE_DIR: build-web/page/page)
 """
@@ -15,15 +16,16 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tests', 'web'))
 import cdp  # noqa: E402
+import phone_check  # noqa: E402
 
 
 def trace(browser, seconds):
-    """Tasks of each renderer main thread over `seconds`: {pid: (count, cpu_us, wall_us)}."""
+    """Tasks of each renderer main thread over `seconds`: {pid: (count, cpu_us, wall_us)}.
+    The page's other protocol events that arrive meanwhile are dropped."""
     events, done = [], threading.Event()
     browser.send('Tracing.start', {'transferMode': 'ReportEvents', 'traceConfig': {
         'includedCategories': ['toplevel', '__metadata'], 'excludedCategories': ['*']}})
     time.sleep(seconds)
-    pending = []
 
     def collect():
         while not done.is_set():
@@ -35,8 +37,6 @@ def trace(browser, seconds):
                 events.extend(message['params']['value'])
             elif message.get('method') == 'Tracing.tracingComplete':
                 done.set()
-            else:
-                pending.append(message)
     reader = threading.Thread(target=collect)
     reader.start()
     browser.send('Tracing.end')
@@ -80,6 +80,10 @@ def main(page_dir, seconds=4.0):
                       " '') || performance.now() > 25000", 30)
         time.sleep(3)  # past the deal's beeps and the turn-up's countdown
         table.append(('a deal, no key (5 ms polls)',) + measure(browser, seconds))
+        phone_check.set_minimized(browser, page, True)
+        page.wait_for("document.visibilityState === 'hidden'", 5)
+        table.append(('the same deal, page hidden (paused)',) + measure(browser, seconds))
+        phone_check.set_minimized(browser, page, False)
     finally:
         browser.close()
         server.terminate()
