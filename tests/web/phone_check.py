@@ -57,6 +57,8 @@ def check_layout(check, page):
         codes = [b[0] for b in sorted(m['buttons'], key=lambda b: b[1])]
         if codes != ['Digit1', 'Digit2', 'Digit3', 'Digit4']:
             check.fail(f'{where}: the buttons left to right are {codes}')
+        if m['parts']['buttons'][1] < m['parts']['device'][3]:
+            check.fail(f'{where}: the buttons are not under the LCD')
         small = [b for b in m['buttons'] if min(b[2], b[3]) < MIN_BUTTON]
         if small:
             check.fail(f'{where}: buttons smaller than {MIN_BUTTON} css px: {small}')
@@ -227,7 +229,11 @@ def run(check, browser, url, server, replay, game_dir, seed):
     server.wait()
     page.evaluate('window.tqOld = 1')
     page.send('Page.reload', {'ignoreCache': False})
-    page.wait_for("!window.tqOld && document.getElementById('start').textContent.startsWith('Press') && 1", 20,
-                  'the reload without a server asks for a tap')
+    try:
+        page.wait_for("!window.tqOld && document.getElementById('start') &&"
+                      " document.getElementById('start').textContent.startsWith('Press') && 1", 20)
+    except TimeoutError:
+        return check.fail('with the server stopped, a reload does not show the page: ' +
+                          repr(page.evaluate('document.body && document.body.innerText.slice(0, 80)')))
     page.tap(*page.centre('#start'))
     check.wait_rows(page, title_shown, 20, 'the title offline')
