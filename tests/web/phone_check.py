@@ -167,23 +167,30 @@ def run(check, browser, url, server, replay, game_dir, seed):
     # polled once: its 5 ms sleeps are the only ones of that length.
     polls = page.evaluate('window.tqShortSleeps')
     page.wait_for('window.tqShortSleeps >= %d' % (polls + 2), 10, 'the play loop\'s polls')
-    while tapped < 4:
+    attempts = 0
+    while tapped < 4 and attempts < 8:
+        attempts += 1
         slot = fitting_slot(rows)
         if slot is None:
             break
-        before = deal_cells(rows)
+        # Only the player's own move changes the player's slot.
+        mine = lambda r: (r[2][15 + slot], r[3][15 + slot])  # noqa: E731
+        before, theirs = mine(rows), deal_cells(rows)[:18]
         page.tap(*buttons[slot], hold=0.04)
-        tapped += 1
-        deadline = time.monotonic() + 2
-        while time.monotonic() < deadline and deal_cells(rows) == before:
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline and mine(rows) == before:
             rows = check.rows(page)
-        if deal_cells(rows) != before:
+        if mine(rows) != before:
+            tapped += 1
             played += 1
             # The slot goes blank, the beep sounds, then the next card shows.
-            check.wait_rows(page, settled, 2, 'the next card in slot %d' % (slot + 1))
+            check.wait_rows(page, settled, 5, 'the next card in slot %d' % (slot + 1))
             rows = check.rows(page)
-        else:
+        elif deal_cells(rows)[:18] == theirs:
+            tapped += 1
             print(f'phone: a tap on button {slot + 1} did not play; the LCD read {rows}', flush=True)
+        # else the computer played meanwhile (a slow machine) and the card may
+        # no longer fit: that tap does not count, the next one is chosen anew.
     print(f'phone: {played} of {tapped} taps of 40 ms on fitting cards played', flush=True)
     if tapped < 2 or played != tapped:
         check.fail(f'40 ms taps on fitting cards: {played} of {tapped} played')
