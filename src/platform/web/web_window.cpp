@@ -116,4 +116,11 @@ void WebWindowSystem::deliverPending() {
   }
 }
 
+void WebWindowSystem::waitWhileHidden() {
+  while (time_.hidden() && events_ != nullptr) {
+    tq_web_wait_event();
+    deliverPending();
+  }
+}
+
 }  // namespace tq::platform
