@@ -25,7 +25,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/web/web_js.h"
 
 namespace tq::platform {
 
@@ -47,13 +46,10 @@ void WebClock::sleep(std::uint32_t ms) {
   emscripten_sleep(ms);
   window_.deliverPending();
   for (;;) {
-    if (time_.hidden()) {
-      tq_web_wait_event();
-    } else {
-      const double left = end - now();
-      if (left < kTimerSlackMs) return;
-      emscripten_sleep(static_cast<unsigned>(std::ceil(left)));
-    }
+    window_.waitWhileHidden();
+    const double left = end - now();
+    if (left < kTimerSlackMs) return;
+    emscripten_sleep(static_cast<unsigned>(std::ceil(left)));
     window_.deliverPending();
   }
 }

@@ -1,5 +1,6 @@
 // The millisecond clock of the browser backend, standing still while the page is hidden.
-// Limitations: a sleep lasts at least the time asked, of the game's time.
+// Limitations: a sleep lasts the time asked of the game's time (less a browser
+// timer's early firing, under a millisecond), however long the page is hidden.
 // Depends on: emscripten (Asyncify).
 #pragma once
 

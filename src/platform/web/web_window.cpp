@@ -8,10 +8,12 @@
  *   is shown again or the canvas changed size, focus, keys, leaving the page),
  *   and after every pause of the game deliverPending hands them to the host.
  *   present draws at once; blitToWindow converts to RGBA and puts the rectangle
- *   on the canvas. Hiding the page and showing it again reach the paused clock
- *   with the page time they happened at; hiding releases every key, and the
- *   page's optional paused hook hears of both. The title is the page's, the small icon its favicon; leaving
- *   the page closes the window, and the process then ends.
+ *   on the canvas. What each event does to the keys and the clock is
+ *   PageEvents' (hiding the page stops the clock and releases every key); the
+ *   page's optional paused hook hears of each pause and resumption, and while
+ *   the page is hidden waitWhileHidden holds the game's stack with no timer.
+ *   The title is the page's, the small icon its favicon; leaving the page
+ *   closes the window, and the process then ends.
  * Limitations: the page decides the canvas's size on the screen (whole-number
  *   scaling); the screen size is a fixed 1920 x 1080; a frame cannot be fixed
  *   or a page placed, so those only reach the page as notes.
@@ -113,6 +115,13 @@ void WebWindowSystem::deliverPending() {
       }
     }
     if (n < 32) return;
+  }
+}
+
+void WebWindowSystem::waitWhileHidden() {
+  while (time_.hidden() && events_ != nullptr) {
+    tq_web_wait_event();
+    deliverPending();
   }
 }
 

@@ -17,7 +17,7 @@ namespace tq::platform {
 class WebWindowSystem final : public WindowSystem {
  public:
   WebWindowSystem(WebKeyState& keys, PausedClock& time, Process& process)
-      : pageEvents_(keys, time), process_(process) {}
+      : time_(time), pageEvents_(keys, time), process_(process) {}
 
   void startWindowThread(WindowEvents& events, const char* title) override;
   Size screenSize() override { return kScreen; }
@@ -32,12 +32,16 @@ class WebWindowSystem final : public WindowSystem {
   // to the clock): after every pause of the game (a sleep, a sound), when the
   // browser has had its turn.
   void deliverPending();
+  // While the page is hidden: waits, with no timer, for the page's events and
+  // delivers them, until the page shows again (or is left).
+  void waitWhileHidden();
 
   // The page scales the canvas to fit, so the screen is a fixed desktop one,
   // room enough for either window of the game.
   static constexpr Size kScreen{1920, 1080};
 
  private:
+  const PausedClock& time_;
   web::PageEvents pageEvents_;
   Process& process_;
   WindowEvents* events_ = nullptr;
