@@ -3,6 +3,7 @@
 // where it is), and icon-maskable.png, 512 x 512 on an opaque background with the
 // drawing's visible part inside the middle circle that every mask keeps (80 % of the side).
 // Usage: resgen_web_icons <output folder> <32 x 32 art>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
