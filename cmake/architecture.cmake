@@ -11,12 +11,13 @@
 #   platform/pixels, platform/posix (shared by backends) -> the layer
 #   every backend (headless, sdl, win32, web) -> the layer, platform/pixels, platform/posix
 #   the executable's entry (src/*.cpp) -> game, the layer
+#   the browser game's own entry (platform/web/entry) -> game, the layer, platform/web
 # Each folder is one static library, and a library links the libraries of the
 # folders its files include; the check below holds the code to both.
 
 cmake_minimum_required(VERSION 3.25)  # in script mode too (IN_LIST)
 set(TQ_FOLDERS game lcd input image host runtime platform/pixels platform/posix platform/headless
-               platform/sdl platform/win32 platform/web platform main)
+               platform/sdl platform/win32 platform/web/entry platform/web platform main)
 set(TQ_ARROWS_game lcd input image host runtime platform)
 set(TQ_ARROWS_lcd image runtime)
 set(TQ_ARROWS_image host runtime platform)
@@ -30,6 +31,7 @@ foreach(backend headless sdl win32 web)
   set(TQ_ARROWS_platform/${backend} platform platform/pixels platform/posix)
 endforeach()
 set(TQ_ARROWS_main game platform)
+set(TQ_ARROWS_platform/web/entry game platform platform/web)
 
 # The folder a path under src/ belongs to ("platform/pixels/decode/x.h" ->
 # platform/pixels, "runtime/text.h" -> runtime, "main.cpp" -> main).
@@ -137,9 +139,13 @@ endfunction()
 
 # The game's executable over one backend: the program's main and its command
 # line. What follows the backend goes first to add_executable (WIN32, more
-# sources).
+# sources); MAIN <file> puts another entry in the place of src/main.cpp.
 function(tq_game_executable name backend)
-  add_executable(${name} ${ARGN} ${PROJECT_SOURCE_DIR}/src/main.cpp ${PROJECT_SOURCE_DIR}/src/command_line.cpp)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "MAIN" "")
+  if(NOT arg_MAIN)
+    set(arg_MAIN ${PROJECT_SOURCE_DIR}/src/main.cpp)
+  endif()
+  add_executable(${name} ${arg_UNPARSED_ARGUMENTS} ${arg_MAIN} ${PROJECT_SOURCE_DIR}/src/command_line.cpp)
   target_link_libraries(${name} PRIVATE tq_game ${backend})
   target_compile_definitions(${name} PRIVATE TQ_VERSION="${PROJECT_VERSION}")
 endfunction()

@@ -5,7 +5,9 @@ set(cases
   "lcd/lcd_screen.cpp|input/keyboard.h|lcd must not include input/keyboard.h"
   "platform/sdl/sdl_clock.cpp|runtime/text.h|platform/sdl must not include runtime/text.h"
   "runtime/text.cpp|game/program.h|runtime must not include game/program.h"
-  "platform/platform.h|platform/sdl/sdl_keys.h|platform must not include platform/sdl/sdl_keys.h")
+  "platform/platform.h|platform/sdl/sdl_keys.h|platform must not include platform/sdl/sdl_keys.h"
+  # The browser game's entry may use the game; the backend beside it may not.
+  "platform/web/web_clock.cpp|game/program.h|platform/web must not include game/program.h")
 foreach(case ${cases})
   string(REPLACE "|" ";" parts "${case}")
   list(GET parts 0 file)

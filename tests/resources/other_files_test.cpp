@@ -1,4 +1,4 @@
-// The icons, the device picture and the settings file: formats and sizes the platforms expect.
+// The icons (desktop and web page), the device picture and the settings file: formats and sizes the platforms expect.
 #include <gtest/gtest.h>
 
 #include <zlib.h>
@@ -161,6 +161,52 @@ TEST(DesktopIcons, WindowIconTableIsTheSmallDrawing) {
     values.push_back(static_cast<std::uint32_t>(std::stoul(text.substr(at + 2, 8), nullptr, 16)));
   }
   EXPECT_EQ(values, small->pixels);
+}
+
+std::string WebIcon(const std::string& name) { return iconPath("web/" + name); }
+
+// The web page's app icons: 192 and 512 are the 32 x 32 drawing enlarged.
+TEST(WebIcons, AnyPurposeSizesAreTheDrawingEnlarged) {
+  std::string why;
+  const auto big = ReadRgbaPng(ThemeIcon(32), why);
+  ASSERT_TRUE(big) << why;
+  for (int side : {192, 512}) {
+    SCOPED_TRACE(side);
+    const auto icon = ReadRgbaPng(WebIcon("icon-" + std::to_string(side) + ".png"), why);
+    ASSERT_TRUE(icon) << why;
+    ASSERT_EQ(icon->width, std::uint32_t(side));
+    ASSERT_EQ(icon->height, std::uint32_t(side));
+    const std::uint32_t f = side / 32;
+    int wrong = 0;
+    for (std::uint32_t y = 0; y < icon->height; ++y)
+      for (std::uint32_t x = 0; x < icon->width; ++x) wrong += icon->at(x, y) != big->at(x / f, y / f);
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
+// The maskable icon is opaque, and all of the drawing lies inside the middle
+// circle (80 % of the side) that every mask shape keeps.
+TEST(WebIcons, MaskableIsOpaqueWithTheDrawingInsideTheSafeCircle) {
+  std::string why;
+  const auto icon = ReadRgbaPng(WebIcon("icon-maskable.png"), why);
+  ASSERT_TRUE(icon) << why;
+  ASSERT_EQ(icon->width, 512u);
+  ASSERT_EQ(icon->height, 512u);
+  const std::uint32_t background = icon->at(0, 0);
+  int see_through = 0, outside = 0, drawn = 0;
+  for (std::uint32_t y = 0; y < 512; ++y) {
+    for (std::uint32_t x = 0; x < 512; ++x) {
+      const std::uint32_t p = icon->at(x, y);
+      see_through += p >> 24 != 255;
+      if (p == background) continue;
+      ++drawn;
+      const double dx = x + 0.5 - 256, dy = y + 0.5 - 256;
+      outside += dx * dx + dy * dy > 0.4 * 512 * 0.4 * 512;
+    }
+  }
+  EXPECT_EQ(see_through, 0);
+  EXPECT_EQ(outside, 0);
+  EXPECT_GT(drawn, 512 * 512 / 8) << "the drawing fills a fair part of the icon";
 }
 
 TEST(DeviceSkin, CoversTheLargeWindowsClientArea) {

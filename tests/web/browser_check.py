@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The game's page in headless Chromium, end to end.
 
-- The served page: the start overlay, a key starts the program with sound; the
+- The served page: the rules open at the first visit, the start overlay, a key
+  closes them and starts the program with sound; the
   title on the canvas equals the native screenshot tool's title pixel for
   pixel; the title's two beeps play; a key shows LEVEL 1 / GAME START; a deal
   appears; leaving the page ends the program and the page says so.
@@ -13,7 +14,11 @@ Screens are read from the canvas with read_lcd (the tests' screen reader).
 Real time runs in the browser, so only stable screens are checked, each within
 a generous timeout; exact timing is the wasm replay check's.
 
-Usage: browser_check.py PAGE_DIR SINGLE_HTML READ_LCD TITLE_PNG TITLE_LARGE_PNG
+- The page as a phone game (phone_check.py): the layout at phone sizes, 40 ms
+  taps, ?deal=N against the replay tool, a hidden page, the accessibility
+  tree, installability and a reload with the server stopped.
+
+Usage: browser_check.py PAGE_DIR SINGLE_HTML READ_LCD TITLE_PNG TITLE_LARGE_PNG REPLAY GAME_DIR
 """
 import os
 import re
@@ -25,9 +30,12 @@ import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
+import phone_check  # noqa: E402
+from screens import deal_shown, level_one, title_shown  # noqa: E402
 
 SPACE = ('Space', ' ', 0x20)
-TITLE_ROW = [32] * 6 + [233] + [ord(c) for c in 'Speed'] + [232] + [32] * 7
+# The phone check's deal: four cards in a row fit the piles after its first turn-up.
+PHONE_DEAL = 3
 
 
 def read_png_rgb(path):
@@ -117,20 +125,6 @@ class Check:
                       f'the first at ({bad[0] % w}, {bad[0] // w})')
 
 
-def title_shown(rows):
-    return rows[1] == TITLE_ROW and all(r == [32] * 20 for r in (rows[0], rows[2], rows[3]))
-
-
-def level_one(rows):
-    return rows[1][:9] == [32, 32] + [ord(c) for c in 'LEVEL 1'] and \
-        rows[2][:12] == [32, 32] + [ord(c) for c in 'GAME START']
-
-
-def deal_shown(rows):
-    return all(rows[2][c] in (232, 235) for c in range(15, 19)) and \
-        all(chr(rows[3][c]) in 'A23456789TJQK' for c in range(15, 19))
-
-
 def start_server(page_dir):
     server = subprocess.Popen([sys.executable, os.path.join(os.path.dirname(__file__), '..', '..',
                                                             'web', 'serve.py'), page_dir, '--port', '0'],
@@ -138,7 +132,7 @@ def start_server(page_dir):
     return server, server.stdout.readline().strip()
 
 
-def main(page_dir, single_html, read_lcd, title_png, title_large_png):
+def main(page_dir, single_html, read_lcd, title_png, title_large_png, replay, game_dir):
     work = tempfile.mkdtemp(prefix='tq-browser-check-')
     check = Check(read_lcd, work)
     server, url = start_server(page_dir)
@@ -149,7 +143,11 @@ def main(page_dir, single_html, read_lcd, title_png, title_large_png):
         page.navigate(url + '?large=0&sound=1')
         page.wait_for("document.getElementById('start').textContent.startsWith('Press') && 1", 20,
                       'the start overlay asks for a key')
+        if page.evaluate("document.getElementById('rules').classList.contains('hidden')"):
+            check.fail('the rules are not open at the first visit')
         page.press(*SPACE)
+        if not page.evaluate("document.getElementById('rules').classList.contains('hidden')"):
+            check.fail('a key did not close the rules')
         if check.wait_rows(page, title_shown, 10, 'the title screen'):
             check.canvas_equals(page, title_png, 'the title')
             if page.evaluate('document.title') != 'TQ-316 SPEED':
@@ -186,6 +184,9 @@ def main(page_dir, single_html, read_lcd, title_png, title_large_png):
         page.navigate('file://' + os.path.abspath(single_html) + '?large=1&sound=0&autostart=1')
         if check.wait_rows(page, title_shown, 20, 'the single file\'s title'):
             check.canvas_equals(page, title_large_png, 'the single file\'s large title')
+
+        # The page as a phone game; it stops the server to reload offline.
+        phone_check.run(check, browser, url, server, replay, game_dir, PHONE_DEAL)
     finally:
         browser.close()
         server.terminate()
@@ -198,7 +199,7 @@ def main(page_dir, single_html, read_lcd, title_png, title_large_png):
 
 
 if __name__ == '__main__':
-    if len(sys.argv) != 6:
+    if len(sys.argv) != 8:
         print(__doc__, file=sys.stderr)
         sys.exit(2)
     sys.exit(main(*sys.argv[1:]))

@@ -107,6 +107,12 @@ class Browser:
                   {'width': width, 'height': height, 'deviceScaleFactor': 1, 'mobile': False})
         return page
 
+    def new_phone(self, width=390, height=844, scale=3):
+        """A page emulating a phone: its viewport in css px, its pixel density, touch."""
+        page = self.new_page()
+        page.phone(width, height, scale)
+        return page
+
     def close(self):
         try:
             self.send('Browser.close', timeout=5)
@@ -168,6 +174,27 @@ class Page:
     def mouse(self, x, y, down):
         self.send('Input.dispatchMouseEvent', {'type': 'mousePressed' if down else 'mouseReleased',
                                                'x': x, 'y': y, 'button': 'left', 'clickCount': 1})
+
+    def phone(self, width, height, scale=3):
+        self.send('Emulation.setDeviceMetricsOverride',
+                  {'width': width, 'height': height, 'deviceScaleFactor': scale, 'mobile': True,
+                   'screenOrientation': {'type': 'portraitPrimary' if height >= width else 'landscapePrimary',
+                                         'angle': 0 if height >= width else 90}})
+        self.send('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
+
+    def touch(self, x, y, down):
+        self.send('Input.dispatchTouchEvent', {'type': 'touchStart' if down else 'touchEnd',
+                                               'touchPoints': [{'x': x, 'y': y}] if down else []})
+
+    def tap(self, x, y, hold=0.04):
+        self.touch(x, y, True)
+        time.sleep(hold)
+        self.touch(x, y, False)
+
+    def centre(self, selector):
+        """The middle of the element's box, in css px."""
+        return self.evaluate("(() => { const r = document.querySelector(%s).getBoundingClientRect();"
+                             " return [r.x + r.width / 2, r.y + r.height / 2]; })()" % json.dumps(selector))
 
     def canvas(self, selector='#screen'):
         """The canvas's pixels: (width, height, RGBA bytes)."""

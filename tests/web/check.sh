@@ -13,4 +13,4 @@ trap 'rm -rf "$work"' EXIT
 (cd "$native/game" && ../tools/screenshot --seed 1 --at 1000 --out "$work/title.png" &&
    ../tools/screenshot --seed 1 --at 1000 --large --out "$work/title-large.png")
 python3 tests/web/browser_check.py build-web/page/page build-web/page/single/tq316-speed.html \
-  "$native/tools/read_lcd" "$work/title.png" "$work/title-large.png"
+  "$native/tools/read_lcd" "$work/title.png" "$work/title-large.png" "$native/tools/replay" "$native/game"

@@ -1,7 +1,9 @@
 // Tests of the browser backend's keys: KeyboardEvent.code names through the
-// shared key table, and the held state fed by the keyboard and the page's buttons.
+// shared key table, the held state fed by the keyboard and the page's buttons,
+// and presses let go of before the game polled them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "platform/physical_keys.h"
@@ -80,6 +82,7 @@ TEST_F(WebKeyStateTest, AKeyHeldOnTheKeyboardAndOnAButtonStaysDownUntilBothLetGo
 
 TEST_F(WebKeyStateTest, DoubledPressesStrayReleasesAndBadRowsChangeNothing) {
   keys.onKey(Row("KeyA"), true, Source::Keyboard);
+  EXPECT_TRUE(keys.isKeyDown(0x41));  // seen, so the release below counts at once
   keys.onKey(Row("KeyA"), true, Source::Keyboard);
   keys.onKey(Row("KeyA"), false, Source::Keyboard);
   EXPECT_FALSE(keys.isKeyDown(0x41));
@@ -110,6 +113,70 @@ TEST_F(WebKeyStateTest, LosingTheFocusReleasesEverythingAndKeysWorkAfterwards) {
   EXPECT_TRUE(keys.isKeyDown(0x10));
   keys.onKey(Row("ShiftLeft"), false, Source::Keyboard);
   EXPECT_FALSE(keys.anyKeyDown());
+}
+
+// A poll is a read of the key after the events came: what the game sees.
+struct TapCase {
+  const char* what;
+  // The events delivered before each poll: +row press, -row release (keyboard).
+  std::vector<std::vector<int>> batches;
+  std::vector<bool> polls;  // isKeyDown('1') at the poll after each batch
+};
+
+TEST_F(WebKeyStateTest, APressLetGoOfBeforeItsPollIsHeldAtThatPollAndReleasedAtTheNext) {
+  const int k = Row("Digit1") + 1;  // +1 so that row 0 would have a sign too
+  const TapCase cases[] = {
+      {"a tap within one batch", {{+k, -k}, {}, {}}, {true, false, false}},
+      {"held over polls, as always", {{+k}, {}, {-k}, {}}, {true, true, false, false}},
+      {"a press seen, then its release", {{+k}, {-k}}, {true, false}},
+      {"a second tap of a held key", {{+k}, {-k, +k, -k}, {}}, {true, true, false}},
+      {"two taps in one batch count once", {{+k, -k, +k, -k}, {}}, {true, false}},
+      {"a tap, then a press in the next batch", {{+k, -k}, {+k}, {-k}, {}}, {true, true, false, false}},
+      {"a release of a key never pressed", {{-k}, {}}, {false, false}},
+  };
+  for (const TapCase& c : cases) {
+    WebKeyState fresh;
+    ASSERT_EQ(c.batches.size(), c.polls.size()) << c.what;
+    for (std::size_t i = 0; i < c.batches.size(); ++i) {
+      for (int e : c.batches[i]) fresh.onKey(std::abs(e) - 1, e > 0, Source::Keyboard);
+      EXPECT_EQ(fresh.anyKeyDown(), c.polls[i]) << c.what << ", poll " << i;
+      EXPECT_EQ(fresh.isKeyDown(0x31), c.polls[i]) << c.what << ", poll " << i;
+    }
+  }
+}
+
+TEST_F(WebKeyStateTest, TapsOfSeveralKeysInOneBatchEachCountAtTheirOwnPoll) {
+  // The game's scan stops at the first key held, so the second tap waits for
+  // the next scan; and a tap on a button is a tap like any other.
+  keys.onKey(Row("Digit1"), true, Source::Button);
+  keys.onKey(Row("Digit1"), false, Source::Button);
+  keys.onKey(Row("Digit2"), true, Source::Keyboard);
+  keys.onKey(Row("Digit2"), false, Source::Keyboard);
+  EXPECT_TRUE(keys.isKeyDown(0x31));
+  EXPECT_TRUE(keys.anyKeyDown());
+  EXPECT_FALSE(keys.isKeyDown(0x31));
+  EXPECT_TRUE(keys.isKeyDown(0x32));
+  EXPECT_FALSE(keys.isKeyDown(0x32));
+  EXPECT_FALSE(keys.anyKeyDown());
+}
+
+TEST_F(WebKeyStateTest, APressOnASecondSourceOfAHeldKeyIsNoNewPress) {
+  keys.onKey(Row("Digit3"), true, Source::Keyboard);
+  EXPECT_TRUE(keys.isKeyDown(0x33));
+  keys.onKey(Row("Digit3"), true, Source::Button);
+  keys.onKey(Row("Digit3"), false, Source::Button);
+  keys.onKey(Row("Digit3"), false, Source::Keyboard);
+  EXPECT_FALSE(keys.isKeyDown(0x33));
+}
+
+TEST_F(WebKeyStateTest, LosingTheFocusForgetsTapsNotYetPolledToo) {
+  keys.onKey(Row("KeyA"), true, Source::Keyboard);
+  keys.onKey(Row("KeyA"), false, Source::Keyboard);
+  keys.onKey(Row("Digit4"), true, Source::Button);
+  keys.releaseAll();
+  EXPECT_FALSE(keys.anyKeyDown());
+  EXPECT_FALSE(keys.isKeyDown(0x41));
+  EXPECT_FALSE(keys.isKeyDown(0x34));
 }
 
 }  // namespace

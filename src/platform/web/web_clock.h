@@ -1,21 +1,26 @@
-// The millisecond clock of the browser backend.
-// Limitations: a sleep lasts at least the time asked, and far longer while the
-// page is hidden (browsers slow its timers). Depends on: emscripten (Asyncify).
+// The millisecond clock of the browser backend, standing still while the page is hidden.
+// Limitations: a sleep lasts the time asked of the game's time (less a browser
+// timer's early firing, under a millisecond), however long the page is hidden.
+// Depends on: emscripten (Asyncify).
 #pragma once
 
 #include "platform/platform.h"
+#include "platform/web/paused_clock.h"
 #include "platform/web/web_window.h"
 
 namespace tq::platform {
 
 class WebClock final : public Clock {
  public:
-  explicit WebClock(WebWindowSystem& window) : window_(window) {}
+  WebClock(WebWindowSystem& window, PausedClock& time) : window_(window), time_(time) {}
   Tick tickCount() override;
   void sleep(std::uint32_t ms) override;
 
  private:
+  double now() const;  // the game's time in milliseconds
+
   WebWindowSystem& window_;
+  PausedClock& time_;
 };
 
 }  // namespace tq::platform

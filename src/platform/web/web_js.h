@@ -10,9 +10,12 @@ extern "C" {
 // the KeyboardEvent.code names of the keys the game maps, one per table row,
 // separated by spaces (an empty name is a row the browser never reports).
 void tq_web_open(const char* codes);
-// Moves up to `max` pending events into `out`, three ints each (kind, a, b);
-// returns how many it moved.
+// Moves up to `max` pending events into `out`, three ints each (kind, a, b,
+// page_events.h); returns how many it moved.
 int tq_web_take_events(int* out, int max);
+// Returns when an event is pending: at once if one is, else (the game's stack
+// paused, Asyncify) when the next one comes, with no timer meanwhile.
+void tq_web_wait_event();
 // Puts w x h RGBA pixels on the canvas at (x, y).
 void tq_web_put(const std::uint8_t* rgba, int w, int h, int x, int y);
 void tq_web_set_title(const std::uint8_t* text, int length);  // single-byte text
@@ -31,11 +34,12 @@ int tq_web_play_wave(const char* key, const std::uint8_t* bytes, int size, int l
 // The process has ended: the page shows so and offers a new start.
 void tq_web_ended(int code);
 
+// The page's optional hooks (Module.tqPage.paused and .lcd): the game stands
+// still (1) or goes on (0); the LCD's four rows, UTF-8 separated by line feeds,
+// with the level, the total score and whether the GAME OVER screen shows.
+void tq_web_paused(int paused);
+void tq_web_lcd(const char* rows, double level, double totalScore, int gameOver);
+// Module.tqDeal as the page set it before the start, or NaN when it set none.
+double tq_web_deal();
+
 }  // extern "C"
-
-namespace tq::platform::web {
-
-// What tq_web_take_events reports.
-enum EventKind : int { kPaint = 1, kFocus = 2, kBlur = 3, kKeyDown = 4, kKeyUp = 5, kClose = 6 };
-
-}  // namespace tq::platform::web

@@ -2,7 +2,11 @@
 // title and icon, WebAudio, and the end of the program (see web_js.h).
 //
 // The page provides Module.tqPage: { canvas, clientSize(w, h), title(text),
-// icon(url), fixedFrame(), audio() -> AudioContext or null, ended(code) }.
+// icon(url), fixedFrame(), audio() -> AudioContext or null, ended(code) }, and
+// may provide paused(bool) (the game stands still while the page is hidden)
+// and lcd(rows, {level, totalScore, gameOver}) (the LCD's four rows as text,
+// when they changed, at most once per pause of the game). Module.tqDeal, a
+// whole number 0..4294967295 set before callMain, fixes the run's deals.
 // Events wait in a queue until the game's next pause takes them; nothing here
 // calls into the program, so the game's stack is the only one that runs it.
 mergeInto(LibraryManager.library, {
@@ -11,7 +15,25 @@ mergeInto(LibraryManager.library, {
     rows: null,     // KeyboardEvent.code -> row of the key table
     context: null,  // the canvas's 2D context
     waves: {},      // decoded sounds by path
-    push: function(kind, a, b) { TQ.queue.push(kind, a, b); },
+    wake: null,     // resumes the game's stack waiting in tq_web_wait_event
+    push: function(kind, a, b) {
+      TQ.queue.push(kind, a, b);
+      if (TQ.wake) {
+        var wake = TQ.wake;
+        TQ.wake = null;
+        wake();
+      }
+    },
+    // A change of visibility, with the page time it happened at (s, us).
+    pushVisibility: function() {
+      var t = performance.now();
+      var s = Math.floor(t / 1000);
+      TQ.push(document.visibilityState === 'hidden' ? 7 : 8, s, Math.round((t - 1000 * s) * 1000));
+    },
+    hook: function(name) {
+      var page = Module.tqPage;
+      return page && typeof page[name] === 'function' ? page[name].bind(page) : null;
+    },
   },
 
   tq_web_open__deps: ['$TQ'],
@@ -36,10 +58,13 @@ mergeInto(LibraryManager.library, {
     window.addEventListener('keyup', onKey(false));
     window.addEventListener('blur', function() { TQ.push(3, 0, 0); });
     window.addEventListener('focus', function() { TQ.push(2, 0, 0); });
-    // A page shown again may have lost what its canvas showed.
+    // The game's time stands still while the page is hidden; a page shown
+    // again may have lost what its canvas showed.
     document.addEventListener('visibilitychange', function() {
+      TQ.pushVisibility();
       if (document.visibilityState === 'visible') TQ.push(1, 0, 0);
     });
+    if (document.visibilityState === 'hidden') TQ.pushVisibility();
     page.canvas.addEventListener('contextrestored', function() { TQ.push(1, 0, 0); });
     // Leaving the page closes the window.
     window.addEventListener('pagehide', function() { TQ.push(6, 0, 0); });
@@ -55,6 +80,15 @@ mergeInto(LibraryManager.library, {
     var n = Math.min(max, TQ.queue.length / 3);
     if (n > 0) HEAP32.set(TQ.queue.splice(0, 3 * n), out >> 2);
     return n;
+  },
+
+  tq_web_wait_event__deps: ['$TQ'],
+  tq_web_wait_event: function() {
+    // Always through handleSleep: Asyncify calls this again when it resumes.
+    Asyncify.handleSleep(function(wakeUp) {
+      if (TQ.queue.length > 0) wakeUp();
+      else TQ.wake = wakeUp;
+    });
   },
 
   tq_web_put__deps: ['$TQ'],
@@ -132,4 +166,23 @@ mergeInto(LibraryManager.library, {
   },
 
   tq_web_ended: function(code) { Module.tqPage.ended(code); },
+
+  tq_web_paused__deps: ['$TQ'],
+  tq_web_paused: function(paused) {
+    var hook = TQ.hook('paused');
+    if (hook) hook(paused !== 0);
+  },
+
+  tq_web_lcd__deps: ['$TQ'],
+  tq_web_lcd: function(rows, level, totalScore, gameOver) {
+    var hook = TQ.hook('lcd');
+    if (hook) {
+      hook(UTF8ToString(rows).split('\n'), {level: level, totalScore: totalScore, gameOver: gameOver !== 0});
+    }
+  },
+
+  tq_web_deal: function() {
+    var deal = Module['tqDeal'];
+    return typeof deal === 'number' ? deal : NaN;
+  },
 });

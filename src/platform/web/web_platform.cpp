@@ -23,9 +23,10 @@ Platform& ThePlatform() {
   static Platform& platform = []() -> Platform& {
     auto* keys = new WebKeyState;
     auto* process = new WebProcess;
-    auto* window = new WebWindowSystem(*keys, *process);
+    auto* time = new PausedClock;
+    auto* window = new WebWindowSystem(*keys, *time, *process);
     auto* files = new WebFiles;
-    return *new Platform{*new WebClock(*window),  *keys,
+    return *new Platform{*new WebClock(*window, *time),  *keys,
                          *new PixelGraphics,      *window,
                          *new WebWavePlayer(*files, *window), *files,
                          PortableTextServices(),  *process};

@@ -8,8 +8,12 @@
  *   is shown again or the canvas changed size, focus, keys, leaving the page),
  *   and after every pause of the game deliverPending hands them to the host.
  *   present draws at once; blitToWindow converts to RGBA and puts the rectangle
- *   on the canvas. The title is the page's, the small icon its favicon; leaving
- *   the page closes the window, and the process then ends.
+ *   on the canvas. What each event does to the keys and the clock is
+ *   PageEvents' (hiding the page stops the clock and releases every key); the
+ *   page's optional paused hook hears of each pause and resumption, and while
+ *   the page is hidden waitWhileHidden holds the game's stack with no timer.
+ *   The title is the page's, the small icon its favicon; leaving the page
+ *   closes the window, and the process then ends.
  * Limitations: the page decides the canvas's size on the screen (whole-number
  *   scaling); the screen size is a fixed 1920 x 1080; a frame cannot be fixed
  *   or a page placed, so those only reach the page as notes.
@@ -99,35 +103,25 @@ void WebWindowSystem::deliverPending() {
   for (;;) {
     const int n = tq_web_take_events(batch, 32);
     for (int i = 0; i < n; ++i) {
-      const int kind = batch[3 * i], a = batch[3 * i + 1], b = batch[3 * i + 2];
-      switch (kind) {
-        case web::kPaint:
-          events_->onPaint();
-          break;
-        case web::kBlur:
-          // Keys let go of while another window has the keyboard would stay down.
-          keys_.releaseAll();
-          events_->onFocusOrKey();
-          break;
-        case web::kFocus:
-          events_->onFocusOrKey();
-          break;
-        case web::kKeyDown:
-        case web::kKeyUp:
-          keys_.onKey(a, kind == web::kKeyDown, static_cast<WebKeyState::Source>(b != 0));
-          events_->onFocusOrKey();
-          break;
-        case web::kClose: {
-          WindowEvents* events = events_;
-          events_ = nullptr;
-          events->onDestroy();
-          process_.exit(0);
-        }
-        default:
-          break;
+      const web::EventEffect e = pageEvents_.apply(batch[3 * i], batch[3 * i + 1], batch[3 * i + 2]);
+      if (e.paint) events_->onPaint();
+      if (e.focusOrKey) events_->onFocusOrKey();
+      if (e.paused >= 0) tq_web_paused(e.paused);
+      if (e.close) {
+        WindowEvents* events = events_;
+        events_ = nullptr;
+        events->onDestroy();
+        process_.exit(0);
       }
     }
     if (n < 32) return;
+  }
+}
+
+void WebWindowSystem::waitWhileHidden() {
+  while (time_.hidden() && events_ != nullptr) {
+    tq_web_wait_event();
+    deliverPending();
   }
 }
 

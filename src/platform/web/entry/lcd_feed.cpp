@@ -1,0 +1,70 @@
+/* The LCD's text for the page: a GameObserver that keeps the 20 x 4 text of the
+ * screen from its events and hands it to the page at the game's pauses, with
+ * the level, the total score and whether the GAME OVER screen shows.
+ *
+ * The game over screen: the end of a deal that leads to no next deal (level 5,
+ * or a score of 0 or less) prints "GAME OVER" from column 4 of row 0 and waits
+ * for a key; the title that follows clears the screen. Nothing else ever
+ * writes those letters there, but the state's own rule for the end of a game
+ * is asked as well, so that the flag also says the total score is the game's
+ * final one.
+ */
+#include "platform/web/entry/lcd_feed.h"
+
+#include <cstring>
+
+namespace tq::web {
+
+namespace {
+
+constexpr char kGameOver[] = "GAME OVER";
+constexpr int kGameOverColumn = 4;
+
+}  // namespace
+
+void LcdFeed::onClear() {
+  text_.clear();
+  changed_ = true;
+}
+
+void LcdFeed::onScroll() {
+  text_.scroll();
+  changed_ = true;
+}
+
+void LcdFeed::onPut(int column, int row, std::uint8_t code) {
+  text_.put(column, row, code);
+  changed_ = true;
+}
+
+void LcdFeed::onSeedFromClock() {
+  started_ = true;
+  changed_ = true;
+}
+
+LcdInfo LcdFeed::info() const {
+  bool shows = true;
+  for (std::size_t i = 0; i < std::strlen(kGameOver); ++i) {
+    if (text_.code(kGameOverColumn + static_cast<int>(i), 0) != static_cast<std::uint8_t>(kGameOver[i])) {
+      shows = false;
+      break;
+    }
+  }
+  const bool gameEnded = !(state_.Level < 5 && state_.DealScore > 0);
+  return {state_.Level, state_.TotalScore, shows && gameEnded};
+}
+
+void LcdFeed::flush() {
+  if (!started_) return;
+  const LcdInfo now = info();
+  if (sent_ && !changed_ && now == sentInfo_) return;
+  changed_ = false;
+  Rows rows = text_.rows();
+  if (sent_ && rows == sentRows_ && now == sentInfo_) return;
+  sent_ = true;
+  sentRows_ = std::move(rows);
+  sentInfo_ = now;
+  sink_(sentRows_, sentInfo_);
+}
+
+}  // namespace tq::web

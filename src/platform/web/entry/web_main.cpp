@@ -1,0 +1,47 @@
+/* The browser game's entry: --help and --version, else the game on the browser
+ * backend, with what the page adds to it.
+ *
+ * Implements: the deal the page asks for (Module.tqDeal) as the program's seed
+ *   override, so a link with a deal gives everyone the deals of the replay tool
+ *   with that seed; and the LCD's text for the page's screen reader
+ *   (Module.tqPage.lcd), handed over at the game's pauses (PauseHook) when it
+ *   has changed. Both only watch or seed the game: it plays and draws as on
+ *   every other platform.
+ * Limitations: the Program and its helpers are made once and never destroyed,
+ *   as src/main.cpp's.
+ * Dependencies: the game, the browser backend, web_library.js.
+ */
+#include "command_line.h"
+#include "game/program.h"
+#include "platform/web/entry/lcd_feed.h"
+#include "platform/web/entry/pause_hook.h"
+#include "platform/web/page_deal.h"
+#include "platform/web/web_js.h"
+
+namespace {
+
+void SendToPage(const tq::web::LcdFeed::Rows& rows, const tq::web::LcdInfo& info) {
+  std::string text;
+  for (const std::string& row : rows) {
+    if (!text.empty()) text += '\n';
+    text += row;
+  }
+  tq_web_lcd(text.c_str(), info.level, info.totalScore, info.gameOver ? 1 : 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (std::optional<int> code = tq::HandleCommandLine(argc, argv)) return *code;
+  static tq::web::LcdFeed* feed = nullptr;
+  auto* hook = new tq::web::PauseHook(tq::platform::ThePlatform(), [] {
+    if (feed != nullptr) feed->flush();
+  });
+  auto* program = new tq::Program(hook->platform());
+  feed = new tq::web::LcdFeed(program->state(), SendToPage);
+  program->setObserver(feed);
+  if (std::optional<std::uint32_t> deal = tq::platform::DealOfPage(tq_web_deal())) {
+    program->overrideSeed(*deal);
+  }
+  program->run();
+}
