@@ -60,6 +60,7 @@ summarize() {
       $2 ~ /^update_/ { title = $3; next }
       $2 == "last_file" { last = $3; next }
       $2 == "sleep20_end" { if (("paint" in t) && !("wait_end" in t)) t["wait_end"] = $3; next }
+      $2 == "title_set" { if (!("wait_end" in t)) t["wait_end"] = $3; next }
       !($2 in t) { t[$2] = $3 }
       END { for (e in t) print p e, t[e]
             if (title != "") print p "title", title
