@@ -15,7 +15,7 @@
  * Limitations: a BMP whose header, colour table or bits run past the end of
  *   the file is refused; what GDI and the picture object accept is what loads
  *   (an animated GIF gives its first frame). PNG is not decoded.
- * Dependencies: user32 (GetDC), gdi32 (StretchDIBits), kernel32 (global memory), ole32
+ * Dependencies: gdi32 (CreateDCA, StretchDIBits), kernel32 (global memory), ole32
  *   (CreateStreamOnHGlobal), oleaut32 (OleLoadPicture), uuid (IID_IPicture).
  */
 #include "platform/win32/system_pictures.h"
@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -93,6 +94,23 @@ std::optional<BmpLayout> LayOut(const Bytes& bytes) {
   return l;
 }
 
+// A DC of the display and a memory DC beside it, made at the first picture and
+// kept, as the system keeps its own for the same work: getting the screen's
+// DC, and making and deleting a DC, for each picture costs the window server
+// several round trips. The display's is only read (bitmaps are made
+// compatible with it); the memory DC holds each new bitmap while it is
+// filled, under its lock, since any thread may decode.
+struct PictureDcs {
+  HDC display = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+  HDC memory = display ? CreateCompatibleDC(display) : nullptr;
+  std::mutex lock;
+};
+
+PictureDcs& Dcs() {
+  static PictureDcs* const dcs = new PictureDcs;  // kept to the end of the process
+  return *dcs;
+}
+
 }  // namespace
 
 std::unique_ptr<GdiSurface> LoadBmpBytes(const Bytes& bytes) {
@@ -103,21 +121,18 @@ std::unique_ptr<GdiSurface> LoadBmpBytes(const Bytes& bytes) {
   std::memcpy(info.data(), bytes.data() + kFileHeaderBytes, l->infoBytes);
   const int w = static_cast<int>(l->width), h = static_cast<int>(std::labs(l->height));
 
-  HDC screen = GetDC(nullptr);
-  if (!screen) return nullptr;
-  HBITMAP bitmap = l->monochrome ? CreateBitmap(w, h, 1, 1, nullptr) : CreateCompatibleBitmap(screen, w, h);
-  HDC dc = CreateCompatibleDC(screen);
-  ReleaseDC(nullptr, screen);
-  if (!bitmap || !dc) {
-    if (bitmap) DeleteObject(bitmap);
-    if (dc) DeleteDC(dc);
-    return nullptr;
+  PictureDcs& dcs = Dcs();
+  if (!dcs.memory) return nullptr;
+  HBITMAP bitmap = l->monochrome ? CreateBitmap(w, h, 1, 1, nullptr) : CreateCompatibleBitmap(dcs.display, w, h);
+  if (!bitmap) return nullptr;
+  int lines = 0;
+  {
+    std::lock_guard<std::mutex> hold(dcs.lock);
+    HGDIOBJ before = SelectObject(dcs.memory, bitmap);
+    lines = StretchDIBits(dcs.memory, 0, 0, w, h, 0, 0, w, h, bytes.data() + l->bitsAt,
+                          reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS, SRCCOPY);
+    SelectObject(dcs.memory, before);
   }
-  HGDIOBJ before = SelectObject(dc, bitmap);
-  const int lines = StretchDIBits(dc, 0, 0, w, h, 0, 0, w, h, bytes.data() + l->bitsAt,
-                                  reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS, SRCCOPY);
-  SelectObject(dc, before);
-  DeleteDC(dc);
   auto surface = std::make_unique<GdiSurface>(bitmap);
   if (lines == 0 || surface->width() == 0 || surface->height() == 0) return nullptr;
   return surface;
