@@ -2,7 +2,7 @@
  *
  * Implements: the two decoders of the Win32 Graphics.
  *   - BMP: made from the bytes already read, the way LoadImageA makes a
- *     bitmap from a file with no flags: a bitmap compatible with the screen
+ *     bitmap from a file with no flags: a bitmap of the screen's format
  *     (a monochrome one for a black-and-white two-colour picture) of the
  *     picture's size, filled by StretchDIBits from the file's header, colour
  *     table and bits. The same GDI conversion gives the same pixels, and the
@@ -94,15 +94,23 @@ std::optional<BmpLayout> LayOut(const Bytes& bytes) {
   return l;
 }
 
-// A DC of the display and a memory DC beside it, made at the first picture and
-// kept, as the system keeps its own for the same work: getting the screen's
-// DC, and making and deleting a DC, for each picture costs the window server
-// several round trips. The display's is only read (bitmaps are made
-// compatible with it); the memory DC holds each new bitmap while it is
-// filled, under its lock, since any thread may decode.
+// The display's colour depth and a memory DC, found and made at the first
+// picture and kept: the screen's DC, a new DC and a bitmap made compatible
+// with the display each cost the window server round trips for every picture
+// (Wine looks its display settings up again each time). A bitmap of the
+// display's own depth made by CreateBitmap is the one CreateCompatibleBitmap
+// would make. The memory DC holds each new bitmap while it is filled, under
+// its lock, since any thread may decode.
 struct PictureDcs {
-  HDC display = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
-  HDC memory = display ? CreateCompatibleDC(display) : nullptr;
+  PictureDcs() {
+    HDC display = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+    if (!display) return;
+    bitsPerPixel = GetDeviceCaps(display, BITSPIXEL) * GetDeviceCaps(display, PLANES);
+    memory = CreateCompatibleDC(display);
+    DeleteDC(display);
+  }
+  int bitsPerPixel = 0;
+  HDC memory = nullptr;
   std::mutex lock;
 };
 
@@ -122,8 +130,8 @@ std::unique_ptr<GdiSurface> LoadBmpBytes(const Bytes& bytes) {
   const int w = static_cast<int>(l->width), h = static_cast<int>(std::labs(l->height));
 
   PictureDcs& dcs = Dcs();
-  if (!dcs.memory) return nullptr;
-  HBITMAP bitmap = l->monochrome ? CreateBitmap(w, h, 1, 1, nullptr) : CreateCompatibleBitmap(dcs.display, w, h);
+  if (!dcs.memory || dcs.bitsPerPixel <= 0) return nullptr;
+  HBITMAP bitmap = CreateBitmap(w, h, 1, l->monochrome ? 1 : static_cast<UINT>(dcs.bitsPerPixel), nullptr);
   if (!bitmap) return nullptr;
   int lines = 0;
   {
