@@ -60,6 +60,9 @@ out=$build/bench-out
 table_md=$build/bench-table.md
 started=$SECONDS
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+# The revision measured is the one built, at the start.
+revision=$(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo unknown)
+[[ -n $(git -C "$root" status --porcelain 2>/dev/null) ]] && revision+=" with local changes"
 
 say() { echo "bench: $*" >&2; }
 
@@ -358,8 +361,6 @@ done
 cpu_model=$(grep -m 1 '^model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')
 machine="$cpu_model, $(nproc) cores, $(uname -sr)"
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
-revision=$(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo unknown)
-[[ -n $(git -C "$root" status --porcelain 2>/dev/null) ]] && revision+=" with local changes"
 {
   echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on $machine (shared: load average"
   echo "$load_before at the start, $load_after at the end); revision $revision; RelWithDebInfo;"
@@ -412,6 +413,18 @@ if [[ $update_doc == 1 ]]; then
   else
     say "no bench-table markers in $doc: not updated"
   fi
+  web_md=$root/build-web/bench-web.md
+  web_doc=$root/docs/WEB.md
+  if [[ $web == 1 && -s $web_md ]]; then
+    if grep -q '^<!-- bench-web begin' "$web_doc" && grep -q '^<!-- bench-web end' "$web_doc"; then
+      awk -v table="$web_md" '/^<!-- bench-web begin/ { print; while ((getline line < table) > 0) print line; skip = 1; next }
+                              /^<!-- bench-web end/ { skip = 0 }
+                              !skip' "$web_doc" >"$web_doc.new" && mv "$web_doc.new" "$web_doc"
+      say "wrote the browser's tables into $web_doc"
+    else
+      say "no bench-web markers in $web_doc: not updated"
+    fi
+  fi
 fi
 
 # Columns padded to their widest cell (awk may count bytes, so ASCII only).
@@ -433,6 +446,7 @@ if [[ ${#micro_rows[@]} -gt 0 ]]; then
   { echo "Micro-benchmark|time|CPU"; printf '%s\n' "${micro_rows[@]}"; } | aligned
 fi
 echo
+[[ $web == 1 && -s $root/build-web/bench-web.md ]] && { echo; cat "$root/build-web/bench-web.md"; }
 echo "Machine: $machine; load $load_before, then $load_after. Table: $table_md; outputs: $out. $((SECONDS - started)) s."
 if [[ ${#failed[@]} -gt 0 ]]; then
   say "these parts failed (see their logs in $out): ${failed[*]}"
