@@ -83,7 +83,7 @@ std::optional<BmpLayout> LayOut(const Bytes& bytes) {
   const std::uint64_t rowBytes = (static_cast<std::uint64_t>(l.width) * bpp + 31) / 32 * 4;
   const std::uint64_t rows = static_cast<std::uint64_t>(std::labs(l.height));
   const bool compressed = headerBytes >= kInfoHeaderBytes && (Le32(b + 30) == BI_RLE8 || Le32(b + 30) == BI_RLE4);
-  if (l.bitsAt >= n) return std::nullopt;
+  if (l.bitsAt >= n || (!compressed && (rowBytes > n || rows > n))) return std::nullopt;  // nor overflows
   const std::uint64_t bitsBytes = compressed ? Le32(b + 34) : rowBytes * rows;
   if ((compressed && bitsBytes == 0) || bitsBytes > n - l.bitsAt) return std::nullopt;
   if (bpp == 1 && colours == 2) {
