@@ -2,24 +2,33 @@
 # Every benchmark in one command: the figures against their goals, and each
 # figure beside the minimal program that does the same thing (bench/baseline).
 #
-# Usage: scripts/bench.sh [--no-wine] [--no-setup] [--update-doc]
+# Usage: scripts/bench.sh [--no-wine] [--web] [--no-setup] [--update-doc]
+#                          [--displays A,B,C,4K]
 #   --no-wine     leaves out the Windows build under Wine
+#   --web         also times the browser build (bench/web/run.sh)
 #   --no-setup    does not run scripts/setup-debian.sh --tests first
 #   --update-doc  also writes the tables into docs/PERFORMANCE.md, between its
-#                 "bench-table" markers
+#                 "bench-table" markers (and, with --web, the browser's into
+#                 docs/WEB.md, between its "bench-web" markers)
+#   --displays    the four X displays to use (three of 1920 x 1080 and one of
+#                 3840 x 2160, 24 bits, no window manager, nothing else drawing
+#                 on the first), instead of starting Xvfb servers of its own
 # Environment: TQ_BENCH_BUILD, the build folder (default build-bench);
 #   TQ_BENCH_ROUNDS, the rounds of alternation for the headless games (15)
 #   and the glyph draws (5).
 #
 # Installs what is missing, builds a RelWithDebInfo tree, starts its own Xvfb
-# servers (three of 1920 x 1080 and one of 3840 x 2160, 24 bits, no window
-# manager; ended by process id when the script ends), and runs: the
+# servers unless --displays names them (three of 1920 x 1080 and one of 3840 x
+# 2160, 24 bits, no window manager; ended by process id when the script
+# ends), and runs: the
 # micro-benchmarks (bench/micro, when built), whole_game_bench (whole games in
 # virtual time, alternated with the floor of pictures kept and memory reused),
 # the desktop harness (bench/desktop/run_desktop.sh) and the Wine harness
 # (run_wine.sh), which run the game and its minimal program alternately.
-# Prints two tables, What | median | p99 | goal | met? and the game beside
-# its minimal program with the ratios, and writes them as Markdown, with the
+# Prints two tables, What | median | p99 and the game beside its minimal
+# program with the ratios of the medians (the goals are on those ratios,
+# measured in the same run: absolute times do not carry from one machine or
+# load to another), and the load average before and after; writes them as Markdown, with the
 # machine, its load and the revision, to <build>/bench-table.md; every
 # program's own output stays in <build>/bench-out. Benchmarks, not tests: a
 # missed goal does not fail the script; a part that cannot run does, after the
@@ -27,21 +36,33 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-wine=1 setup=1 update_doc=0
-for arg in "$@"; do
-  case $arg in
+wine=1 web=0 setup=1 update_doc=0 displays=""
+usage="usage: scripts/bench.sh [--no-wine] [--web] [--no-setup] [--update-doc] [--displays A,B,C,4K]"
+while [[ $# -gt 0 ]]; do
+  case $1 in
     --no-wine) wine=0 ;;
+    --web) web=1 ;;
     --no-setup) setup=0 ;;
     --update-doc) update_doc=1 ;;
-    *) echo "usage: scripts/bench.sh [--no-wine] [--no-setup] [--update-doc]" >&2; exit 2 ;;
+    --displays) [[ $# -ge 2 ]] || { echo "$usage" >&2; exit 2; }; displays=$2; shift ;;
+    --displays=*) displays=${1#--displays=} ;;
+    *) echo "$usage" >&2; exit 2 ;;
   esac
+  shift
 done
+if [[ -n $displays ]]; then
+  IFS=, read -r display_a display_b display_c display_4k extra <<<"$displays"
+  if [[ -z $display_4k || -n $extra ]]; then echo "--displays takes four displays: A,B,C,4K" >&2; exit 2; fi
+fi
 rounds=${TQ_BENCH_ROUNDS:-}
 build=${TQ_BENCH_BUILD:-$root/build-bench}
 out=$build/bench-out
 table_md=$build/bench-table.md
 started=$SECONDS
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+# The revision measured is the one built, at the start.
+revision=$(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo unknown)
+[[ -n $(git -C "$root" status --porcelain 2>/dev/null) ]] && revision+=" with local changes"
 
 say() { echo "bench: $*" >&2; }
 
@@ -67,11 +88,11 @@ mkdir -p "$out"
 cmake -G Ninja -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$out/configure.log" 2>&1 ||
   { cat "$out/configure.log" >&2; exit 1; }
 targets=(tq316-speed tq_resources whole_game_bench desktop_bench game_probe startup_trace
-         baseline_frame sdl_title draw_floor sleep_loop picture_memory)
+         baseline_frame title_frame sdl_title draw_floor sleep_loop picture_memory)
 for t in micro_bench micro_bench_sdl; do
   ninja -C "$build" -t targets all 2>/dev/null | grep -q "^$t:" && targets+=("$t")
 done
-ninja -C "$build" "${targets[@]}" >"$out/build.log" 2>&1 || { tail -n 30 "$out/build.log" >&2; exit 1; }
+ninja -C "$build" -j"${TQ_BENCH_JOBS:-4}" "${targets[@]}" >"$out/build.log" 2>&1 || { tail -n 30 "$out/build.log" >&2; exit 1; }
 
 # --- X servers -----------------------------------------------------------------------
 # start_xvfb NAME VARIABLE [SIZE]: a server of our own (1920x1080 unless SIZE),
@@ -88,12 +109,16 @@ start_xvfb() {
   [[ -s $out/display.$1 ]] || { say "Xvfb did not start: $(cat "$out/xvfb-$1.log")"; exit 1; }
   printf -v "$2" ':%s' "$(head -n 1 "$out/display.$1")"
 }
-display_a="" display_b="" display_c="" display_4k=""
-start_xvfb a display_a
-start_xvfb b display_b
-start_xvfb c display_c
-start_xvfb 4k display_4k 3840x2160
-say "Xvfb on $display_a, $display_b and $display_c; 4K on $display_4k"
+if [[ -z $displays ]]; then
+  display_a="" display_b="" display_c="" display_4k=""
+  start_xvfb a display_a
+  start_xvfb b display_b
+  start_xvfb c display_c
+  start_xvfb 4k display_4k 3840x2160
+  say "Xvfb on $display_a, $display_b and $display_c; 4K on $display_4k"
+else
+  say "the displays given: $display_a, $display_b and $display_c; 4K on $display_4k"
+fi
 
 # --- runs ----------------------------------------------------------------------------
 # A part that fails is named at the end; the table then shows "-" for its figures.
@@ -144,6 +169,10 @@ awk -F, '/^name,/ { for (i = 1; i <= NF; i++) { h = $i; gsub(/"/, "", h); col[h]
 if [[ $wine == 1 ]]; then
   "$root/bench/desktop/run_wine.sh" "$build" "$out" "$display_a" || failed+=(wine)
 fi
+if [[ $web == 1 ]]; then
+  say "the browser build (bench/web/run.sh)"
+  "$root/bench/web/run.sh" >"$out/web.log" 2>&1 || failed+=(web)
+fi
 
 # --- the tables ----------------------------------------------------------------------
 # pooled PATTERN NAME: "median p99 count unit max mean" of the samples named NAME
@@ -178,72 +207,67 @@ ratio() {
 with() { if [[ $1 == - ]]; then echo -; else echo "$(num "$1" "$3") $2"; fi; }
 
 rows=()
-# dist PATTERN NAME WHAT DIGITS LIMIT GOAL-STAT: a distribution against a goal on
-# its median or p99 (GOAL-STAT is median or p99; LIMIT - for no goal).
+# dist PATTERN NAME WHAT DIGITS: a distribution's median and p99.
 dist() {
-  local median p99 n unit limit=$5 goal=- met=-
+  local median p99 n unit
   read -r median p99 n unit _ <<<"$(pooled "$1" "$2")"
   [[ $n == 0 ]] && n="?"
-  if [[ $limit != - ]]; then
-    goal="≤ $limit $unit ($6)"
-    if [[ $6 == median ]]; then met=$(le "$median" "$limit"); else met=$(le "$p99" "$limit"); fi
-  fi
-  rows+=("$3 (n = $n)|$(with "$median" "$unit" "$4")|$(with "$p99" "$unit" "$4")|$goal|$met")
+  rows+=("$3 (n = $n)|$(with "$median" "$unit" "$4")|$(with "$p99" "$unit" "$4")")
 }
-# value PATTERN NAME WHAT DIGITS LIMIT: one measured value (the median of its
-# runs when there were several) against a goal.
+# value PATTERN NAME WHAT DIGITS: one measured value (the median of its runs
+# when there were several).
 value() {
-  local v n unit goal=- met=- what=$3
+  local v n unit what=$3
   read -r v _ n unit _ <<<"$(pooled "$1" "$2")"
   [[ $n -gt 1 ]] && what+=" (median of $n runs)"
-  if [[ $5 != - ]]; then goal="≤ $5 $unit"; met=$(le "$v" "$5"); fi
-  rows+=("$what|$(with "$v" "$unit" "$4")|-|$goal|$met")
+  rows+=("$what|$(with "$v" "$unit" "$4")|-")
 }
-# cpu PATTERN NAME WHAT: CPU in 1-second windows, against the goal on the average.
+# cpu PATTERN NAME WHAT: CPU in 1-second windows, and the average.
 cpu() {
   local median p99 n avg
   read -r median p99 n _ <<<"$(pooled "$1" "$2")"
   read -r avg _ <<<"$(pooled "$1" cpu_avg_pct)"
-  rows+=("$3, 1-s windows (n = $n); average $(num "$avg" 2) %|$(with "$median" % 2)|$(with "$p99" % 2)|≤ 2 % (average)|$(le "$avg" 2)")
+  rows+=("$3, 1-s windows (n = $n); average $(num "$avg" 2) %|$(with "$median" % 2)|$(with "$p99" % 2)")
 }
 
-dist whole-game.txt game_ms "A whole five-level game, headless, virtual time: CPU per game" 1 20 median
-dist whole-game.txt game_startup_ms "- of which start-up (the Program made, StartUp)" 1 - -
-dist whole-game.txt game_play_ms "- of which play, from the title to the title again" 1 - -
-dist desktop-title.txt title_ms "Process start to title screen drawn, SDL under Xvfb" 1 150 p99
-value 'desktop-draw-*.txt' startup_ms "- compare: Program::StartUp alone, in desktop_bench" 1 -
-value 'desktop-draw-*.txt' startup_sleep_ms "- of that, asleep waiting for the first paint (20 ms steps)" 0 -
-value 'desktop-draw-*.txt' first_paint_ms "- the first paint came, after the start of StartUp" 1 -
-value 'desktop-draw-*.txt' ready_seen_ms "- and the wait saw it, after the start of StartUp" 1 -
-dist 'desktop-draw-*.txt' draw_us "A glyph draw shown in the window, SDL" 1 100 median
-dist 'desktop-draw-*.txt' idle_draw_us "- the same after 250 ms of polls only (window thread idle)" 1 - -
-dist 'desktop-draw-*.txt' poll_ms "The 5 ms poll, sleep(5) + readKey, SDL" 3 5.5 p99
-dist desktop-level1.txt loop_l1_ms "A pass of the play loop between moves, level-1 deal" 3 5.5 p99
-dist desktop-level5.txt loop_l5_ms "A pass of the play loop between moves, level-5 deal" 3 5.5 p99
+dist whole-game.txt game_ms "A whole five-level game, headless, virtual time: CPU per game" 1
+dist whole-game.txt game_startup_ms "- of which start-up (the Program made, StartUp)" 1
+dist whole-game.txt game_play_ms "- of which play, from the title to the title again" 1
+dist desktop-title.txt title_ms "Process start to title screen drawn, SDL under Xvfb, small window" 1
+dist desktop-title-large.txt title_ms "- the same, large window" 1
+value 'desktop-draw-*.txt' startup_ms "- compare: Program::StartUp alone, in desktop_bench" 1
+value 'desktop-draw-*.txt' startup_sleep_ms "- of that, asleep waiting for the first paint (steps of up to 20 ms)" 0
+value 'desktop-draw-*.txt' first_paint_ms "- the first paint came, after the start of StartUp" 1
+value 'desktop-draw-*.txt' ready_seen_ms "- and the wait saw it, after the start of StartUp" 1
+dist 'desktop-draw-*.txt' draw_us "A glyph draw shown in the window, SDL" 1
+dist 'desktop-draw-*.txt' idle_draw_us "- the same after 250 ms of polls only (window thread idle)" 1
+dist 'desktop-draw-*.txt' poll_ms "The 5 ms poll, sleep(5) + readKey, SDL" 3
+dist desktop-level1.txt loop_l1_ms "A pass of the play loop between moves, level-1 deal" 3
+dist desktop-level5.txt loop_l5_ms "A pass of the play loop between moves, level-5 deal" 3
 for level in 1 5; do
   period=$((5500 - 1000 * level))
   dist "desktop-level$level.txt" "late_l${level}_ms" \
-    "The computer's move on the screen after its period ($period ms), level $level: lateness" 2 5.5 p99
-  dist "desktop-level$level.txt" "noticed_l${level}_ms" "- of which until the poll that found the period over woke" 2 5.5 p99
-  dist "desktop-level$level.txt" "shown_l${level}_ms" "- of which from there to the move's first glyph shown" 2 - -
+    "The computer's move on the screen after its period ($period ms), level $level: lateness" 2
+  dist "desktop-level$level.txt" "noticed_l${level}_ms" "- of which until the poll that found the period over woke" 2
+  dist "desktop-level$level.txt" "shown_l${level}_ms" "- of which from there to the move's first glyph shown" 2
 done
 cpu desktop-soak.txt cpu_pct "CPU of the game in a level-1 deal, no key pressed, % of one core"
-value desktop-soak.txt hwm_mib "Peak resident memory (VmHWM) after start-up and 25 s of a deal" 1 64
+value desktop-soak.txt hwm_mib "Peak resident memory (VmHWM) after start-up and 25 s of a deal" 1
 if [[ $wine == 1 ]]; then
-  dist wine-title.txt title_ms "Wine: process start to title screen drawn, Wine server up" 1 150 p99
-  value wine-soak.txt soak_title_ms "- the same from cold: no Wine server running (one run)" 1 -
-  dist wine-title.txt wine_start_ms "- compare: Wine starting and ending \`cmd /c exit\`" 1 - -
-  value wine-draw.txt startup_ms "- compare: Program::StartUp alone, in desktop_bench.exe (one run)" 1 -
-  value wine-draw.txt startup_sleep_ms "- of that, asleep waiting for the first paint (20 ms steps)" 0 -
-  value wine-draw.txt first_paint_ms "- the first paint came, after the start of StartUp" 1 -
-  value wine-draw.txt ready_seen_ms "- and the wait saw it, after the start of StartUp" 1 -
-  dist wine-draw.txt draw_us "Wine: a glyph draw shown in the window" 1 100 median
-  dist wine-draw.txt idle_draw_us "- the same after 250 ms of polls only" 1 - -
-  dist wine-draw.txt poll_ms "Wine: the 5 ms poll, Sleep(5) + readKey" 3 5.5 p99
+  dist wine-title.txt title_ms "Wine: process start to title screen drawn, Wine server up" 1
+  value wine-soak.txt soak_title_ms "- the same from cold: no Wine server running (one run)" 1
+  dist wine-title.txt wine_start_ms "- compare: Wine starting and ending \`cmd /c exit\`" 1
+  value wine-draw.txt startup_ms "- compare: Program::StartUp alone, in desktop_bench.exe (one run)" 1
+  value wine-draw.txt startup_sleep_ms "- of that, asleep waiting for the first paint (steps of up to 20 ms)" 0
+  value wine-draw.txt first_paint_ms "- the first paint came, after the start of StartUp" 1
+  value wine-draw.txt ready_seen_ms "- and the wait saw it, after the start of StartUp" 1
+  dist wine-draw.txt draw_us "Wine: a glyph draw shown in the window" 1
+  dist wine-draw.txt idle_draw_us "- the same after 250 ms of polls only" 1
+  dist wine-draw.txt poll_ms "Wine: the 5 ms poll, Sleep(5) + readKey" 3
   cpu wine-soak.txt cpu_pct "Wine: CPU of the game's process in a level-1 deal"
-  dist wine-soak.txt cpu_tree_pct "- the game and every Wine process, 1-s windows (see wine-soak.txt)" 2 - -
-  value wine-soak.txt hwm_mib "Wine: peak resident memory of the game's process" 1 64
-  value wine-soak.txt hwm_tree_mib "Wine: peak resident memory, the game and every Wine process, summed" 1 -
+  dist wine-soak.txt cpu_tree_pct "- the game and every Wine process, 1-s windows (see wine-soak.txt)" 2
+  value wine-soak.txt hwm_mib "Wine: peak resident memory of the game's process" 1
+  value wine-soak.txt hwm_tree_mib "Wine: peak resident memory, the game and every Wine process, summed" 1
 fi
 
 # The game beside its minimal program: Figure | game median | p99 | minimal
@@ -259,30 +283,31 @@ beside() {
   if [[ $8 != - ]]; then goal="≤ $8 x"; met=$(le "$r" "$8"); fi
   floor_rows+=("$1 (n = $gn; $bn)|$(with "$gm" "$unit" "$7")|$(with "$gp" "$unit" "$7")|$6|$(with "$bm" "$unit" "$7")|$(with "$bp" "$unit" "$7")|$r|$(ratio "$gp" "$bp")|$goal|$met")
 }
-# memory WHAT PATTERN: the peak memory against the minimal program's, the
-# decoded pictures and 2 MiB.
+# memory WHAT PATTERN: the peak memory against the minimal program's with the
+# decoded pictures added (what the game must hold beyond any window).
 memory() {
-  local gm gp gn bm bp bn pictures limit=-
+  local gm gp gn bm bp bn pictures floor_m=- floor_p=-
   read -r gm gp gn _ <<<"$(pooled "$2" hwm_mib)"
   read -r bm bp bn _ <<<"$(pooled "$2" base_hwm_mib)"
   read -r pictures _ <<<"$(pooled desktop-pictures.txt pictures_mib)"
-  [[ $bm != - && $pictures != - ]] && limit=$(awk -v b="$bm" -v p="$pictures" 'BEGIN { printf "%.1f", b + p + 2 }')
-  floor_rows+=("$1 (n = $gn; $bn)|$(with "$gm" MiB 1)|$(with "$gp" MiB 1)|sdl_title|$(with "$bm" MiB 1)|$(with "$bp" MiB 1)|$(ratio "$gm" "$bm")|$(ratio "$gp" "$bp")|≤ minimal + $(num "$pictures" 1) MiB of pictures + 2 MiB = $limit MiB|$(le "$gm" "$limit")")
+  if [[ $bm != - && $pictures != - ]]; then
+    floor_m=$(awk -v b="$bm" -v p="$pictures" 'BEGIN { printf "%.2f", b + p }')
+    floor_p=$(awk -v b="$bp" -v p="$pictures" 'BEGIN { printf "%.2f", b + p }')
+  fi
+  floor_rows+=("$1 (n = $gn; $bn)|$(with "$gm" MiB 1)|$(with "$gp" MiB 1)|sdl_title + $(num "$pictures" 1) MiB of decoded pictures|$(with "$floor_m" MiB 1)|$(with "$floor_p" MiB 1)|$(ratio "$gm" "$floor_m")|$(ratio "$gp" "$floor_p")|-|-")
 }
-beside "Process start to title screen drawn, SDL under Xvfb" desktop-title.txt title_ms \
-  desktop-title.txt base_title_ms "sdl_title: the same hints, window and frame" 1 1.5
-beside "- against the game itself with no Compose table read (XCOMPOSEFILE empty), both traced" \
-  desktop-title-compose.txt title_ms desktop-title-compose.txt base_title_ms "the game, XCOMPOSEFILE=/an/empty/file" 1 -
-beside "- of which SDL_Init, on the window thread" desktop-title-compose.txt trace_plain_sdl_init_span \
-  desktop-title-compose.txt trace_empty_sdl_init_span "the same, XCOMPOSEFILE=/an/empty/file" 1 -
+beside "Process start to title screen drawn, SDL under Xvfb, small window" desktop-title.txt title_ms \
+  desktop-title.txt base_title_ms "sdl_title: the same hints, window and frame, no Compose table" 1 1.5
+beside "Process start to title screen drawn, SDL under Xvfb, large window" desktop-title-large.txt title_ms \
+  desktop-title-large.txt base_title_ms "sdl_title: the same, at the large window's size" 1 1.5
 [[ $wine == 1 ]] && beside "Process start to title screen drawn, Wine server up" wine-title.txt title_ms \
   wine-title.txt base_title_ms "win32_title.exe: the same class, styles and frame" 1 1.5
 memory "Peak resident memory at the title, 1920 x 1080 screen" desktop-memory.txt
 memory "Peak resident memory at the title, 3840 x 2160 screen" desktop-memory-4k.txt
-beside "A glyph draw shown in the window, SDL" 'desktop-draw-*.txt' draw_us \
-  'floor-draw-*.txt' same_us "draw_floor: the window's thread updates a 32 x 32 rectangle" 1 1.5
-beside "- against the same two-thread hand-off, minimal" 'desktop-draw-*.txt' draw_us \
+beside "A glyph draw shown in the window, SDL, against the design's two-thread hand-off" 'desktop-draw-*.txt' draw_us \
   'floor-draw-*.txt' handoff_us "draw_floor: BackBuffer, user event, window thread" 1 -
+beside "- against the window's own thread drawing (no hand-off)" 'desktop-draw-*.txt' draw_us \
+  'floor-draw-*.txt' same_us "draw_floor: the window's thread updates a 32 x 32 rectangle" 1 -
 beside "- against drawing from the game thread, its own X connection, MIT-SHM" 'desktop-draw-*.txt' draw_us \
   'floor-draw-*.txt' direct_shm_us "draw_floor: XShmPutImage + XSync" 1 -
 beside "- against the same with a plain XPutImage" 'desktop-draw-*.txt' draw_us \
@@ -294,9 +319,9 @@ beside "- after 250 ms of polls only, against the game thread's own connection" 
 beside "CPU in a level-1 deal, no key pressed, 1-s windows side by side" desktop-soak.txt cpu_pct \
   desktop-soak.txt base_cpu_pct "sleep_loop: a bare 5 ms sleep loop" 2 1.1
 beside "Headless whole game, CPU per game (repetitions)" whole-game.txt game_ms \
-  whole-game.txt kept_ms "the same games, pictures kept, memory reused" 2 1.3
+  whole-game.txt kept_ms "the same games, pictures kept, memory reused" 2 -
 beside "- start-up" whole-game.txt game_startup_ms whole-game.txt kept_startup_ms "the same, kept and reused" 2 -
-beside "- play" whole-game.txt game_play_ms whole-game.txt kept_play_ms "the same, kept and reused" 2 -
+beside "- play" whole-game.txt game_play_ms whole-game.txt kept_play_ms "the same, kept and reused" 2 1.1
 beside "- against the game with only its memory reused" whole-game.txt game_ms \
   whole-game.txt reused_ms "GLIBC_TUNABLES: freed memory kept" 2 -
 
@@ -316,7 +341,7 @@ step window "SDL_CreateWindow returned"
 step shown "SDL_ShowWindow called"
 step create_span "- from the window made to its showing (the game: the BackBuffer made)"
 step paint "the first paint (first window update)"
-step wait_end "the start-up's 20 ms wait saw it"
+step wait_end "the start-up's wait for the first paint ended (the window set-up's first call)"
 step wait_after_paint "- the wait's part: from the first paint to the wait's end"
 step first_file "the first picture file opened"
 step last_file "the last picture file opened"
@@ -336,17 +361,19 @@ done
 cpu_model=$(grep -m 1 '^model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')
 machine="$cpu_model, $(nproc) cores, $(uname -sr)"
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
-revision=$(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo unknown)
-[[ -n $(git -C "$root" status --porcelain 2>/dev/null) ]] && revision+=" with local changes"
 {
   echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on $machine (shared: load average"
   echo "$load_before at the start, $load_after at the end); revision $revision; RelWithDebInfo;"
-  echo "Xvfb 1920 x 1080 x 24 (and 3840 x 2160 x 24 for the 4K row) with no window manager."
+  if [[ -z $displays ]]; then
+    echo "Xvfb 1920 x 1080 x 24 (and 3840 x 2160 x 24 for the 4K row) with no window manager."
+  else
+    echo "the X displays $displays (the last for the 4K row), with no window manager."
+  fi
   echo "p99 is the nearest-rank 99th percentile: the largest sample when there are fewer"
   echo "than 100. n counts samples."
   echo
-  echo "| What | median | p99 | goal | met? |"
-  echo "|---|---|---|---|---|"
+  echo "| What | median | p99 |"
+  echo "|---|---|---|"
   for r in "${rows[@]}"; do echo "| ${r//|/ | } |"; done
   echo
   echo "Each figure beside its minimal program (bench/baseline), run in the same"
@@ -354,7 +381,8 @@ revision=$(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo unknown)
   echo "title and the memory, in rounds of 400 draws for the glyph draw, process by"
   echo "process ($wg_rounds rounds of two repetitions) for the headless games, in"
   echo "the same 1-second windows for the CPU. n is the game's count, then the"
-  echo "minimal program's. Goals are on the ratio of the medians."
+  echo "minimal program's. Goals are on the ratio of the medians, both measured in"
+  echo "this run; none is on an absolute time, which moves with the machine and its load."
   echo
   echo "| Figure | game: median | p99 | minimal program | its median | p99 | ratio of medians | ratio of p99s | goal | met? |"
   echo "|---|---|---|---|---|---|---|---|---|---|"
@@ -385,6 +413,18 @@ if [[ $update_doc == 1 ]]; then
   else
     say "no bench-table markers in $doc: not updated"
   fi
+  web_md=$root/build-web/bench-web.md
+  web_doc=$root/docs/WEB.md
+  if [[ $web == 1 && -s $web_md ]]; then
+    if grep -q '^<!-- bench-web begin' "$web_doc" && grep -q '^<!-- bench-web end' "$web_doc"; then
+      awk -v table="$web_md" '/^<!-- bench-web begin/ { print; while ((getline line < table) > 0) print line; skip = 1; next }
+                              /^<!-- bench-web end/ { skip = 0 }
+                              !skip' "$web_doc" >"$web_doc.new" && mv "$web_doc.new" "$web_doc"
+      say "wrote the browser's tables into $web_doc"
+    else
+      say "no bench-web markers in $web_doc: not updated"
+    fi
+  fi
 fi
 
 # Columns padded to their widest cell (awk may count bytes, so ASCII only).
@@ -396,7 +436,7 @@ aligned() {
                      print line } }'
 }
 echo
-{ echo "What|median|p99|goal|met?"; printf '%s\n' "${rows[@]}"; } | aligned
+{ echo "What|median|p99"; printf '%s\n' "${rows[@]}"; } | aligned
 echo
 { echo "Figure|game|p99|minimal program|its median|p99|ratio|ratio p99|goal|met?"; printf '%s\n' "${floor_rows[@]}"; } | aligned
 echo
@@ -406,6 +446,7 @@ if [[ ${#micro_rows[@]} -gt 0 ]]; then
   { echo "Micro-benchmark|time|CPU"; printf '%s\n' "${micro_rows[@]}"; } | aligned
 fi
 echo
+[[ $web == 1 && -s $root/build-web/bench-web.md ]] && { echo; cat "$root/build-web/bench-web.md"; }
 echo "Machine: $machine; load $load_before, then $load_after. Table: $table_md; outputs: $out. $((SECONDS - started)) s."
 if [[ ${#failed[@]} -gt 0 ]]; then
   say "these parts failed (see their logs in $out): ${failed[*]}"

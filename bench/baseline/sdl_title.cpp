@@ -6,10 +6,13 @@
 // Usage: sdl_title FRAME   (a frame file of title_frame; needs a display)
 // Runs until its window is closed or the process is killed. Unlike the game it
 // starts SDL on its main thread and has no second thread, no BackBuffer and no
-// pictures: what is left is what any SDL window of that size costs.
+// pictures: what is left is what any SDL window of that size costs. Like the
+// game it reads no Compose table (XCOMPOSEFILE names /dev/null unless it is
+// set): it takes no text input either.
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "frame_file.h"
@@ -20,7 +23,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: sdl_title FRAME   (a frame file that could be read)\n");
     return 2;
   }
-  // The hints of the game's window thread.
+  // What the game's platform and window thread set before SDL starts.
+  setenv("XCOMPOSEFILE", "/dev/null", 0);
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

@@ -101,6 +101,18 @@ class WatchedClock final : public tq::platform::Clock {
     if (ms == 20) lastTwentyEnd = sleptUntil_;
   }
 
+  // The start-up's wait for the first paint, in steps of up to 20 ms.
+  void sleepUnlessSet(std::uint32_t ms, const std::atomic<std::uint32_t>& word) override {
+    lastPoll_.reset();
+    busy_ = false;
+    const Steady::time_point start = Steady::now();
+    base_.sleepUnlessSet(ms, word);
+    sleptUntil_ = Steady::now();
+    lastTwentyEnd = sleptUntil_;
+    // What it slept, which may be less than it asked.
+    askedMs += static_cast<std::uint64_t>(MsBetween(start, sleptUntil_) + 0.5);
+  }
+
   void watch(const tq::MoveTimer& timer) { timer_ = &timer; }
   void markBusy() { busy_ = true; }
   void forgetPoll() { lastPoll_.reset(); }

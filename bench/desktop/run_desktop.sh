@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Linux desktop game's whole-program figures, on X displays with no window
 # manager, each beside the minimal program it is measured against (bench/baseline):
-# start to title screen (beside sdl_title, and step by step with
-# startup_trace.so preloaded), peak memory on a 1080p and on a 4K
+# start to title screen in the small and the large window (beside sdl_title,
+# and step by step with startup_trace.so preloaded), peak memory on a 1080p and on a 4K
 # screen (beside sdl_title), glyph draw (beside draw_floor), key poll, the
 # computer's move timing, and CPU during a deal (beside sleep_loop).
 #
@@ -32,7 +32,7 @@ probe=$build/bench/desktop/game_probe
 bench=$build/bench/desktop/desktop_bench
 base=$build/bench/baseline
 frame=$base/title.frame
-for f in "$game" "$probe" "$bench" "$game_dir/TQ316_ini.txt" "$frame" "$base/sdl_title" \
+for f in "$game" "$probe" "$bench" "$game_dir/TQ316_ini.txt" "$frame" "$base/sdl_title" "$base/title_frame" \
          "$base/draw_floor" "$base/sleep_loop" "$base/picture_memory" \
          "$build/bench/desktop/libstartup_trace.so"; do
   [[ -e $f ]] || { echo "run_desktop: missing $f" >&2; exit 1; }
@@ -60,6 +60,7 @@ summarize() {
       $2 ~ /^update_/ { title = $3; next }
       $2 == "last_file" { last = $3; next }
       $2 == "sleep20_end" { if (("paint" in t) && !("wait_end" in t)) t["wait_end"] = $3; next }
+      $2 == "title_set" { if (!("wait_end" in t)) t["wait_end"] = $3; next }
       !($2 in t) { t[$2] = $3 }
       END { for (e in t) print p e, t[e]
             if (title != "") print p "title", title
@@ -77,20 +78,16 @@ say "start to title screen, 20 runs of the game and of sdl_title each, alternate
 DISPLAY=$display_a "$probe" title --dir "$game_dir" --client 0,0 --runs 20 --warmup 1 -- "$game" \
   --vs "$base/sdl_title" "$frame" >"$out/desktop-title.txt" 2>"$out/desktop-title.log"
 
-# What reading libX11's Compose table costs the game (it takes no text input):
-# the same game with XCOMPOSEFILE naming an empty file, alternately, both
-# traced (startup_trace.so, below) for the time SDL_Init takes.
-say "start to title with no Compose table read, 10 runs of each, alternately"
-empty_compose=$(mktemp)
-compose=$(mktemp -d)
-mkdir -p "$compose/plain" "$compose/empty"
-DISPLAY=$display_a "$probe" title --dir "$game_dir" --client 0,0 --runs 10 --warmup 1 -- \
-  env LD_PRELOAD="$build/bench/desktop/libstartup_trace.so" TQ_TRACE_DIR="$compose/plain" "$game" \
-  --vs env LD_PRELOAD="$build/bench/desktop/libstartup_trace.so" TQ_TRACE_DIR="$compose/empty" \
-  XCOMPOSEFILE="$empty_compose" "$game" >"$out/desktop-title-compose.txt" 2>"$out/desktop-title-compose.log"
-summarize "$compose/plain" trace_plain_ >>"$out/desktop-title-compose.txt"
-summarize "$compose/empty" trace_empty_ >>"$out/desktop-title-compose.txt"
-rm -rf "$compose" "$empty_compose"
+# The same in the large window: a copy of the game's folder whose settings
+# file asks for it, and sdl_title at the large window's client size.
+say "start to title screen in the large window, 20 runs of the game and of sdl_title each, alternately"
+large=$(mktemp -d)
+ln -s "$game_dir/res" "$large/res"
+printf '1,1' >"$large/TQ316_ini.txt"
+"$base/title_frame" "$large" "$large/title.frame" >"$out/desktop-title-large.log" 2>&1
+DISPLAY=$display_a "$probe" title --dir "$large" --client 0,0 --runs 20 --warmup 1 -- "$game" \
+  --vs "$base/sdl_title" "$large/title.frame" >"$out/desktop-title-large.txt" 2>>"$out/desktop-title-large.log"
+rm -rf "$large"
 
 # Where the time to the title goes: the same runs with startup_trace.so
 # preloaded, which writes down when each step is reached (the game's and

@@ -14,7 +14,9 @@
 //                          its Rects form): the first paint
 //   sleep20_end            the end of each 20 ms sleep (the start-up's wait
 //                          for WindowReady); the first after `paint` is when
-//                          the wait saw it
+//                          the wait saw it (a wait of 20 ms sleeps)
+//   title_set              SDL_SetWindowTitle called: the game's window set-up,
+//                          the first thing after the wait, whatever its steps
 //   first_file, last_file  the first and the latest picture file opened (res/chr/)
 //   update_N               the N-th window update after the first paint, up
 //                          to 40 (the set-up, the device picture, the title)
@@ -112,6 +114,11 @@ SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, int h, Uint
       title, x, y, w, h, flags);
   Note("window");
   return window;
+}
+
+void SDL_SetWindowTitle(SDL_Window* window, const char* title) {
+  Note("title_set");
+  Real<void (*)(SDL_Window*, const char*)>("SDL_SetWindowTitle")(window, title);
 }
 
 void SDL_ShowWindow(SDL_Window* window) {

@@ -1,6 +1,10 @@
 #!/usr/bin/env python3
 """The browser figures: sizes, navigation to first frame, the 5 ms poll, one glyph draw.
 
+Each navigation to the game's page is followed by one to the one-frame floor
+page (floor/, bench/web/floor_page.cpp), A B A B, and the time to the title is
+given beside the floor's time to its one frame, with the ratio of the medians.
+
 Benchmarks, not tests. The pages are served by web/serve.py (compressed, and
 isolated, so that performance.now() steps in microseconds) and timed in one
 headless Chromium: the game's page navigated again and again (the first time
@@ -55,6 +59,12 @@ def size_rows(tree):
         rows.append((rel, len(data), len(gzip.compress(data, 6, mtime=0))))
     served = [r for r in rows if r[0].startswith('page/')]
     rows.append(('served page, all four', sum(r[1] for r in served), sum(r[2] for r in served)))
+    floor = []
+    for rel in ('floor/floor_page.wasm', 'floor/floor_page.js', 'floor/index.html'):
+        data = open(os.path.join(tree, rel), 'rb').read()
+        floor.append((rel, len(data), len(gzip.compress(data, 6, mtime=0))))
+    rows += floor
+    rows.append(('the one-frame floor page, all three', sum(r[1] for r in floor), sum(r[2] for r in floor)))
     return rows
 
 
@@ -67,13 +77,15 @@ def main(tree):
         page = browser.new_page()
         page.send('Page.enable')
         page.send('Page.addScriptToEvaluateOnNewDocument', {'source': RECORD_PUTS})
-        first, title = [], []
+        first, title, floor = [], [], []
         for i in range(NAVIGATIONS):
             page.navigate(url + 'page/?autostart=1&sound=0')
             puts = page.wait_for(f"window.tqPuts.filter(p => p[1] == 32 && p[2] == 32).length >= {TITLE_GLYPHS}"
                                  " && window.tqPuts", 30, 'the title screen')
             first.append(puts[0][0])
             title.append([p[0] for p in puts if p[1] == 32 and p[2] == 32][TITLE_GLYPHS - 1])
+            page.navigate(url + 'floor/')
+            floor.append(page.wait_for("window.tqPuts.length >= 1 && window.tqPuts", 30, 'the floor page')[0][0])
         page.navigate(url + 'bench/')
         page.wait_for("window.tqLines.includes('done') || window.tqLines.some(l => l.startsWith('error'))",
                       120, 'the benchmarks\' program')
@@ -105,6 +117,11 @@ def main(tree):
     n = NATIVE['title']
     print(f'| Navigation to the title screen drawn (cold: {title[0]:.1f} ms) | {quantile(title, 0.5):.1f} ms | '
           f'{quantile(title, 0.99):.1f} ms | {len(title)} | {n[0]} | {n[1]} ({n[2]}) |')
+    fm = quantile(floor, 0.5)
+    print(f'| - the one-frame floor page, navigation to its frame (n = {len(floor)}, alternated) | '
+          f'{fm:.1f} ms | {quantile(floor, 0.99):.1f} ms | {len(floor)} | - | - |')
+    print(f'| - the title against the floor: ratio of the medians (goal 2 x) | '
+          f'{quantile(title, 0.5) / fm:.2f} | - | - | - | - |')
     for key, what in (('web_poll_5ms', 'The 5 ms poll, sleep(5) + readKey'),
                       ('web_glyph_draw', 'A glyph draw shown on the canvas (mean of 10 in a row)')):
         median, p99, count, unit = figures[key][:4]

@@ -31,9 +31,12 @@ void Program::run() {
 
 void Program::StartUp() {
   host.WindowReady.store(0);
+  p.window.expectOuterSize([&files = p.files] { return ExpectedOuterSize(files); });
   p.window.startWindowThread(host, "VODUD UREVAV");
+  // Each step ends after 20 ms, or sooner where the window thread's paint can
+  // cut it short.
   do {
-    sleep(20);
+    p.clock.sleepUnlessSet(20, host.WindowReady);
   } while (host.WindowReady.load() == 0);
 
   images.clear();

@@ -3,12 +3,18 @@
 
 namespace tq {
 
+platform::Size OuterSizeOf(const Settings& s) { return s.LargeWindow == 1 ? kLargeWindow : kSmallWindow; }
+
+platform::Size ExpectedOuterSize(platform::Files& files) {
+  return OuterSizeOf(ReadSettings(files.open(kSettingsFileName).get()));
+}
+
 Settings SetUpWindow(platform::Platform& p, const char* title) {
   p.window.setTitle(title);
   p.window.setSmallIcon();
   p.window.setFixedFrame();
   Settings s = ReadSettings(p.files.open(kSettingsFileName).get());
-  platform::Size outer = s.LargeWindow == 1 ? kLargeWindow : kSmallWindow;
+  const platform::Size outer = OuterSizeOf(s);
   p.window.placeTopLeft(outer.w, outer.h);
   return s;
 }

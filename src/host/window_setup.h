@@ -10,6 +10,14 @@ namespace tq {
 inline constexpr platform::Size kSmallWindow{890, 359};
 inline constexpr platform::Size kLargeWindow{1290, 589};
 
+// The outer size of the window with these settings.
+platform::Size OuterSizeOf(const Settings& s);
+
+// The outer size that SetUpWindow will give the window, from the settings
+// file as it is now: for a backend that makes its window at that size rather
+// than change it moments later.
+platform::Size ExpectedOuterSize(platform::Files& files);
+
 // Title, small icon, fixed frame, then the settings file, then size and place.
 // Returns the settings read.
 Settings SetUpWindow(platform::Platform& p, const char* title);

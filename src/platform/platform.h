@@ -7,8 +7,10 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -34,6 +36,13 @@ class Clock {
   virtual ~Clock() = default;
   virtual Tick tickCount() = 0;        // time since some start, 32 bits, wrapping
   virtual void sleep(std::uint32_t ms) = 0;  // pause the calling thread
+  // Pauses like sleep(ms), except that a backend whose other threads set
+  // `word` may return as soon as it is non-zero. A clock of its own time (the
+  // headless one) sleeps the whole ms, so that every run is the same.
+  virtual void sleepUnlessSet(std::uint32_t ms, const std::atomic<std::uint32_t>& word) {
+    (void)word;
+    sleep(ms);
+  }
 };
 
 // The keyboard as it is at this moment, by Windows virtual-key code (0..255).
@@ -102,6 +111,12 @@ class WindowSystem {
   // delivers its events to `events`. When the window has been destroyed and its
   // loop ends, the window thread ends the process with exit code 0. Returns at once.
   virtual void startWindowThread(WindowEvents& events, const char* title) = 0;
+  // Before startWindowThread: how to learn the outer size that the window
+  // set-up (placeTopLeft) will ask for, for a backend that would rather make
+  // its window at that size than change it moments later. It reads the
+  // settings file; a backend calls it at most once, on its window thread,
+  // before the window exists. Others ignore it.
+  virtual void expectOuterSize(std::function<Size()> expectedOuter) { (void)expectedOuter; }
   // Size of the primary screen as read when the window thread started.
   virtual Size screenSize() = 0;
   // Window thread only (inside onPaint): copy pixels of `src` into the client

@@ -2,7 +2,9 @@
  *
  * Implements: tickCount as the monotonic clock in milliseconds, cut to 32 bits
  *   so that it wraps like a tick count since boot; sleep as a real sleep of the
- *   calling thread.
+ *   calling thread; sleepUnlessSet as sleeps of a millisecond that look at
+ *   the word between them, so that the start-up's wait ends within about a
+ *   millisecond of the first paint.
  * Limitations: the sleep lasts at least the time asked, plus the scheduler's
  *   wake-up delay (usually well under a millisecond on Linux).
  * Dependencies: the C++ standard library only (no SDL call, so the clock works
@@ -10,6 +12,7 @@
  */
 #include "platform/sdl/sdl_clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -22,6 +25,14 @@ Tick SdlClock::tickCount() {
 
 void SdlClock::sleep(std::uint32_t ms) {
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void SdlClock::sleepUnlessSet(std::uint32_t ms, const std::atomic<std::uint32_t>& word) {
+  using Steady = std::chrono::steady_clock;
+  const Steady::time_point end = Steady::now() + std::chrono::milliseconds(ms);
+  for (Steady::time_point now = Steady::now(); word.load() == 0 && now < end; now = Steady::now()) {
+    std::this_thread::sleep_for(std::min<Steady::duration>(end - now, std::chrono::milliseconds(1)));
+  }
 }
 
 }  // namespace tq::platform

@@ -10,6 +10,7 @@ class SdlClock final : public Clock {
  public:
   Tick tickCount() override;
   void sleep(std::uint32_t ms) override;
+  void sleepUnlessSet(std::uint32_t ms, const std::atomic<std::uint32_t>& word) override;
 };
 
 }  // namespace tq::platform

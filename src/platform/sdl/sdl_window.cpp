@@ -51,7 +51,7 @@ namespace tq::platform {
 
 namespace {
 
-// The client size of the plain window before the game sets it up.
+// The client size of the plain window when the game tells none beforehand.
 constexpr Size kDefaultClient{640, 400};
 // Used only when the display cannot tell its size.
 constexpr Size kFallbackScreen{1920, 1080};
@@ -110,6 +110,10 @@ struct SdlWindowSystem::Request {
   bool done = false;  // guarded by doneMutex_
 };
 
+void SdlWindowSystem::expectOuterSize(std::function<Size()> expectedOuter) {
+  expectedOuter_ = std::move(expectedOuter);
+}
+
 void SdlWindowSystem::startWindowThread(WindowEvents& events, const char* title) {
   if (started_.exchange(true)) return;
   std::thread([this, &events, t = std::string(title != nullptr ? title : "")] {
@@ -154,9 +158,15 @@ void SdlWindowSystem::run(WindowEvents& events, const std::string& title) {
   screenW_.store(known ? mode.w : kFallbackScreen.w);
   screenH_.store(known ? mode.h : kFallbackScreen.h);
 
+  // Made where and at the size the game's set-up will ask for (as the
+  // settings file has it now, when the game said how to tell): changing them later costs a new window surface, and
+  // SDL's move waits for the X server to report it.
   client_ = kDefaultClient;
-  window_ = SDL_CreateWindow(WindowTitleUtf8(title.c_str()).c_str(), SDL_WINDOWPOS_UNDEFINED,
-                             SDL_WINDOWPOS_UNDEFINED, client_.w, client_.h,
+  if (expectedOuter_) {
+    const Size outer = expectedOuter_();
+    client_ = ClientOfOuter(outer.w, outer.h);
+  }
+  window_ = SDL_CreateWindow(WindowTitleUtf8(title.c_str()).c_str(), 0, 0, client_.w, client_.h,
                              SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) return failToOpen();
   applyScale(pickScale());
@@ -277,11 +287,14 @@ void SdlWindowSystem::carryOut(Request& request) {
     case Request::Kind::FixedFrame:
       SDL_SetWindowResizable(window_, SDL_FALSE);
       break;
-    case Request::Kind::Place:
+    case Request::Kind::Place: {
       client_ = request.client;
       applyScale(pickScale());
-      SDL_SetWindowPosition(window_, 0, 0);
+      int x = -1, y = -1;
+      SDL_GetWindowPosition(window_, &x, &y);
+      if (x != 0 || y != 0) SDL_SetWindowPosition(window_, 0, 0);
       break;
+    }
   }
 }
 
@@ -309,7 +322,12 @@ int SdlWindowSystem::pickScale() const {
 
 void SdlWindowSystem::applyScale(int factor) {
   windowScale_ = factor;
-  SDL_SetWindowSize(window_, client_.w * windowScale_, client_.h * windowScale_);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  // The same size again would still make SDL a new window surface.
+  if (w != client_.w * windowScale_ || h != client_.h * windowScale_) {
+    SDL_SetWindowSize(window_, client_.w * windowScale_, client_.h * windowScale_);
+  }
 }
 
 void SdlWindowSystem::press(std::int64_t pointer, int windowX, int windowY) {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@ class SdlWindowSystem final : public WindowSystem {
   SdlWindowSystem(SdlKeyState& keys, Files& files, Process& process)
       : keys_(keys), files_(files), process_(process) {}
 
+  void expectOuterSize(std::function<Size()> expectedOuter) override;
   void startWindowThread(WindowEvents& events, const char* title) override;
   Size screenSize() override;
   bool blitToWindow(const Surface& src, Rect from, int dx, int dy) override;
@@ -58,6 +60,7 @@ class SdlWindowSystem final : public WindowSystem {
   Size client_{};
   int windowScale_ = 1;
   std::optional<bool> generatedDevice_;
+  std::function<Size()> expectedOuter_;  // set before the window thread starts
 
   std::atomic<bool> started_{false};
   std::atomic<bool> accepting_{false};  // requests from other threads are served

@@ -8,8 +8,9 @@
 
 namespace tq::platform {
 
-// A BMP file loaded by the system from its path; null when it rejects the file.
-std::unique_ptr<GdiSurface> LoadBmpFile(const std::string& path);
+// A BMP file's bytes made into a bitmap by the system, as it loads the file
+// itself; null when the file is cut short or the system rejects it.
+std::unique_ptr<GdiSurface> LoadBmpBytes(const Bytes& bytes);
 
 // A JPEG or GIF file's bytes decoded by the system's picture object; null when
 // they do not decode to a bitmap picture.

@@ -6,8 +6,8 @@
  *   - fillBlack: PatBlt with the stock black brush.
  *   - copy: StretchBlt at equal sizes, COLORONCOLOR, SRCCOPY, clipped to both
  *     surfaces first.
- *   - decodePicture: BMP by the system from the file's path, JPEG and GIF by
- *     the system's picture object from the bytes (see system_pictures.cpp).
+ *   - decodePicture: BMP by GDI, JPEG and GIF by the system's picture object,
+ *     each from the bytes already read (see system_pictures.cpp).
  * Limitations: a surface that GDI cannot make (out of memory, a size of 0) is
  *   an empty 0 x 0 surface: every copy to or from it does nothing.
  * Dependencies: user32 (GetDC), gdi32, the backend's picture decoders.
@@ -70,11 +70,11 @@ bool Win32Graphics::copy(const Surface& src, Rect from, Surface& to, int dx, int
                     c->from.w, c->from.h, SRCCOPY) != FALSE;
 }
 
-std::unique_ptr<Surface> Win32Graphics::decodePicture(PictureKind kind, const std::string& path,
+std::unique_ptr<Surface> Win32Graphics::decodePicture(PictureKind kind, const std::string& /*path*/,
                                                       const Bytes& bytes) {
   switch (kind) {
     case PictureKind::Bmp:
-      return LoadBmpFile(path);
+      return LoadBmpBytes(bytes);
     case PictureKind::Jpeg:
     case PictureKind::Gif:
       return DecodeOlePicture(bytes);
