@@ -1,18 +1,16 @@
 /* Regular files only, on POSIX systems.
  *
- * Implements: OpenRegularFile and ReadRegularFile. The name is opened without
- *   blocking (O_NONBLOCK, so that a FIFO with no writer cannot hold the
- *   opener, and O_NOCTTY, so that a terminal never becomes the process's) and
- *   looked at through the open descriptor (fstat): anything but a regular
- *   file is closed unread. One look at the file that is read, so nothing can
- *   be put in its place between a look and the open; and four system calls a
- *   file (open, fstat, read, close), which the 258 pictures of the start-up
- *   feel.
+ * Implements: OpenRegularFile and ReadRegularFile. The name is looked at with
+ *   stat first, so that a device is never even opened (opening some devices
+ *   does something: a tape rewinds, a watchdog arms); a regular file is then
+ *   opened without blocking (O_NONBLOCK, O_NOCTTY) and looked at again through
+ *   the open descriptor (fstat), so that a FIFO put in its place between the
+ *   two looks cannot hold the opener, and only then read (stat, open, fstat,
+ *   read and close).
  *   A file that the process has no memory for reads as unreadable.
  * Limitations: a regular file on a file system that stalls (a hung network
- *   mount) can still hold a read. A device under a data file's name is opened
- *   (and closed unread), so what its driver does on an open is done.
- * Dependencies: POSIX (open, fstat, read, close).
+ *   mount) can still hold a read.
+ * Dependencies: POSIX (stat, open, fstat, read, close).
  */
 #include "platform/posix/regular_file.h"
 
@@ -46,7 +44,10 @@ class Descriptor {
 
 // The descriptor and size of the regular file at `native`; none (-1) for anything else.
 Descriptor OpenRegular(const std::string& native, off_t& size) {
-  if (native.empty()) return Descriptor(-1);
+  struct stat before {};
+  if (native.empty() || ::stat(native.c_str(), &before) != 0 || !S_ISREG(before.st_mode)) {
+    return Descriptor(-1);
+  }
   Descriptor file(::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat now {};
   if (!file || ::fstat(file.fd(), &now) != 0 || !S_ISREG(now.st_mode)) return Descriptor(-1);
