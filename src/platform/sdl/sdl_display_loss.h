@@ -11,6 +11,11 @@ namespace tq::platform {
 // connection to an X server ends the process wherever it is noticed.
 void EndTheProcessWhenTheXConnectionBreaks();
 
+// On the window thread, once the window exists: a thread of its own waits on
+// the display connection's socket and ends the process when the display
+// hangs up, also while SDL is stuck waiting for it.
+void WatchTheDisplayConnection(SDL_Window* window);
+
 // For a quit that SDL reports without a close of the window: true when it
 // comes from a broken connection to a Wayland compositor.
 bool WaylandConnectionBroken(SDL_Window* window);

@@ -45,6 +45,8 @@
 #include "platform/sdl/sdl_desktop_dpi.h"
 #include "platform/sdl/sdl_display_loss.h"
 #include "platform/sdl/sdl_icon.h"
+#include "platform/sdl/sdl_start_guard.h"
+#include "platform/sdl/sdl_wayland_probe.h"
 #include "platform/sdl/sdl_window_text.h"
 
 namespace tq::platform {
@@ -69,27 +71,45 @@ bool IsSet(const char* name) {
 // drivers that show nothing (offscreen, dummy) when there is no display, and
 // the game would play on unseen; those are used only when SDL_VIDEODRIVER
 // names them. Wayland is tried only where a compositor is named, so that a
-// machine without one gets no complaint from the Wayland library.
+// machine without one gets no complaint from the Wayland library, and only
+// once the compositor has shown that it has what SDL needs (SDL crashes on one
+// without a seat); the X display is tried next.
 bool StartVideo() {
-  if (IsSet("SDL_VIDEODRIVER")) return SDL_Init(SDL_INIT_VIDEO) == 0;
+  const char* named = std::getenv("SDL_VIDEODRIVER");
+  if (IsSet("SDL_VIDEODRIVER")) {
+    if (std::string(named) == "wayland") {
+      if (const std::string why = WaylandDisplayUnusable(); !why.empty()) {
+        SDL_SetError("%s", why.c_str());
+        return false;
+      }
+    }
+    return SDL_Init(SDL_INIT_VIDEO) == 0;
+  }
   // The Wayland library finds its compositor through XDG_RUNTIME_DIR unless
   // WAYLAND_DISPLAY is a full path, and complains on stderr without it.
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   const bool waylandUsable = IsSet("WAYLAND_DISPLAY") && (wayland[0] == '/' || IsSet("XDG_RUNTIME_DIR"));
-  std::string failed;  // the displays named that did not answer
+  std::string failed;  // why each display named could not be used
+  const auto add = [&failed](const std::string& why) { failed += (failed.empty() ? "" : "; ") + why; };
   const int drivers = SDL_GetNumVideoDrivers();
   for (int i = 0; i < drivers; ++i) {
     const std::string name = SDL_GetVideoDriver(i);
     if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
     if (name == "x11" && !IsSet("DISPLAY")) continue;
     if (name == "wayland" && !waylandUsable) continue;
+    if (name == "wayland") {
+      if (const std::string why = WaylandDisplayUnusable(); !why.empty()) {
+        add(why);
+        continue;
+      }
+    }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, name.c_str());
     if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
-    if (name == "x11") failed += std::string(failed.empty() ? "" : ", ") + "the X display \"" + std::getenv("DISPLAY") + "\"";
-    if (name == "wayland") failed += std::string(failed.empty() ? "" : ", ") + "the Wayland display \"" + wayland + "\"";
+    if (name == "x11") add(std::string("the X display \"") + std::getenv("DISPLAY") + "\" did not answer");
+    if (name == "wayland") add(std::string("the Wayland display \"") + wayland + "\" did not answer");
   }
   if (!failed.empty()) {
-    SDL_SetError("%s did not answer", failed.c_str());
+    SDL_SetError("%s", failed.c_str());
   } else if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) {
     SDL_SetError("neither DISPLAY nor WAYLAND_DISPLAY is set");
   }
@@ -142,6 +162,7 @@ void SdlWindowSystem::run(WindowEvents& events, const std::string& title) {
   SDL_SetHint("SDL_VIDEO_X11_WMCLASS", "tq316-speed");
   SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", "tq316-speed");
   EndTheProcessWhenTheXConnectionBreaks();
+  std::optional<DisplayStartGuard> starting(std::in_place);
   if (!StartVideo()) return failToOpen();
   // A plain memory framebuffer where the system has one (X11's shared
   // memory): no GPU context, and nothing waits for vsync. Wayland has none,
@@ -159,8 +180,11 @@ void SdlWindowSystem::run(WindowEvents& events, const std::string& title) {
                              SDL_WINDOWPOS_UNDEFINED, client_.w, client_.h,
                              SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) return failToOpen();
+  // From here on a display that hangs up ends the game, wherever SDL waits.
+  WatchTheDisplayConnection(window_);
   applyScale(pickScale());
   if (SDL_GetWindowSurface(window_) == nullptr) return failToOpen();
+  starting.reset();
   // The game polls keys; no text input, so no input method pops up either.
   SDL_StopTextInput();
 
