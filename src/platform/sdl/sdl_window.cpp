@@ -4,6 +4,8 @@
  *   creates the one window, and waits for SDL events, which it hands to the
  *   host's WindowEvents: paints, focus and keys (also written into the key
  *   table), and the close, after which it ends the process with exit code 0.
+ *   Key events are taken at SDL's event filter as SDL reads them, so that a
+ *   flood of them never fills SDL's queue (sdl_key_flood.cpp for X11's).
  *   A display that goes away ends the process with one line on stderr and
  *   exit code 1 (sdl_display_loss.cpp).
  *   Pixels reach the window through SDL's window surface, a plain memory
@@ -45,6 +47,7 @@
 #include "platform/sdl/sdl_desktop_dpi.h"
 #include "platform/sdl/sdl_display_loss.h"
 #include "platform/sdl/sdl_icon.h"
+#include "platform/sdl/sdl_key_flood.h"
 #include "platform/sdl/sdl_start_guard.h"
 #include "platform/sdl/sdl_wayland_probe.h"
 #include "platform/sdl/sdl_window_text.h"
@@ -182,6 +185,8 @@ void SdlWindowSystem::run(WindowEvents& events, const std::string& title) {
   if (window_ == nullptr) return failToOpen();
   // From here on a display that hangs up ends the game, wherever SDL waits.
   WatchTheDisplayConnection(window_);
+  keyFlood_.attach(window_);
+  SDL_SetEventFilter(&SdlWindowSystem::takeKey, this);
   applyScale(pickScale());
   if (SDL_GetWindowSurface(window_) == nullptr) return failToOpen();
   starting.reset();
@@ -266,14 +271,21 @@ bool SdlWindowSystem::handle(const SDL_Event& e) {
     case SDL_FINGERUP:
       keys_.releasePointer(static_cast<std::int64_t>(e.tfinger.fingerId));
       return true;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      keys_.onKey(e.key.keysym.scancode, e.type == SDL_KEYDOWN, e.key.repeat != 0);
-      events_->onFocusOrKey();
-      return true;
     default:
       return true;
   }
+}
+
+// Keys go into the key table as SDL reads them, never into SDL's queue: a
+// flood of them can neither fill the queue (SDL drops what comes after 65,535
+// events, a close too) nor hold up the close behind it.
+int SdlWindowSystem::takeKey(void* self, SDL_Event* e) {
+  auto& window = *static_cast<SdlWindowSystem*>(self);
+  if ((e->type != SDL_KEYDOWN && e->type != SDL_KEYUP) || !window.isWindowThread()) return 1;
+  window.keys_.onKey(e->key.keysym.scancode, e->type == SDL_KEYDOWN, e->key.repeat != 0);
+  window.events_->onFocusOrKey();
+  window.keyFlood_.shorten();
+  return 0;
 }
 
 void SdlWindowSystem::carryOut(Request& request) {
