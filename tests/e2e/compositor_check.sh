@@ -59,7 +59,7 @@ alive() { kill -0 "$1" 2>/dev/null; }
 case $attack in
   sway) tools=(sway) ;;
   weston) tools=(weston Xvfb) ;;
-  seatless) tools=(weston Xvfb) ;;
+  seatless) tools=(weston Xvfb xdotool) ;;
   *) echo "unknown attack $attack" >&2; exit 2 ;;
 esac
 for tool in "${tools[@]}"; do
@@ -175,22 +175,21 @@ seatless_run() {
     fi
     record "$run seatless - $took $rc $result"
   else
-    # With an X server beside it, the game plays there: still running after 3 s.
+    # With an X server beside it, the game plays there: its window shows up on it.
     rm -f "$work/xdisplay"
     Xvfb -displayfd 3 -screen 0 960x400x24 -nolisten tcp -ac 3>"$work/xdisplay" 2>/dev/null &
     xvfb_pid=$!
     wait_for 10 test -s "$work/xdisplay"
     start_game ":$(head -n 1 "$work/xdisplay")"
-    sleep 3
-    if alive "$game_pid"; then
+    if DISPLAY=":$(head -n 1 "$work/xdisplay")" timeout 20 xdotool search --sync --name '^TQ-316 SPEED$' >/dev/null &&
+       alive "$game_pid"; then
       rc=running
       kill "$game_pid" && wait "$game_pid" 2>/dev/null
       [ -s "$work/err" ] && { result=FAIL; echo "seatless with X: stderr: $(head -c 600 "$work/err")"; }
     else
-      wait "$game_pid"
-      rc=$?
+      wait_game
       result=FAIL
-      echo "seatless with X: the game ended (exit $rc), stderr: $(head -c 600 "$work/err")"
+      echo "seatless with X: no window on the X display (exit $rc), stderr: $(head -c 600 "$work/err")"
     fi
     record "$run seatless-x11 - - $rc $result"
   fi
