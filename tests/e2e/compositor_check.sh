@@ -19,7 +19,9 @@
 # "run case at_ms took_ms exit result", at_ms the kill's moment after the
 # launch and took_ms the time from the kill (or, seatless, the launch) to the
 # exit; the case of a kill run is sway or weston when the game said it lost the
-# display, and sway-unopened or weston-unopened when it said it could not open it.
+# display, sway-unopened or weston-unopened when it said it could not open it,
+# and sway-start-crash or weston-start-crash when that line came from a crash
+# inside SDL's video start, caught.
 set -u
 
 if [ $# -lt 2 ]; then
@@ -156,6 +158,7 @@ kill_run() {
   # open the display: that line is just as good.
   local case=$attack
   one_line_of "$open_line" && case=$attack-unopened
+  grep -q "SDL's video start failed" "$work/err" && case=$attack-start-crash
   record "$run $case $at $took $rc $result"
   [ "$result" = PASS ]
 }
@@ -169,9 +172,10 @@ seatless_run() {
     start_game
     wait_game
     took=$(($(now_ms) - start))
+    echo "seatless alone: $(head -c 600 "$work/err")"
     if [ "$rc" != 1 ] || ! one_line_of "$open_line"; then
       result=FAIL
-      echo "seatless: exit $rc, stderr: $(head -c 600 "$work/err")"
+      echo "seatless: exit $rc"
     fi
     record "$run seatless - $took $rc $result"
   else
