@@ -193,7 +193,7 @@ compositor_kills() {
     return
   fi
   row "compositor killed, desktop game on $1" "$4" \
-    "$(grep -c ' PASS$' "$f" 2>/dev/null) of $2 runs exited with code 1 and one line ($(grep -c " $1 " "$f") with the connection lost, $(grep -c " $1-unopened " "$f") before the game could open the display, $(grep -c " $1-start-crash " "$f") of them a crash inside SDL's start caught), $(awk '$5 ~ /^[0-9]+$/ && $5 > 128' "$f" | wc -l) by a signal, $(grep -c ' running ' "$f") hung; slowest $(largest "$f" 4) ms after the kill" \
+    "$(grep -c ' PASS$' "$f" 2>/dev/null) of $2 runs exited with code 1 and one line ($(grep -c " $1 " "$f") with the connection lost, $(grep -c " $1-unopened " "$f") before the game could open the display, $(grep -c " $1-start-crash " "$f") a crash inside SDL's start, caught and said as that line), $(awk '$5 ~ /^[0-9]+$/ && $5 > 128' "$f" | wc -l) by a signal, $(grep -c ' running ' "$f") hung; slowest $(largest "$f" 4) ms after the kill" \
     $((SECONDS - start)) "$(verdict $status)"
   [[ $status == 0 ]] || tail -n 40 "$out/compositor-$1-$3.log"
 }
