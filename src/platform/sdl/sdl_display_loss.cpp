@@ -50,15 +50,19 @@ int OnXIoError(void*) { EndForLostDisplay(); }
 
 }  // namespace
 
-void EndForLostDisplay() {
+void EndWithLine(const char* line, std::size_t length) {
   static std::atomic<bool> ending{false};
   if (ending.exchange(true)) {
     for (;;) pause();
   }
   // write(): no stdio lock, which the other thread might hold.
-  static const char kLine[] = "TQ-316 SPEED: the connection to the display was lost\n";
-  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kLine, sizeof kLine - 1);
+  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line, length);
   std::_Exit(1);
+}
+
+void EndForLostDisplay() {
+  static const char kLine[] = "TQ-316 SPEED: the connection to the display was lost\n";
+  EndWithLine(kLine, sizeof kLine - 1);
 }
 
 void EndTheProcessWhenTheXConnectionBreaks() {
@@ -84,15 +88,22 @@ void WatchTheDisplayConnection(SDL_Window* window) {
     auto get = x11 != nullptr ? reinterpret_cast<ConnectionFd>(dlsym(x11, "XConnectionNumber")) : nullptr;
     if (get != nullptr) fd = get(info.info.x11.display);
   }
-  if (fd < 0) return;
+  static const std::atomic<bool> kAlways{true};
+  if (fd >= 0) WatchTheDisplaySocket(fd, kAlways);
+}
+
+void WatchTheDisplaySocket(int fd, const std::atomic<bool>& armed) {
   // Asks for no events: poll reports only the hang-up and errors, and the
   // thread sleeps in the kernel until then. The process never closes the
   // connection itself (it ends with it), so a hang-up is always the display's.
-  std::thread([fd] {
+  std::thread([fd, &armed] {
     pollfd watched{fd, 0, 0};
     for (;;) {
       const int ready = poll(&watched, 1, -1);
-      if (ready > 0 && (watched.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) EndForLostDisplay();
+      if (ready > 0 && (watched.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+        if (armed.load()) EndForLostDisplay();
+        return;  // a display the game no longer uses
+      }
       if (ready < 0 && errno != EINTR) return;
     }
   }).detach();

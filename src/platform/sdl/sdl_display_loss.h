@@ -3,6 +3,9 @@
 // libX11 and libwayland-client; only in the .cpp file.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
+
 struct SDL_Window;
 
 namespace tq::platform {
@@ -16,6 +19,10 @@ void EndTheProcessWhenTheXConnectionBreaks();
 // hangs up, also while SDL is stuck waiting for it.
 void WatchTheDisplayConnection(SDL_Window* window);
 
+// The same for a connection socket of the game's own (`fd`), from before SDL
+// starts; a hang-up counts only while `armed` is set.
+void WatchTheDisplaySocket(int fd, const std::atomic<bool>& armed);
+
 // For a quit that SDL reports without a close of the window: true when it
 // comes from a broken connection to a Wayland compositor.
 bool WaylandConnectionBroken(SDL_Window* window);
@@ -24,5 +31,10 @@ bool WaylandConnectionBroken(SDL_Window* window);
 // destructor or exit handler; when two threads find the display gone at once,
 // the second waits for the first to end the process.
 [[noreturn]] void EndForLostDisplay();
+
+// The same for any line about the display (`length` bytes, its newline
+// included), shared with EndForLostDisplay, so that of two threads that find
+// the display gone in two ways only one says so. Safe in a signal handler.
+[[noreturn]] void EndWithLine(const char* line, std::size_t length);
 
 }  // namespace tq::platform

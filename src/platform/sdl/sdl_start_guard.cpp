@@ -11,14 +11,13 @@
  *   default action), by handing the signal back to it. A crash with a broken
  *   stack would need an alternate signal stack, which is not set up: there
  *   the process still dies of the signal.
- * Dependencies: POSIX sigaction, write and _Exit.
+ * Dependencies: POSIX sigaction; the one ending of sdl_display_loss.cpp.
  */
 #include "platform/sdl/sdl_start_guard.h"
 
-#include <signal.h>
-#include <unistd.h>
+#include "platform/sdl/sdl_display_loss.h"
 
-#include <cstdlib>
+#include <signal.h>
 
 namespace tq::platform {
 namespace {
@@ -30,8 +29,7 @@ void OnFault(int signal, siginfo_t* info, void* context) {
   if (tStarting) {
     static const char kLine[] =
         "TQ-316 SPEED: cannot open a display: SDL's video start failed (the display went away as it started)\n";
-    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kLine, sizeof kLine - 1);
-    std::_Exit(1);
+    EndWithLine(kLine, sizeof kLine - 1);
   }
   // Another thread's fault: the handler from before, or the default action
   // once this one returns and the fault happens again.

@@ -32,6 +32,7 @@ using Roundtrip = int (*)(void* display);
 using MarshalConstructor = void* (*)(void* proxy, std::uint32_t opcode, const void* interface, ...);
 using AddListener = int (*)(void* proxy, void (**listener)(void), void* data);
 using ProxyDestroy = void (*)(void* proxy);
+using GetFd = int (*)(void* display);
 constexpr std::uint32_t kGetRegistry = 1;  // wl_display.get_registry
 
 struct Offered {
@@ -60,7 +61,8 @@ F Find(void* library, const char* name) {
 
 }  // namespace
 
-std::string WaylandDisplayUnusable() {
+std::string WaylandDisplayUnusable(int& socket) {
+  socket = -1;
   const char* name = std::getenv("WAYLAND_DISPLAY");
   const std::string display = std::string("the Wayland display \"") + (name != nullptr ? name : "wayland-0") + "\"";
   // Kept loaded: SDL loads the same library right after.
@@ -72,8 +74,9 @@ std::string WaylandDisplayUnusable() {
   auto marshal = Find<MarshalConstructor>(wayland, "wl_proxy_marshal_constructor");
   auto addListener = Find<AddListener>(wayland, "wl_proxy_add_listener");
   auto destroy = Find<ProxyDestroy>(wayland, "wl_proxy_destroy");
+  auto getFd = Find<GetFd>(wayland, "wl_display_get_fd");
   const void* registryInterface = dlsym(wayland, "wl_registry_interface");
-  if (!connect || !disconnect || !roundtrip || !marshal || !addListener || !destroy || !registryInterface) return {};
+  if (!connect || !disconnect || !roundtrip || !marshal || !addListener || !destroy || !getFd || !registryInterface) return {};
 
   void* connection = connect(nullptr);
   if (connection == nullptr) return display + " did not answer";
@@ -85,10 +88,21 @@ std::string WaylandDisplayUnusable() {
                                   &offered) == 0 &&
                       roundtrip(connection) >= 0;
   if (registry != nullptr) destroy(registry);
-  disconnect(connection);
-  if (!listed) return display + " broke off the connection";
-  if (!offered.seat) return display + " offers no seat (no keyboard or pointer)";
-  if (!offered.compositor || !offered.shm || !offered.shell) return display + " offers no windows SDL can draw in";
+  std::string why;
+  if (!listed) {
+    why = display + " broke off the connection";
+  } else if (!offered.seat) {
+    why = display + " offers no seat (no keyboard or pointer)";
+  } else if (!offered.compositor || !offered.shm || !offered.shell) {
+    why = display + " offers no windows SDL can draw in";
+  }
+  if (!why.empty()) {
+    disconnect(connection);
+    return why;
+  }
+  // Kept open and never read: the compositor sends it nothing more than the
+  // odd global that comes or goes.
+  socket = getFd(connection);
   return {};
 }
 

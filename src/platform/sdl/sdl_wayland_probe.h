@@ -9,7 +9,9 @@ namespace tq::platform {
 
 // Empty when the compositor that WAYLAND_DISPLAY names answers and offers a
 // seat, a compositor, shared memory and a window shell; otherwise why not, as
-// the end of "cannot open a display: ...".
-std::string WaylandDisplayUnusable();
+// the end of "cannot open a display: ...". A compositor that will do keeps the
+// connection for good, and `socket` is set to its file descriptor, for
+// watching (a killed compositor hangs up every connection at once).
+std::string WaylandDisplayUnusable(int& socket);
 
 }  // namespace tq::platform

@@ -34,6 +34,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -77,16 +78,32 @@ bool IsSet(const char* name) {
 // machine without one gets no complaint from the Wayland library, and only
 // once the compositor has shown that it has what SDL needs (SDL crashes on one
 // without a seat); the X display is tried next.
+// Asks the compositor first; one that will do is watched from then on, while
+// the game is on it: SDL can hang on a dead compositor before its window
+// exists (inside libdecor), where the window's own watch cannot start yet.
+std::atomic<bool> gOnWayland{false};  // the compositor asked is the game's display
+std::string WaylandUnusable() {
+  int socket = -1;
+  std::string why = WaylandDisplayUnusable(socket);
+  if (socket >= 0) {
+    gOnWayland.store(true);
+    WatchTheDisplaySocket(socket, gOnWayland);
+  }
+  return why;
+}
+
 bool StartVideo() {
   const char* named = std::getenv("SDL_VIDEODRIVER");
   if (IsSet("SDL_VIDEODRIVER")) {
     if (std::string(named) == "wayland") {
-      if (const std::string why = WaylandDisplayUnusable(); !why.empty()) {
+      if (const std::string why = WaylandUnusable(); !why.empty()) {
         SDL_SetError("%s", why.c_str());
         return false;
       }
     }
-    return SDL_Init(SDL_INIT_VIDEO) == 0;
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+    gOnWayland.store(false);
+    return false;
   }
   // The Wayland library finds its compositor through XDG_RUNTIME_DIR unless
   // WAYLAND_DISPLAY is a full path, and complains on stderr without it.
@@ -101,13 +118,14 @@ bool StartVideo() {
     if (name == "x11" && !IsSet("DISPLAY")) continue;
     if (name == "wayland" && !waylandUsable) continue;
     if (name == "wayland") {
-      if (const std::string why = WaylandDisplayUnusable(); !why.empty()) {
+      if (const std::string why = WaylandUnusable(); !why.empty()) {
         add(why);
         continue;
       }
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, name.c_str());
     if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+    gOnWayland.store(false);  // whichever failed, the game is not on Wayland
     if (name == "x11") add(std::string("the X display \"") + std::getenv("DISPLAY") + "\" did not answer");
     if (name == "wayland") add(std::string("the Wayland display \"") + wayland + "\" did not answer");
   }
@@ -147,8 +165,11 @@ bool SdlWindowSystem::isWindowThread() const {
 }
 
 void SdlWindowSystem::failToOpen() {
-  std::fprintf(stderr, "TQ-316 SPEED: cannot open a display: %s\n", SDL_GetError());
-  process_.exit(1);
+  // Through the one ending of a lost display: a compositor that dies as the
+  // game starts may be found gone by its watcher at the same moment.
+  const std::string line = std::string("TQ-316 SPEED: cannot open a display: ") + SDL_GetError() + "\n";
+  std::fflush(nullptr);
+  EndWithLine(line.c_str(), line.size());
 }
 
 void SdlWindowSystem::run(WindowEvents& events, const std::string& title) {
