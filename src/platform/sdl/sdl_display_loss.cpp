@@ -13,9 +13,12 @@
  *   from a close, by asking libwayland-client for the connection's error.
  *   Both can only act when SDL hands control back, and SDL 2.26 does not when
  *   the compositor dies while it waits for the first window to be configured
- *   (it spins on a connection that has hung up). So from the window's
- *   creation on, a watcher thread of our own, never inside SDL, waits on the
- *   connection's socket and ends the process when the other end hangs up.
+ *   (it spins on a connection that has hung up), nor when libdecor deadlocks
+ *   on the dead connection before the window exists. So a watcher thread of
+ *   our own, never inside SDL, waits on a connection's socket and ends the
+ *   process when the other end hangs up: on the game's own connection to the
+ *   compositor from before SDL's start (WatchTheDisplaySocket), and on SDL's
+ *   connection once the window exists (WatchTheDisplayConnection).
  * Limitations: libX11 is loaded by its usual name even when SDL ends up on
  *   Wayland; libwayland-client is looked for only as SDL loaded it. An SDL
  *   that uses them under other names leaves the default behaviour (libX11's
