@@ -71,13 +71,6 @@ bool IsSet(const char* name) {
   return value != nullptr && value[0] != '\0';
 }
 
-// Starts SDL's video on a real display. Left to itself, SDL falls back to
-// drivers that show nothing (offscreen, dummy) when there is no display, and
-// the game would play on unseen; those are used only when SDL_VIDEODRIVER
-// names them. Wayland is tried only where a compositor is named, so that a
-// machine without one gets no complaint from the Wayland library, and only
-// once the compositor has shown that it has what SDL needs (SDL crashes on one
-// without a seat); the X display is tried next.
 // Asks the compositor first; one that will do is watched from then on, while
 // the game is on it: SDL can hang on a dead compositor before its window
 // exists (inside libdecor), where the window's own watch cannot start yet.
@@ -92,6 +85,13 @@ std::string WaylandUnusable() {
   return why;
 }
 
+// Starts SDL's video on a real display. Left to itself, SDL falls back to
+// drivers that show nothing (offscreen, dummy) when there is no display, and
+// the game would play on unseen; those are used only when SDL_VIDEODRIVER
+// names them. Wayland is tried only where a compositor is named, so that a
+// machine without one gets no complaint from the Wayland library, and only
+// once the compositor has shown that it has what SDL needs (SDL crashes on one
+// without a seat); the X display is tried next.
 bool StartVideo() {
   const char* named = std::getenv("SDL_VIDEODRIVER");
   if (IsSet("SDL_VIDEODRIVER")) {
