@@ -3,8 +3,9 @@
 # whole test suite and a long soak under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the two-thread tests under ThreadSanitizer, the
 # desktop and Windows games closed at random moments, and the desktop game
-# attacked: its X server killed, FIFOs, memory bombs and slow waves in place of
-# its files. Prints a table of what was tried and what held, and writes it to
+# attacked: its X server and its Wayland compositor (sway, weston) killed, a
+# compositor without a seat, a flood of key events, FIFOs, memory bombs and
+# slow waves in place of its files. Prints a table of what was tried and what held, and writes it to
 # build/reliability/table.md.
 #
 # Usage: scripts/reliability.sh [--update-doc] [--fuzz-seconds N] [--soak-seeds N]
