@@ -3,21 +3,24 @@
 # whole test suite and a long soak under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the two-thread tests under ThreadSanitizer, the
 # desktop and Windows games closed at random moments, and the desktop game
-# attacked: its X server killed, FIFOs, memory bombs and slow waves in place of
-# its files. Prints a table of what was tried and what held, and writes it to
+# attacked: its X server and its Wayland compositor (sway, weston) killed, a
+# compositor without a seat, a flood of key events, FIFOs, memory bombs and
+# slow waves in place of its files. Prints a table of what was tried and what held, and writes it to
 # build/reliability/table.md.
 #
 # Usage: scripts/reliability.sh [--update-doc] [--fuzz-seconds N] [--soak-seeds N]
 #                               [--close-runs N] [--wine-close-runs N] [--xkill-runs N]
+#                               [--compositor-runs N]
 # --update-doc puts the table into docs/RELIABILITY.md. Defaults: 30 s per
 # fuzzer, 10000 soak seeds, 30 closes of the desktop game, 10 under Wine, 120
-# kills of the X server.
+# kills of the X server, 100 kills of each Wayland compositor in the window's
+# start (and half as many later).
 # Exits non-zero when any check failed (after running all of them).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-update_doc=0 fuzz_seconds=30 soak_seeds=10000 close_runs=30 wine_close_runs=10 xkill_runs=120
+update_doc=0 fuzz_seconds=30 soak_seeds=10000 close_runs=30 wine_close_runs=10 xkill_runs=120 compositor_runs=100
 while [[ $# -gt 0 ]]; do
   case $1 in
     --update-doc) update_doc=1 ;;
@@ -26,7 +29,8 @@ while [[ $# -gt 0 ]]; do
     --close-runs) close_runs=$2; shift ;;
     --wine-close-runs) wine_close_runs=$2; shift ;;
     --xkill-runs) xkill_runs=$2; shift ;;
-    *) echo "usage: scripts/reliability.sh [--update-doc] [--fuzz-seconds N] [--soak-seeds N] [--close-runs N] [--wine-close-runs N] [--xkill-runs N]" >&2
+    --compositor-runs) compositor_runs=$2; shift ;;
+    *) echo "usage: scripts/reliability.sh [--update-doc] [--fuzz-seconds N] [--soak-seeds N] [--close-runs N] [--wine-close-runs N] [--xkill-runs N] [--compositor-runs N]" >&2
        exit 2 ;;
   esac
   shift
@@ -176,6 +180,54 @@ row "display killed, desktop game under Xvfb" \
   "$passed of $xkill_runs runs exited with code 1 and one line ($(grep -c ' xkill ' "$f") with the connection lost, $(grep -c ' xkill-before-connect ' "$f") killed before the game connected), $(awk '$6 ~ /^[0-9]+$/ && $6 > 128' "$f" | wc -l) by a signal; slowest $(largest "$f" 4) ms after the kill; peak memory $(mib "$(largest "$f" 5)")" \
   $((SECONDS - start)) "$(verdict $status)"
 [[ $status == 0 ]] || tail -n 40 "$out/hostile-xkill.log"
+
+# compositor_kills NAME RUNS MAX_MS WHEN: compositor_check.sh into a row.
+compositor_kills() {
+  local f=$out/compositor-$1-$3.txt status
+  start=$SECONDS
+  TQ_COMPOSITOR_RESULTS=$f tests/e2e/compositor_check.sh "$1" build/game/tq316-speed "$2" 6 "$3" \
+    >"$out/compositor-$1-$3.log" 2>&1
+  status=$?
+  if [[ $status == 77 ]]; then
+    # A compositor that cannot start here is no fault of the game's.
+    rows+=("| compositor killed, desktop game on $1 | $4 | $(grep -m1 SKIP "$out/compositor-$1-$3.log") | $((SECONDS - start)) | skipped |")
+    return
+  fi
+  row "compositor killed, desktop game on $1" "$4" \
+    "$(grep -c ' PASS$' "$f" 2>/dev/null) of $2 runs exited with code 1 and one line ($(grep -c " $1 " "$f") with the connection lost, $(grep -c " $1-unopened " "$f") before the game could open the display, $(grep -c " $1-start-crash " "$f") a crash inside SDL's start, caught and said as that line), $(awk '$5 ~ /^[0-9]+$/ && $5 > 128' "$f" | wc -l) by a signal, $(grep -c ' running ' "$f") hung; slowest $(largest "$f" 4) ms after the kill" \
+    $((SECONDS - start)) "$(verdict $status)"
+  [[ $status == 0 ]] || tail -n 40 "$out/compositor-$1-$3.log"
+}
+say "killing the Wayland compositor under the desktop game, $compositor_runs + $((compositor_runs / 2)) runs each"
+compositor_kills sway "$compositor_runs" 200 \
+  "sway headless killed (SIGKILL) 0 to 200 ms after the launch, as SDL starts and shows the first window; 6 games side by side, each on its own sway"
+compositor_kills sway $((compositor_runs / 2)) 5000 "the same, 0 to 5 s after the launch: the start and the title"
+compositor_kills weston "$compositor_runs" 200 \
+  "weston (its X11 back end, in its own Xvfb) killed (SIGKILL) 0 to 200 ms after the launch; 6 side by side"
+compositor_kills weston $((compositor_runs / 2)) 5000 "the same, 0 to 5 s after the launch"
+
+say "a Wayland compositor without a seat"
+start=$SECONDS
+TQ_COMPOSITOR_RESULTS=$out/seatless.txt tests/e2e/compositor_check.sh seatless build/game/tq316-speed \
+  >"$out/seatless.log" 2>&1
+status=$?
+row "compositor without a seat, desktop game" \
+  "weston's headless back end (no wl_seat): the game on it alone, then with DISPLAY naming an Xvfb beside it" \
+  "$(grep -c ' PASS$' "$out/seatless.txt" 2>/dev/null) of 2 runs held: alone, exit code 1 and \"$(sed -n 's/^seatless alone: TQ-316 SPEED: //p' "$out/seatless.log" | head -n 1)\" ($(awk '$2 == "seatless" { print $4 }' "$out/seatless.txt") ms after the launch); beside X, the window on the X display" \
+  $((SECONDS - start)) "$(verdict $status)"
+[[ $status == 0 ]] || tail -n 20 "$out/seatless.log"
+
+say "a flood of 200,000 key events, then a close"
+start=$SECONDS
+TQ_FLOOD_RESULTS=$out/flood.txt tests/e2e/flood_check.sh build/game/tq316-speed build/tools/read_lcd \
+  build/tests/sdl/x11_wm_helper 200000 >"$out/flood.log" 2>&1
+status=$?
+read -r _ flood_ms close_ms flood_peak flood_cpu _ _ <"$out/flood.txt" 2>/dev/null
+row "key flood, desktop game under Xvfb" \
+  "200,000 XTest key events (the space bar pressed and released in turn) as fast as the server takes them, then the window manager's close" \
+  "the flood sent in ${flood_ms:-?} ms; the close obeyed ${close_ms:-?} ms after it, exit code 0; the game's CPU time ${flood_cpu:-?} ms from the flood to its exit; peak memory $(mib "${flood_peak:-0}")" \
+  $((SECONDS - start)) "$(verdict $status)"
+[[ $status == 0 ]] || cat "$out/flood.log"
 
 say "FIFOs in place of the desktop game's files"
 start=$SECONDS

@@ -201,6 +201,17 @@ pid_t Start(const Options& o, const std::vector<char*>& command) {
   return pid;
 }
 
+// The fields of /proc/PID/stat after the process's name (the state first);
+// none when the process has ended, also while it was being read (the text
+// then comes cut short or empty).
+std::optional<std::string> StatFields(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t close = stat.rfind(')');
+  if (close == std::string::npos || close + 2 >= stat.size()) return std::nullopt;
+  return stat.substr(close + 2);
+}
+
 // Every process below us: the command's, and those it left to us; without
 // `leaveOut` and the processes below it.
 std::vector<pid_t> Tree(pid_t leaveOut = 0) {
@@ -209,15 +220,12 @@ std::vector<pid_t> Tree(pid_t leaveOut = 0) {
     while (dirent* e = readdir(proc)) {
       const pid_t pid = std::atoi(e->d_name);
       if (pid <= 0) continue;
-      std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-      std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      const std::size_t close = stat.rfind(')');
-      if (close == std::string::npos) continue;
-      std::istringstream rest(stat.substr(close + 2));
+      const std::optional<std::string> fields = StatFields(pid);
+      if (!fields) continue;  // ended meanwhile
+      std::istringstream rest(*fields);
       char state = 0;
       pid_t parent = 0;
-      rest >> state >> parent;
-      children[parent].push_back(pid);
+      if (rest >> state >> parent) children[parent].push_back(pid);
     }
     closedir(proc);
   }
@@ -265,11 +273,9 @@ double CpuMs(pid_t pid) {
 
 // utime + stime of /proc/PID/stat (every thread, also ended ones), in seconds.
 double StatCpuSeconds(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::size_t close = stat.rfind(')');
-  if (close == std::string::npos) return 0;
-  std::istringstream rest(stat.substr(close + 2));
+  const std::optional<std::string> fields = StatFields(pid);
+  if (!fields) return 0;
+  std::istringstream rest(*fields);
   std::string field;
   double utime = 0, stime = 0;
   for (int n = 3; n <= 15 && rest >> field; ++n) {

@@ -3,8 +3,9 @@
 #   - under weston (its X11 back end inside a private Xvfb, so that real key
 #     events reach it; the kiosk shell puts the one window at the output's
 #     corner): the window's buffers have the designed client size, its app id
-#     is the desktop entry's name, the title screen shows, and a held key
-#     reaches the game (LEVEL 1 comes up);
+#     is the desktop entry's name, the title screen shows, and a held key,
+#     sent once the game has the keyboard, reaches the game (LEVEL 1 comes up),
+#     and the game writes nothing on stderr besides the protocol log;
 #   - under sway (wlroots, headless): the window is floated at its designed
 #     size with the app id tq316-speed, its title shows, and the compositor's
 #     polite close (swaymsg kill) ends the game with exit code 0 and nothing on
@@ -91,17 +92,38 @@ if wait_for 15 title_on_weston; then
   shown=$(now_ms)
   weston_window=$(xdotool search --class weston | head -n 1)
   timeout 5 xdotool windowfocus --sync "$weston_window" 2>/dev/null
+  # A key sent before the compositor gave the game the keyboard is lost: the
+  # key goes only once the game's log shows the keyboard's enter event.
+  keyboard_entered() { grep -qE 'wl_keyboard@[0-9]+\.enter\(' "$work/weston-game.err"; }
+  wait_for 15 keyboard_entered || fail "weston: the game's window never got the keyboard"
+  keyed=$(now_ms)
   xdotool keydown space
   level_on_weston() { shot w2 && level_in "$work/w2.ppm" 0 0; }
-  # Left alone the title gives up after five seconds: LEVEL 1 must come well before.
+  # The key pressed, as the game's protocol log shows it received.
+  key_reached() { grep -qE 'wl_keyboard@[0-9]+\.key\([0-9]+, [0-9]+, [0-9]+, 1\)' "$work/weston-game.err"; }
+  # Left alone the title gives up after five seconds: a key that reached the
+  # game must bring LEVEL 1 well before. Only a key sent early in the title
+  # can show that; one sent later (the keyboard came late) shows that it
+  # reached the game.
   if wait_for 10 level_on_weston; then
-    after=$(($(now_ms) - shown))
-    [ "$after" -lt 3500 ] && pass "weston: a held key reached the game: LEVEL 1 and GAME START after $after ms" ||
-      fail "weston: LEVEL 1 came $after ms after the title: the key did not end it"
+    after=$(($(now_ms) - keyed))
+    if ! key_reached; then
+      fail "weston: LEVEL 1 came, but the key never reached the game"
+    elif [ $((keyed - shown)) -le 1500 ] && [ "$after" -ge 3500 ]; then
+      fail "weston: LEVEL 1 came $after ms after the key: the key did not end the title" ||
+        echo "the game's keyboard events: $(grep -E 'wl_keyboard@[0-9]+\.(enter|leave|key)\(' "$work/weston-game.err" | tail -n 6)"
+    else
+      pass "weston: a held key reached the game: LEVEL 1 and GAME START $after ms after it ($((keyed - shown)) ms into the title)"
+    fi
   else
     fail "weston: no LEVEL 1 after a held key (the game: $(grep -v "^\[" "$work/weston-game.err" | tail -n 3))"
   fi
   xdotool keyup space
+  # Nothing but the protocol log (its lines start with a time in brackets):
+  # libX11's settings must not reach the Wayland side (xkbcommon's Compose file).
+  others=$(grep -v '^\[' "$work/weston-game.err" | head -n 3)
+  [ -z "$others" ] && pass "weston: nothing on stderr but the protocol log" ||
+    fail "weston: the game wrote on stderr: $others"
 else
   fail "weston: the title screen did not show at the output's corner"
 fi

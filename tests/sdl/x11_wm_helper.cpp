@@ -5,10 +5,16 @@
 //   x11_wm_helper unfocus        takes the keyboard focus away from every window
 //   x11_wm_helper hints WINDOW   prints "min WxH max WxH" of the size hints (0x0 if unset)
 //   x11_wm_helper icon WINDOW    prints "WxH" of the first _NET_WM_ICON image (0x0 if none)
+//   x11_wm_helper flood N        sends N key events through XTest as fast as the
+//                                server takes them (presses and releases of the
+//                                space bar, in turn), to whichever window has
+//                                the focus; prints the milliseconds it took
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <dlfcn.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -54,11 +60,34 @@ int Icon(Display* d, Window w) {
   return 0;
 }
 
+// libXtst is loaded rather than linked: it comes with xdotool, its headers
+// would be one more package.
+int Flood(Display* d, long events) {
+  using FakeKey = int (*)(Display*, unsigned int keycode, Bool press, unsigned long delay);
+  void* xtst = dlopen("libXtst.so.6", RTLD_NOW);
+  auto fake = xtst != nullptr ? reinterpret_cast<FakeKey>(dlsym(xtst, "XTestFakeKeyEvent")) : nullptr;
+  if (fake == nullptr) {
+    std::fprintf(stderr, "x11_wm_helper: no libXtst.so.6\n");
+    return 2;
+  }
+  const unsigned int space = XKeysymToKeycode(d, XK_space);
+  const auto start = std::chrono::steady_clock::now();
+  for (long i = 0; i < events; ++i) {
+    fake(d, space, (i % 2) == 0 ? True : False, 0);
+    if (i % 1000 == 999) XFlush(d);
+  }
+  if (events % 2 == 1) fake(d, space, False, 0);  // never leaves the key held
+  XSync(d, False);
+  std::printf("%lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                 std::chrono::steady_clock::now() - start).count()));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: x11_wm_helper close|unfocus|hints|icon [WINDOW]\n");
+    std::fprintf(stderr, "usage: x11_wm_helper close|unfocus|hints|icon [WINDOW] | flood N\n");
     return 2;
   }
   Display* d = XOpenDisplay(nullptr);
@@ -69,7 +98,9 @@ int main(int argc, char** argv) {
   const char* what = argv[1];
   const Window w = argc > 2 ? std::strtoul(argv[2], nullptr, 0) : 0;
   int rc = 2;
-  if (std::strcmp(what, "unfocus") == 0) {
+  if (std::strcmp(what, "flood") == 0) {
+    rc = Flood(d, argc > 2 ? std::strtol(argv[2], nullptr, 10) : 0);
+  } else if (std::strcmp(what, "unfocus") == 0) {
     rc = XSetInputFocus(d, None, RevertToNone, CurrentTime) != 0 ? 0 : 1;
   } else if (w == 0) {
     std::fprintf(stderr, "x11_wm_helper: %s needs a window\n", what);

@@ -11,22 +11,33 @@
  *   which the game thread uses. Under Wayland, SDL itself notices the broken
  *   connection and reports a quit; WaylandConnectionBroken tells such a quit
  *   from a close, by asking libwayland-client for the connection's error.
+ *   Both can only act when SDL hands control back, and SDL 2.26 does not when
+ *   the compositor dies while it waits for the first window to be configured
+ *   (it spins on a connection that has hung up), nor when libdecor deadlocks
+ *   on the dead connection before the window exists. So a watcher thread of
+ *   our own, never inside SDL, waits on a connection's socket and ends the
+ *   process when the other end hangs up: on the game's own connection to the
+ *   compositor from before SDL's start (WatchTheDisplaySocket), and on SDL's
+ *   connection once the window exists (WatchTheDisplayConnection).
  * Limitations: libX11 is loaded by its usual name even when SDL ends up on
  *   Wayland; libwayland-client is looked for only as SDL loaded it. An SDL
  *   that uses them under other names leaves the default behaviour (libX11's
  *   exit(1), or the exit code 0 of a close).
  * Dependencies: SDL2 (the window's system information), the dynamic loader,
- *   POSIX write and pause.
+ *   POSIX write, pause and poll, std::thread.
  */
 #include "platform/sdl/sdl_display_loss.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <dlfcn.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
+#include <thread>
 
 namespace tq::platform {
 namespace {
@@ -35,21 +46,26 @@ namespace {
 using XIoErrorHandler = int (*)(void* display);
 using SetXIoErrorHandler = XIoErrorHandler (*)(XIoErrorHandler);
 using WaylandDisplayError = int (*)(void* display);
+using ConnectionFd = int (*)(void* display);  // wl_display_get_fd, XConnectionNumber
 
 
 int OnXIoError(void*) { EndForLostDisplay(); }
 
 }  // namespace
 
-void EndForLostDisplay() {
+void EndWithLine(const char* line, std::size_t length) {
   static std::atomic<bool> ending{false};
   if (ending.exchange(true)) {
     for (;;) pause();
   }
   // write(): no stdio lock, which the other thread might hold.
-  static const char kLine[] = "TQ-316 SPEED: the connection to the display was lost\n";
-  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kLine, sizeof kLine - 1);
+  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line, length);
   std::_Exit(1);
+}
+
+void EndForLostDisplay() {
+  static const char kLine[] = "TQ-316 SPEED: the connection to the display was lost\n";
+  EndWithLine(kLine, sizeof kLine - 1);
 }
 
 void EndTheProcessWhenTheXConnectionBreaks() {
@@ -59,6 +75,41 @@ void EndTheProcessWhenTheXConnectionBreaks() {
   if (auto set = reinterpret_cast<SetXIoErrorHandler>(dlsym(x11, "XSetIOErrorHandler"))) {
     set(&OnXIoError);
   }
+}
+
+void WatchTheDisplayConnection(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || !SDL_GetWindowWMInfo(window, &info)) return;
+  int fd = -1;
+  if (info.subsystem == SDL_SYSWM_WAYLAND) {
+    void* wayland = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_NOLOAD);
+    auto get = wayland != nullptr ? reinterpret_cast<ConnectionFd>(dlsym(wayland, "wl_display_get_fd")) : nullptr;
+    if (get != nullptr) fd = get(info.info.wl.display);
+  } else if (info.subsystem == SDL_SYSWM_X11) {
+    void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    auto get = x11 != nullptr ? reinterpret_cast<ConnectionFd>(dlsym(x11, "XConnectionNumber")) : nullptr;
+    if (get != nullptr) fd = get(info.info.x11.display);
+  }
+  static const std::atomic<bool> kAlways{true};
+  if (fd >= 0) WatchTheDisplaySocket(fd, kAlways);
+}
+
+void WatchTheDisplaySocket(int fd, const std::atomic<bool>& armed) {
+  // Asks for no events: poll reports only the hang-up and errors, and the
+  // thread sleeps in the kernel until then. The process never closes the
+  // connection itself (it ends with it), so a hang-up is always the display's.
+  std::thread([fd, &armed] {
+    pollfd watched{fd, 0, 0};
+    for (;;) {
+      const int ready = poll(&watched, 1, -1);
+      if (ready > 0 && (watched.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+        if (armed.load()) EndForLostDisplay();
+        return;  // a display the game no longer uses
+      }
+      if (ready < 0 && errno != EINTR) return;
+    }
+  }).detach();
 }
 
 bool WaylandConnectionBroken(SDL_Window* window) {

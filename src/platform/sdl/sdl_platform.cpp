@@ -3,7 +3,7 @@
  * Implements: ThePlatform(), one Platform made of the SDL backend's parts and
  *   the memory pixel surfaces as its Graphics.
  *   Making it also points libX11 at an empty compose table (XCOMPOSEFILE, when
- *   the user has not set it).
+ *   the user has not set it and the game starts on X11).
  * Limitations: text collation is the portable one, not the desktop locale's.
  *   The parts are made once and never destroyed: the process ends through
  *   Process::exit while the window thread still uses them.
@@ -11,6 +11,7 @@
  *   layer's portable text services.
  */
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/pixels/pixel_graphics.h"
 #include "platform/sdl/sdl_clock.h"
@@ -22,14 +23,27 @@
 #include "platform/portable_text.h"
 
 namespace tq::platform {
+namespace {
+
+bool StartsOnX11First() {
+  const char* display = std::getenv("DISPLAY");
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const bool named = driver != nullptr && driver[0] != '\0';
+  return display != nullptr && display[0] != '\0' && (!named || std::strcmp(driver, "x11") == 0);
+}
+
+}  // namespace
 
 Platform& ThePlatform() {
   static Platform& platform = [] () -> Platform& {
     // The game takes no text input, so libX11 need not read the desktop's
     // compose table (half a megabyte, a character at a time, some 9 ms of the
     // start): an empty one unless the user names one. Set here, before any
-    // thread starts, as the environment is not safe to change later.
-    setenv("XCOMPOSEFILE", "/dev/null", 0);
+    // thread starts, as the environment is not safe to change later. Only
+    // where the game starts on X11 (the window tries X11 first where DISPLAY
+    // is set): xkbcommon, which SDL's Wayland part uses, reads the same
+    // variable and complains on stderr about /dev/null.
+    if (StartsOnX11First()) setenv("XCOMPOSEFILE", "/dev/null", 0);
     auto* keys = new SdlKeyState;
     auto* process = new SdlProcess;
     auto* files = new SdlFiles;

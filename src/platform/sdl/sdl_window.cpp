@@ -4,6 +4,8 @@
  *   creates the one window, and waits for SDL events, which it hands to the
  *   host's WindowEvents: paints, focus and keys (also written into the key
  *   table), and the close, after which it ends the process with exit code 0.
+ *   Key events are taken at SDL's event filter as SDL reads them, so that a
+ *   flood of them never fills SDL's queue (sdl_key_flood.cpp for X11's).
  *   A display that goes away ends the process with one line on stderr and
  *   exit code 1 (sdl_display_loss.cpp).
  *   Pixels reach the window through SDL's window surface, a plain memory
@@ -32,6 +34,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -45,6 +48,9 @@
 #include "platform/sdl/sdl_desktop_dpi.h"
 #include "platform/sdl/sdl_display_loss.h"
 #include "platform/sdl/sdl_icon.h"
+#include "platform/sdl/sdl_key_flood.h"
+#include "platform/sdl/sdl_start_guard.h"
+#include "platform/sdl/sdl_wayland_probe.h"
 #include "platform/sdl/sdl_window_text.h"
 
 namespace tq::platform {
@@ -65,31 +71,66 @@ bool IsSet(const char* name) {
   return value != nullptr && value[0] != '\0';
 }
 
+// Asks the compositor first; one that will do is watched from then on, while
+// the game is on it: SDL can hang on a dead compositor before its window
+// exists (inside libdecor), where the window's own watch cannot start yet.
+std::atomic<bool> gOnWayland{false};  // the compositor asked is the game's display
+std::string WaylandUnusable() {
+  int socket = -1;
+  std::string why = WaylandDisplayUnusable(socket);
+  if (socket >= 0) {
+    gOnWayland.store(true);
+    WatchTheDisplaySocket(socket, gOnWayland);
+  }
+  return why;
+}
+
 // Starts SDL's video on a real display. Left to itself, SDL falls back to
 // drivers that show nothing (offscreen, dummy) when there is no display, and
 // the game would play on unseen; those are used only when SDL_VIDEODRIVER
 // names them. Wayland is tried only where a compositor is named, so that a
-// machine without one gets no complaint from the Wayland library.
+// machine without one gets no complaint from the Wayland library, and only
+// once the compositor has shown that it has what SDL needs (SDL crashes on one
+// without a seat); the X display is tried next.
 bool StartVideo() {
-  if (IsSet("SDL_VIDEODRIVER")) return SDL_Init(SDL_INIT_VIDEO) == 0;
+  const char* named = std::getenv("SDL_VIDEODRIVER");
+  if (IsSet("SDL_VIDEODRIVER")) {
+    if (std::string(named) == "wayland") {
+      if (const std::string why = WaylandUnusable(); !why.empty()) {
+        SDL_SetError("%s", why.c_str());
+        return false;
+      }
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+    gOnWayland.store(false);
+    return false;
+  }
   // The Wayland library finds its compositor through XDG_RUNTIME_DIR unless
   // WAYLAND_DISPLAY is a full path, and complains on stderr without it.
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   const bool waylandUsable = IsSet("WAYLAND_DISPLAY") && (wayland[0] == '/' || IsSet("XDG_RUNTIME_DIR"));
-  std::string failed;  // the displays named that did not answer
+  std::string failed;  // why each display named could not be used
+  const auto add = [&failed](const std::string& why) { failed += (failed.empty() ? "" : "; ") + why; };
   const int drivers = SDL_GetNumVideoDrivers();
   for (int i = 0; i < drivers; ++i) {
     const std::string name = SDL_GetVideoDriver(i);
     if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
     if (name == "x11" && !IsSet("DISPLAY")) continue;
     if (name == "wayland" && !waylandUsable) continue;
+    if (name == "wayland") {
+      if (const std::string why = WaylandUnusable(); !why.empty()) {
+        add(why);
+        continue;
+      }
+    }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, name.c_str());
     if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
-    if (name == "x11") failed += std::string(failed.empty() ? "" : ", ") + "the X display \"" + std::getenv("DISPLAY") + "\"";
-    if (name == "wayland") failed += std::string(failed.empty() ? "" : ", ") + "the Wayland display \"" + wayland + "\"";
+    gOnWayland.store(false);  // whichever failed, the game is not on Wayland
+    if (name == "x11") add(std::string("the X display \"") + std::getenv("DISPLAY") + "\" did not answer");
+    if (name == "wayland") add(std::string("the Wayland display \"") + wayland + "\" did not answer");
   }
   if (!failed.empty()) {
-    SDL_SetError("%s did not answer", failed.c_str());
+    SDL_SetError("%s", failed.c_str());
   } else if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) {
     SDL_SetError("neither DISPLAY nor WAYLAND_DISPLAY is set");
   }
@@ -128,8 +169,11 @@ bool SdlWindowSystem::isWindowThread() const {
 }
 
 void SdlWindowSystem::failToOpen() {
-  std::fprintf(stderr, "TQ-316 SPEED: cannot open a display: %s\n", SDL_GetError());
-  process_.exit(1);
+  // Through the one ending of a lost display: a compositor that dies as the
+  // game starts may be found gone by its watcher at the same moment.
+  const std::string line = std::string("TQ-316 SPEED: cannot open a display: ") + SDL_GetError() + "\n";
+  std::fflush(nullptr);
+  EndWithLine(line.c_str(), line.size());
 }
 
 void SdlWindowSystem::run(WindowEvents& events, const std::string& title) {
@@ -146,6 +190,7 @@ void SdlWindowSystem::run(WindowEvents& events, const std::string& title) {
   SDL_SetHint("SDL_VIDEO_X11_WMCLASS", "tq316-speed");
   SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", "tq316-speed");
   EndTheProcessWhenTheXConnectionBreaks();
+  std::optional<DisplayStartGuard> starting(std::in_place);
   if (!StartVideo()) return failToOpen();
   // A plain memory framebuffer where the system has one (X11's shared
   // memory): no GPU context, and nothing waits for vsync. Wayland has none,
@@ -169,8 +214,13 @@ void SdlWindowSystem::run(WindowEvents& events, const std::string& title) {
   window_ = SDL_CreateWindow(WindowTitleUtf8(title.c_str()).c_str(), 0, 0, client_.w, client_.h,
                              SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) return failToOpen();
+  // From here on a display that hangs up ends the game, wherever SDL waits.
+  WatchTheDisplayConnection(window_);
+  keyFlood_.attach(window_);
+  SDL_SetEventFilter(&SdlWindowSystem::takeKey, this);
   applyScale(pickScale());
   if (SDL_GetWindowSurface(window_) == nullptr) return failToOpen();
+  starting.reset();
   // The game polls keys; no text input, so no input method pops up either.
   SDL_StopTextInput();
 
@@ -252,14 +302,21 @@ bool SdlWindowSystem::handle(const SDL_Event& e) {
     case SDL_FINGERUP:
       keys_.releasePointer(static_cast<std::int64_t>(e.tfinger.fingerId));
       return true;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      keys_.onKey(e.key.keysym.scancode, e.type == SDL_KEYDOWN, e.key.repeat != 0);
-      events_->onFocusOrKey();
-      return true;
     default:
       return true;
   }
+}
+
+// Keys go into the key table as SDL reads them, never into SDL's queue: a
+// flood of them can neither fill the queue (SDL drops what comes after 65,535
+// events, a close too) nor hold up the close behind it.
+int SdlWindowSystem::takeKey(void* self, SDL_Event* e) {
+  auto& window = *static_cast<SdlWindowSystem*>(self);
+  if ((e->type != SDL_KEYDOWN && e->type != SDL_KEYUP) || !window.isWindowThread()) return 1;
+  window.keys_.onKey(e->key.keysym.scancode, e->type == SDL_KEYDOWN, e->key.repeat != 0);
+  window.events_->onFocusOrKey();
+  window.keyFlood_.shorten();
+  return 0;
 }
 
 void SdlWindowSystem::carryOut(Request& request) {

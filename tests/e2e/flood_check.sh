@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# The desktop game under Xvfb flooded with key events: EVENTS XTest key events
+# (presses and releases of the space bar) as fast as the server takes them,
+# then a close by the window manager's request. The game must obey the close
+# within a second of it (exit code 0, nothing on stderr) and keep its memory
+# bounded; its peak memory and the CPU time it spent from the flood's start to
+# its exit are recorded.
+#
+# Usage: flood_check.sh TQ316_SPEED READ_LCD X11_WM_HELPER [EVENTS]
+# EVENTS defaults to 200000. With TQ_FLOOD_RESULTS=FILE, one line goes there:
+# "events flood_ms close_ms peak_kib cpu_ms exit result", close_ms the time
+# from the close request (sent when the flood is through) to the exit.
+set -u
+
+if [ $# -lt 3 ]; then
+  echo "usage: flood_check.sh TQ316_SPEED READ_LCD X11_WM_HELPER [EVENTS]" >&2
+  exit 2
+fi
+game=$(realpath "$1")
+read_lcd=$(realpath "$2")
+helper=$(realpath "$3")
+events=${4:-200000}
+work=$(mktemp -d)
+failed=0
+max_peak_kib=$((64 * 1024))
+
+cleanup() {
+  stop_game
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+pass() { echo "PASS: $*"; }
+fail() { echo "FAIL: $*"; failed=1; return 1; }
+# shellcheck source=tests/e2e/lcd_screen.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lcd_screen.sh"
+
+peak_kib() { awk '/^VmHWM:/ { print $2 }' "/proc/$game_pid/status" 2>/dev/null | grep . || echo 0; }
+cpu_ms() {  # user and system time of the game so far
+  awk -v hz="$(getconf CLK_TCK)" '{ sub(/^.*\) /, ""); printf "%d", ($12 + $13) * 1000 / hz }' \
+    "/proc/$game_pid/stat" 2>/dev/null || echo 0
+}
+
+export SDL_AUDIODRIVER=dummy
+start_xvfb || exit 1
+launch_game || exit 1
+wait_for 15 title_shown || { fail "the title screen did not show"; exit 1; }
+timeout 10 xdotool windowfocus --sync "$wid" || { fail "the window could not be given the focus"; exit 1; }
+cpu_before=$(cpu_ms)
+flood_ms=$("$helper" flood "$events") || { fail "the flood could not be sent"; exit 1; }
+peak=$(peak_kib) cpu=$(($(cpu_ms) - cpu_before))
+"$helper" close "$wid" || { fail "the close request could not be sent"; exit 1; }
+start=$(now_ms)
+# Long enough to see how late a close that is not lost comes.
+while ! gone && [ $(($(now_ms) - start)) -lt 60000 ]; do
+  now_peak=$(peak_kib) now_cpu=$(cpu_ms)
+  [ "${now_peak:-0}" -gt "$peak" ] && peak=$now_peak
+  [ $((now_cpu - cpu_before)) -gt "$cpu" ] && cpu=$((now_cpu - cpu_before))
+  sleep 0.01
+done
+took=$(($(now_ms) - start))
+if gone; then
+  wait "$game_pid"
+  rc=$?
+else
+  rc=running
+  kill -KILL "$game_pid"
+  wait "$game_pid" 2>/dev/null
+fi
+game_pid=""
+result=PASS
+if [ "$rc" = 0 ] && [ "$took" -le 1000 ] && [ ! -s "$work/err" ]; then
+  pass "$events key events in $flood_ms ms, then the close obeyed $took ms after it"
+else
+  result=FAIL
+  fail "$events key events in $flood_ms ms, then the close: exit code $rc $took ms after it, stderr: $(head -c 300 "$work/err")"
+fi
+[ "${peak:-0}" -le "$max_peak_kib" ] && pass "peak memory $peak KiB, the game's CPU time $cpu ms" ||
+  { result=FAIL; fail "peak memory $peak KiB, above $max_peak_kib KiB"; }
+[ -n "${TQ_FLOOD_RESULTS:-}" ] && echo "$events $flood_ms $took $peak $cpu $rc $result" >"$TQ_FLOOD_RESULTS"
+exit "$failed"
