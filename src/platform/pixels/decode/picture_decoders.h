@@ -37,5 +37,16 @@ std::unique_ptr<PixelSurface> DecodeJpeg(const Bytes& bytes,
 // A black surface of w x h holding its share of the budget, or null when the
 // budget or the system has no room for it.
 std::unique_ptr<PixelSurface> NewPicture(int w, int h, PictureBudget& budget);
+// The same with the share already taken for it (w x h x 4 bytes).
+std::unique_ptr<PixelSurface> NewPicture(int w, int h, BudgetShare share);
+
+// Rows of pixels the GIF and BMP decoders of this process have decoded, and
+// the JPEG pictures handed to TurboJPEG to decode, so far: what a refused
+// picture cost, for the tests that it was refused before any of its pixels
+// were decoded.
+void CountDecodedRows(std::uint64_t rows);
+std::uint64_t DecodedRows();
+void CountJpegDecodings();
+std::uint64_t JpegDecodings();
 
 }  // namespace tq::platform
