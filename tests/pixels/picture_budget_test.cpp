@@ -48,7 +48,7 @@ struct Outcome {
 template <typename Decode>
 Outcome Decoding(Decode decode, const Bytes& file) {
   std::unique_ptr<PixelSurface> s;
-  const std::size_t largest = LargestAllocationDuring([&] { s = decode(file, platform::ProcessPictureBudget()); });
+  const std::size_t largest = LargestAllocationDuring([&] { s = decode(file, platform::ProcessPictureBudget(), nullptr); });
   return {s != nullptr, largest};
 }
 

@@ -237,7 +237,9 @@ bool DecodeRle(const Bytes& b, const Layout& l, PixelSurface& s) {
 
 }  // namespace
 
-std::unique_ptr<PixelSurface> DecodeBmp(const Bytes& bytes, PictureBudget& budget) {
+std::unique_ptr<PixelSurface> DecodeBmp(const Bytes& bytes, PictureBudget& budget,
+                                        PictureRefusal* why) {
+  if (why != nullptr) *why = PictureRefusal::Damaged;
   const std::optional<Layout> layout = ReadLayout(bytes);
   if (!layout) return nullptr;
   const bool rle = layout->compression == kBiRle8 || layout->compression == kBiRle4;
@@ -251,7 +253,7 @@ std::unique_ptr<PixelSurface> DecodeBmp(const Bytes& bytes, PictureBudget& budge
     return nullptr;
   }
   std::unique_ptr<PixelSurface> surface = NewPicture(layout->width, layout->height, budget);
-  if (!surface) return nullptr;
+  if (!surface) return NoRoom(why);
   if (!rle) {
     DecodeUncompressed(bytes, *layout, *surface);
   } else if (!DecodeRle(bytes, *layout, *surface)) {

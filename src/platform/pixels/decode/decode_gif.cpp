@@ -138,7 +138,9 @@ long long CoveredPixels(const GifFileType& gif) {
 // checked, and the budget is asked before any row is decoded. A screen larger than the free canvas is allocated only when it is
 // no larger than the image by more than the free canvas, and only after a first
 // reading of the image has shown that the file holds all of it.
-std::unique_ptr<PixelSurface> DecodeGif(const Bytes& bytes, PictureBudget& budget) {
+std::unique_ptr<PixelSurface> DecodeGif(const Bytes& bytes, PictureBudget& budget,
+                                        PictureRefusal* why) {
+  if (why != nullptr) *why = PictureRefusal::Damaged;
   int transparent = NO_TRANSPARENT_COLOR;
   Source first{bytes};
   GifPtr gif = OpenFirstImage(first, transparent);
@@ -148,7 +150,7 @@ std::unique_ptr<PixelSurface> DecodeGif(const Bytes& bytes, PictureBudget& budge
   // The budget is asked before any row is decoded, so that a picture it has
   // no room for costs no time either.
   BudgetShare share = BudgetShare::Take(budget, static_cast<std::uint64_t>(screen) * 4);
-  if (!share) return nullptr;
+  if (!share) return NoRoom(why);
   Source second{bytes};
   if (screen > kFreeCanvasPixels) {
     if (!ReadImage(gif.get(), transparent, 0, nullptr)) return nullptr;
@@ -156,7 +158,7 @@ std::unique_ptr<PixelSurface> DecodeGif(const Bytes& bytes, PictureBudget& budge
     if (!gif) return nullptr;
   }
   std::unique_ptr<PixelSurface> surface = NewPicture(gif->SWidth, gif->SHeight, std::move(share));
-  if (!surface) return nullptr;
+  if (!surface) return NoRoom(why);
   const std::uint32_t background = Colour(gif->SColorMap, gif->SBackGroundColor);
   std::fill(surface->pixels().begin(), surface->pixels().end(), background);
   if (!ReadImage(gif.get(), transparent, background, surface.get())) return nullptr;

@@ -33,7 +33,9 @@ std::uint32_t CmykToRgb(std::uint32_t c, std::uint32_t m, std::uint32_t y, std::
 
 }  // namespace
 
-std::unique_ptr<PixelSurface> DecodeJpeg(const Bytes& bytes, PictureBudget& budget) {
+std::unique_ptr<PixelSurface> DecodeJpeg(const Bytes& bytes, PictureBudget& budget,
+                                         PictureRefusal* why) {
+  if (why != nullptr) *why = PictureRefusal::Damaged;
   if (bytes.empty() || bytes.size() > ULONG_MAX) return nullptr;
   // TurboJPEG's own scan limit (TJFLAG_LIMITSCANS) is 500, each scan a pass
   // over the whole picture; and it finds a missing end only after decoding
@@ -69,9 +71,9 @@ std::unique_ptr<PixelSurface> DecodeJpeg(const Bytes& bytes, PictureBudget& budg
   // most. That room is taken from the budget for as long as the decoding lasts.
   const int components = colourspace == TJCS_GRAY ? 1 : cmyk ? 4 : 3;
   const BudgetShare coefficients = BudgetShare::Take(budget, blocks * 64 * 2 * components);
-  if (!coefficients) return nullptr;
+  if (!coefficients) return NoRoom(why);
   std::unique_ptr<PixelSurface> surface = NewPicture(w, h, budget);
-  if (!surface) return nullptr;
+  if (!surface) return NoRoom(why);
   auto* out = reinterpret_cast<unsigned char*>(surface->pixels().data());
   CountJpegDecodings();
   if (tjDecompress2(tj.get(), bytes.data(), bytes.size(), out, w, w * 4, h,
