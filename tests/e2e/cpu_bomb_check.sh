@@ -3,7 +3,8 @@
 # that is small and legal but costs much CPU to decode:
 #   gif   a 45 KB GIF whose image really holds 16384 x 4096 pixels (256 MiB
 #         decoded: the first few fit the picture budget, the rest do not);
-#   jpeg  a progressive JPEG of 499 scans with its end mark cut off.
+#   jpeg  a 180 KB progressive JPEG of 4096 x 4096 in 499 scans, its end mark
+#         cut off.
 # The six glyphs of the title's "Speed" and its blank stay, so that the title
 # can be read: it must show within LIMIT seconds of the launch (5 by default),
 # with nothing on stderr. Prints one line per case: "CASE title_ms result".

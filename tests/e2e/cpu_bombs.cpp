@@ -4,7 +4,8 @@
 // Usage: cpu_bombs gif|jpeg FILE
 //   gif   a 45 KB GIF whose one image really holds 16384 x 4096 pixels (one
 //         colour, so that LZW packs it tight);
-//   jpeg  a progressive greyscale JPEG of 499 scans with its end mark cut off.
+//   jpeg  a progressive greyscale JPEG of 4096 x 4096 in 499 scans, some 180 KB,
+//         with its end mark cut off.
 #include <gif_lib.h>
 
 #include <cstdio>
@@ -34,12 +35,17 @@ int WriteGifBomb(const std::string& path) {
 }
 
 int WriteJpegBomb(const std::string& path) {
-  constexpr int kW = 480, kH = 352;
+  // Large and mostly smooth: every scan is a pass over 262,144 blocks, most of
+  // them coded in a few bits.
+  constexpr int kW = 4096, kH = 4096;
   std::vector<std::uint8_t> grey(std::size_t(kW) * kH);
-  std::uint32_t x = 12345;  // noise, so that every scan has data to code
-  for (std::uint8_t& v : grey) {
-    x = x * 1103515245u + 12345u;
-    v = static_cast<std::uint8_t>(x >> 24);
+  std::uint32_t x = 12345;
+  for (int y = 0; y < kH; ++y) {
+    for (int c = 0; c < kW; ++c) {
+      x = x * 1103515245u + 12345u;
+      const int speck = (x >> 24) == 0 && (x >> 8 & 127) == 0 ? static_cast<int>(x >> 16 & 63) : 0;
+      grey[std::size_t(y) * kW + c] = static_cast<std::uint8_t>(96 + (c + y) / 128 + speck);
+    }
   }
   tq::platform::Bytes jpeg = tq::test::WriteProgressiveJpeg(kW, kH, grey, 499);
   jpeg.resize(jpeg.size() - 2);  // no end mark
