@@ -28,6 +28,9 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "platform/out_of_memory.h"
+#include "platform/sdl/sdl_out_of_memory.h"
+
 namespace tq::platform {
 namespace {
 
@@ -37,7 +40,11 @@ using SetXIoErrorHandler = XIoErrorHandler (*)(XIoErrorHandler);
 using WaylandDisplayError = int (*)(void* display);
 
 
-int OnXIoError(void*) { EndForLostDisplay(); }
+// libX11 also calls this when an allocation of its own fails.
+int OnXIoError(void* display) {
+  if (XConnectionStillUp(display)) EndForOutOfMemory();
+  EndForLostDisplay();
+}
 
 }  // namespace
 

@@ -45,6 +45,7 @@
 #include "platform/sdl/sdl_desktop_dpi.h"
 #include "platform/sdl/sdl_display_loss.h"
 #include "platform/sdl/sdl_icon.h"
+#include "platform/sdl/sdl_out_of_memory.h"
 #include "platform/sdl/sdl_window_text.h"
 
 namespace tq::platform {
@@ -112,6 +113,7 @@ struct SdlWindowSystem::Request {
 
 void SdlWindowSystem::startWindowThread(WindowEvents& events, const char* title) {
   if (started_.exchange(true)) return;
+  EndUnlessRoomForTheDisplay();
   std::thread([this, &events, t = std::string(title != nullptr ? title : "")] {
     run(events, t);
   }).detach();
@@ -124,6 +126,7 @@ bool SdlWindowSystem::isWindowThread() const {
 }
 
 void SdlWindowSystem::failToOpen() {
+  EndIfSdlRanOutOfMemory();
   std::fprintf(stderr, "TQ-316 SPEED: cannot open a display: %s\n", SDL_GetError());
   process_.exit(1);
 }
