@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "image/picture_kind.h"
+#include "platform/pixels/decode/jpeg_scans.h"
 #include "platform/pixels/decode/picture_decoders.h"
 #include "require.h"
 
@@ -42,7 +43,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const PictureKind kind = tq::DetectPictureKind(bytes);
   tq::Check(tq::platform::DecodeBmp(bytes), kind, PictureKind::Bmp, size);
   tq::Check(tq::platform::DecodeGif(bytes), kind, PictureKind::Gif, size);
-  tq::Check(tq::platform::DecodeJpeg(bytes), kind, PictureKind::Jpeg, size);
+  auto jpeg = tq::platform::DecodeJpeg(bytes);
+  tq::Check(jpeg, kind, PictureKind::Jpeg, size);
+  // A decoded JPEG has its end mark and no more scans than the bound.
+  if (jpeg) {
+    const tq::platform::JpegScans scans = tq::platform::CountJpegScans(bytes);
+    Require(scans.ended && scans.scans >= 1 && scans.scans <= tq::platform::kMaxJpegScans);
+  }
+  jpeg.reset();
   // Every picture has gone again, and with it its share of the budget.
   Require(tq::platform::ProcessPictureBudget().used() == 0);
   return 0;
