@@ -7,7 +7,9 @@
  *   - copy: StretchBlt at equal sizes, COLORONCOLOR, SRCCOPY, clipped to both
  *     surfaces first.
  *   - decodePicture: BMP by the system from the file's path, JPEG and GIF by
- *     the system's picture object from the bytes (see system_pictures.cpp).
+ *     the system's picture object from the bytes (see system_pictures.cpp),
+ *     each only after its headers have been read and its declared size taken
+ *     from the picture budget, which the surface holds while it lives.
  * Limitations: a surface that GDI cannot make (out of memory, a size of 0) is
  *   an empty 0 x 0 surface: every copy to or from it does nothing.
  * Dependencies: user32 (GetDC), gdi32, the backend's picture decoders.
@@ -18,6 +20,8 @@
 
 #include "platform/copy_clip.h"
 #include "platform/own_surface.h"
+#include "platform/pixels/picture_header.h"
+#include "platform/pixels/refused_pictures.h"
 #include "platform/win32/gdi_surface.h"
 #include "platform/win32/system_pictures.h"
 
@@ -72,15 +76,28 @@ bool Win32Graphics::copy(const Surface& src, Rect from, Surface& to, int dx, int
 
 std::unique_ptr<Surface> Win32Graphics::decodePicture(PictureKind kind, const std::string& path,
                                                       const Bytes& bytes) {
-  switch (kind) {
-    case PictureKind::Bmp:
-      return LoadBmpFile(path);
-    case PictureKind::Jpeg:
-    case PictureKind::Gif:
-      return DecodeOlePicture(bytes);
-    default:
-      return nullptr;
+  if (kind != PictureKind::Bmp && kind != PictureKind::Jpeg && kind != PictureKind::Gif) return nullptr;
+  // The system's decoders have no budget and no bound on their time: only a
+  // picture whose headers declare a size within the limits and the budget
+  // (and a JPEG of few scans) is handed to them, and bytes refused once are
+  // not handed to them again.
+  RefusedPictures& refused = ProcessRefusedPictures();
+  if (refused.known(kind, bytes)) return nullptr;
+  const std::optional<Size> size = DeclaredPictureSize(kind, bytes);
+  if (!size) {
+    refused.remember(kind, bytes);
+    return nullptr;
   }
+  BudgetShare share = BudgetShare::Take(ProcessPictureBudget(),
+                                        std::uint64_t(size->w) * std::uint64_t(size->h) * 4);
+  if (!share) return nullptr;
+  std::unique_ptr<GdiSurface> decoded = kind == PictureKind::Bmp ? LoadBmpFile(path) : DecodeOlePicture(bytes);
+  if (!decoded) {
+    refused.remember(kind, bytes);
+    return nullptr;
+  }
+  decoded->hold(std::move(share));
+  return decoded;
 }
 
 }  // namespace tq::platform
