@@ -60,6 +60,7 @@ TEST(DeclaredPictureSize, FromTheHeaders) {
       {"GIF: a first frame beyond them", Kind::Gif, Gif(8, 8, 16385, 1), std::nullopt},
       {"GIF: a later frame beyond them", Kind::Gif, WithSecondFrame(Gif(8, 8), 16385, 1), std::nullopt},
       {"GIF: a later frame within them", Kind::Gif, WithSecondFrame(Gif(8, 8), 300, 2), platform::Size{8, 8}},
+      {"GIF: a later frame of no pixels", Kind::Gif, WithSecondFrame(Gif(8, 8), 0, 0), platform::Size{8, 8}},
       {"GIF: no frame", Kind::Gif, Bytes{'G', 'I', 'F', '8', '9', 'a', 8, 0, 8, 0, 0, 0, 0, 0x3B}, std::nullopt},
       {"JPEG", Kind::Jpeg, Jpeg(24, 16), platform::Size{24, 16}},
       {"JPEG progressive", Kind::Jpeg, WriteProgressiveJpeg(16, 16, grey, 10), platform::Size{16, 16}},

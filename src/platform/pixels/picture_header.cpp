@@ -54,7 +54,11 @@ std::optional<Size> GifSize(const Bytes& b) {
       if (++at > b.size() || !SkipSubBlocks(b, at)) break;
     } else if (kind == 0x2C) {
       if (at + 9 > b.size()) break;
-      if (!Within(Le16(b.data() + at + 4), Le16(b.data() + at + 6))) return std::nullopt;
+      const long long w = Le16(b.data() + at + 4), h = Le16(b.data() + at + 6);
+      // The first frame is decoded and must have pixels; a later empty one
+      // is no harm, a later huge one is refused.
+      if (!anyFrame && !Within(w, h)) return std::nullopt;
+      if (w > kMaxPictureSide || h > kMaxPictureSide || w * h > kMaxPicturePixels) return std::nullopt;
       anyFrame = true;
       const std::uint8_t flags = b[at + 8];
       at += 9;
