@@ -21,13 +21,15 @@ using fuzz::Require;
 // byte of BMP runs, 64 a bit of JPEG data, and 4096 a code of at least two
 // bits of GIF data.
 // The size read from the headers alone (what the Win32 backend asks the budget
-// for before the system decodes) is the size decoded.
+// for before the system decodes) is the size decoded; only a GIF may have none,
+// for a later frame, which the decoder never reads, beyond the limits.
 void Check(const std::unique_ptr<platform::PixelSurface>& s, PictureKind detected,
            PictureKind decoder, std::size_t size, const platform::Bytes& bytes) {
   if (!s) return;
   Require(detected == decoder);
   const std::optional<platform::Size> declared = platform::DeclaredPictureSize(decoder, bytes);
-  Require(declared && declared->w == s->width() && declared->h == s->height());
+  Require(declared || decoder == PictureKind::Gif);
+  Require(!declared || (declared->w == s->width() && declared->h == s->height()));
   const long long w = s->width(), h = s->height();
   Require(w > 0 && h > 0 && w <= platform::kMaxPictureSide && h <= platform::kMaxPictureSide &&
           w * h <= platform::kMaxPicturePixels &&

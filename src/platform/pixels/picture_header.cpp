@@ -84,6 +84,10 @@ std::optional<Size> JpegSize(const Bytes& b) {
       ++at;
       continue;
     }
+    if (code == 0x01 || (code >= 0xD0 && code <= 0xD7)) {  // a marker without a length
+      at += 2;
+      continue;
+    }
     const std::size_t length = (std::size_t{b[at + 2]} << 8) | b[at + 3];
     if (code == 0xDA || length < 2) return std::nullopt;
     if (code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC) {
