@@ -82,7 +82,9 @@ wine_title_shown() {
 # The peak resident memory of the game's process (under Wine, of the .exe's).
 peak_kib() {
   local pid=$game_pid peak=0 p
-  ((wine)) && pid=$(pgrep -f "$(basename "$game")" | tr '\n' ' ')
+  # Under Wine, the processes whose command line names the run's own folder
+  # (mktemp's name, in either form of the path), none of another's game.
+  ((wine)) && pid=$(pgrep -f "$(basename "$work").run.$(basename "$game")" | tr '\n' ' ')
   for p in $pid; do
     p=$(awk '/^VmHWM:/ { print $2 }' "/proc/$p/status" 2>/dev/null)
     [ -n "$p" ] && [ "$p" -gt "$peak" ] && peak=$p
