@@ -10,17 +10,22 @@
 # with nothing on stderr. Prints one line per case: "CASE title_ms peak_kib
 # result", peak_kib the game's peak resident memory (VmHWM).
 #
-# With --wine, TQ316_SPEED is the Windows game (tq316-speed.exe in its folder
-# with res\), run under Wine in a fresh prefix (made before the clock starts);
-# there the system decodes the pictures, after the game has read their headers.
+# With --wine EXE, TQ316_SPEED is the Linux game (the native build's game/,
+# whose res/ the Windows build packs) and EXE the Windows game, put in a copy
+# of that folder and run under Wine in a fresh prefix (made before the clock
+# starts); there the system decodes the pictures, after the game has read
+# their headers.
 #
-# Usage: cpu_bomb_check.sh [--wine] TQ316_SPEED READ_LCD CPU_BOMBS [LIMIT [CASE...]]
+# Usage: cpu_bomb_check.sh [--wine EXE] TQ316_SPEED READ_LCD CPU_BOMBS [LIMIT [CASE...]]
 set -u
 
-wine=0
-[ "${1:-}" = --wine ] && { wine=1; shift; }
+wine=0 exe=""
+if [ "${1:-}" = --wine ]; then
+  wine=1 exe=$(realpath "$2")
+  shift 2
+fi
 if [ $# -lt 3 ]; then
-  echo "usage: cpu_bomb_check.sh [--wine] TQ316_SPEED READ_LCD CPU_BOMBS [LIMIT [CASE...]]" >&2
+  echo "usage: cpu_bomb_check.sh [--wine EXE] TQ316_SPEED READ_LCD CPU_BOMBS [LIMIT [CASE...]]" >&2
   exit 2
 fi
 game=$(realpath "$1")
@@ -84,7 +89,7 @@ peak_kib() {
   local pid=$game_pid peak=0 p
   # Under Wine, the processes whose command line names the run's own folder
   # (mktemp's name, in either form of the path), none of another's game.
-  ((wine)) && pid=$(pgrep -f "$(basename "$work").run.$(basename "$game")" | tr '\n' ' ')
+  ((wine)) && pid=$(pgrep -f "$(basename "$work").run.$(basename "$exe")" | tr '\n' ' ')
   for p in $pid; do
     p=$(awk '/^VmHWM:/ { print $2 }' "/proc/$p/status" 2>/dev/null)
     [ -n "$p" ] && [ "$p" -gt "$peak" ] && peak=$p
@@ -120,13 +125,14 @@ for case in "${cases[@]}"; do
   rm -rf "$work/run"
   cp -r "$(dirname "$game")" "$work/run" || { fail "cannot copy the game folder"; continue; }
   printf '0,0' >"$work/run/TQ316_ini.txt"
+  ((wine)) && cp "$exe" "$work/run/"
   for code in $(seq 0 255); do
     case $code in 32 | 83 | 100 | 101 | 112 | 232) continue ;; esac  # " Speed" and the frame's end
     cp "$work/bomb" "$work/run/res/chr/c$(printf %03d "$code").g_"
   done
   start=$(now_ms)
   if ((wine)); then
-    (cd "$work/run" && exec wine "$work/run/$(basename "$game")" >"$work/out" 2>"$work/wine-err") &
+    (cd "$work/run" && exec wine "$work/run/$(basename "$exe")" >"$work/out" 2>"$work/wine-err") &
   else
     (cd "$work/run" && exec "$game" >"$work/out" 2>"$work/err") &
   fi
