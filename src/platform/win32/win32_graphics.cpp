@@ -88,10 +88,17 @@ std::unique_ptr<Surface> Win32Graphics::decodePicture(PictureKind kind, const st
     refused.remember(kind, bytes);
     return nullptr;
   }
-  BudgetShare share = BudgetShare::Take(ProcessPictureBudget(),
-                                        std::uint64_t(size->w) * std::uint64_t(size->h) * 4);
+  const std::uint64_t pixels = std::uint64_t(size->w) * std::uint64_t(size->h);
+  BudgetShare share = BudgetShare::Take(ProcessPictureBudget(), pixels * 4);
   if (!share) return nullptr;
-  std::unique_ptr<GdiSurface> decoded = kind == PictureKind::Bmp ? LoadBmpFile(path) : DecodeOlePicture(bytes);
+  // While it decodes, the system's picture object holds more than the bitmap
+  // it ends with: under Wine a GIF of 64 million pixels took 620 MB at its
+  // peak, some 6 bytes a pixel beyond the bitmap's 4. That room is taken for
+  // as long as the decoding lasts.
+  const bool bmp = kind == PictureKind::Bmp;
+  const BudgetShare working = BudgetShare::Take(ProcessPictureBudget(), bmp ? 0 : pixels * 6);
+  if (!working) return nullptr;
+  std::unique_ptr<GdiSurface> decoded = bmp ? LoadBmpFile(path) : DecodeOlePicture(bytes);
   if (!decoded) {
     refused.remember(kind, bytes);
     return nullptr;
