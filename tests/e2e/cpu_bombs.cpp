@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "jpeg_writer.h"
+#include "progressive_jpeg_writer.h"
 
 namespace {
 

@@ -15,13 +15,6 @@ enum class JpegColours { Rgb420, Rgb444, Grey, Cmyk };
 platform::Bytes WriteJpeg(JpegColours colours, int width, int height,
                           const std::vector<std::uint8_t>& samples);
 
-// A progressive greyscale JPEG of `scans` scans (1 to 505), from libjpeg with a
-// scan script of our own: the whole DC first, then each AC coefficient alone,
-// from its top bit of 7 down to bit 0 (eight scans each). Fewer than 505 scans
-// leave the later coefficients out or coarse, as a file may.
-platform::Bytes WriteProgressiveJpeg(int width, int height, const std::vector<std::uint8_t>& grey,
-                                     int scans);
-
 // Rewrites the frame header's height and width.
 void SetJpegSize(platform::Bytes& jpeg, int width, int height);
 

@@ -5,7 +5,6 @@
 #include "bmp_writer.h"
 #include "gif_writer.h"
 #include "jpeg_writer.h"
-#include "platform/pixels/decode/jpeg_scans.h"
 #include "platform/pixels/picture_header.h"
 
 namespace tq::test {
@@ -39,7 +38,6 @@ TEST(DeclaredPictureSize, FromTheHeaders) {
   SetJpegSize(wideJpeg, 16385, 8);
   Bytes cutJpeg = Jpeg(8, 8);
   cutJpeg.resize(cutJpeg.size() - 2);
-  const std::vector<std::uint8_t> grey(16 * 16, 0x40);
   const Bytes bmp = WriteBmp({40, 24}, 7, 5, Bytes(8 * 5 * 3, 0));
   Bytes topDown = bmp;
   PutLe32(topDown, kHeightAt, static_cast<std::uint32_t>(-5));
@@ -63,11 +61,8 @@ TEST(DeclaredPictureSize, FromTheHeaders) {
       {"GIF: a later frame of no pixels", Kind::Gif, WithSecondFrame(Gif(8, 8), 0, 0), platform::Size{8, 8}},
       {"GIF: no frame", Kind::Gif, Bytes{'G', 'I', 'F', '8', '9', 'a', 8, 0, 8, 0, 0, 0, 0, 0x3B}, std::nullopt},
       {"JPEG", Kind::Jpeg, Jpeg(24, 16), platform::Size{24, 16}},
-      {"JPEG progressive", Kind::Jpeg, WriteProgressiveJpeg(16, 16, grey, 10), platform::Size{16, 16}},
       {"JPEG beyond the limits", Kind::Jpeg, wideJpeg, std::nullopt},
       {"JPEG without its end mark", Kind::Jpeg, cutJpeg, std::nullopt},
-      {"JPEG of too many scans", Kind::Jpeg,
-       WriteProgressiveJpeg(16, 16, grey, platform::kMaxJpegScans + 1), std::nullopt},
       {"a GIF asked for as a JPEG", Kind::Jpeg, Gif(8, 8), std::nullopt},
   };
   for (const Case& c : cases) {
