@@ -3,7 +3,9 @@
 #include <cstdint>
 
 #include "image/picture_kind.h"
+#include "platform/pixels/decode/jpeg_scans.h"
 #include "platform/pixels/decode/picture_decoders.h"
+#include "platform/pixels/picture_header.h"
 #include "require.h"
 
 namespace tq {
@@ -18,10 +20,16 @@ using fuzz::Require;
 // Beyond the free canvas the pixels must come from the file: at most 128 a
 // byte of BMP runs, 64 a bit of JPEG data, and 4096 a code of at least two
 // bits of GIF data.
+// The size read from the headers alone (what the Win32 backend asks the budget
+// for before the system decodes) is the size decoded; only a GIF may have none,
+// for a later frame, which the decoder never reads, beyond the limits.
 void Check(const std::unique_ptr<platform::PixelSurface>& s, PictureKind detected,
-           PictureKind decoder, std::size_t size) {
+           PictureKind decoder, std::size_t size, const platform::Bytes& bytes) {
   if (!s) return;
   Require(detected == decoder);
+  const std::optional<platform::Size> declared = platform::DeclaredPictureSize(decoder, bytes);
+  Require(declared || decoder == PictureKind::Gif);
+  Require(!declared || (declared->w == s->width() && declared->h == s->height()));
   const long long w = s->width(), h = s->height();
   Require(w > 0 && h > 0 && w <= platform::kMaxPictureSide && h <= platform::kMaxPictureSide &&
           w * h <= platform::kMaxPicturePixels &&
@@ -40,9 +48,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using tq::fuzz::Require;
   const tq::platform::Bytes bytes(data, data + size);
   const PictureKind kind = tq::DetectPictureKind(bytes);
-  tq::Check(tq::platform::DecodeBmp(bytes), kind, PictureKind::Bmp, size);
-  tq::Check(tq::platform::DecodeGif(bytes), kind, PictureKind::Gif, size);
-  tq::Check(tq::platform::DecodeJpeg(bytes), kind, PictureKind::Jpeg, size);
+  tq::Check(tq::platform::DecodeBmp(bytes), kind, PictureKind::Bmp, size, bytes);
+  tq::Check(tq::platform::DecodeGif(bytes), kind, PictureKind::Gif, size, bytes);
+  auto jpeg = tq::platform::DecodeJpeg(bytes);
+  tq::Check(jpeg, kind, PictureKind::Jpeg, size, bytes);
+  // A decoded JPEG has its end mark and no more scans than the bound.
+  if (jpeg) {
+    const tq::platform::JpegScans scans = tq::platform::CountJpegScans(bytes);
+    Require(scans.ended && scans.scans >= 1 && scans.scans <= tq::platform::kMaxJpegScans);
+  }
+  jpeg.reset();
   // Every picture has gone again, and with it its share of the budget.
   Require(tq::platform::ProcessPictureBudget().used() == 0);
   return 0;

@@ -268,6 +268,25 @@ case_row "$f" fill-4mpx-small "$bombs, \`ulimit -v 1500000\`" \
   "the same under a smaller address space" "the budget a quarter of it (366 MiB), the rest refused; the game ran on" -
 [[ $status == 0 ]] || tail -n 40 "$out/hostile-bombs.log"
 
+say "CPU bombs in place of the desktop game's glyphs"
+start=$SECONDS
+tests/e2e/cpu_bomb_check.sh build/game/tq316-speed build/tools/read_lcd build/tests/e2e/cpu_bombs >"$out/cpu-bombs.txt" 2>&1
+status=$?
+# bomb FILE CASE: the title's time and the peak memory of a case of cpu_bomb_check.sh.
+bomb() { awk -v c="$2" '$1 == c { printf "title %s after the launch; peak memory %.1f MiB", ($2 == "-" ? "never" : sprintf("%.1f s", $2 / 1000)), $3 / 1024 }' "$1"; }
+bomb_ok() { grep -q "^$2 .* PASS$" "$1" && echo held || echo "**FAILED**"; }
+row "CPU bombs, desktop game under Xvfb" "250 of the 256 glyphs a 45 KB GIF whose image really holds 16384 x 4096 pixels" "$(bomb "$out/cpu-bombs.txt" gif); the budget asked before any row is decoded" $((SECONDS - start)) "$(bomb_ok "$out/cpu-bombs.txt" gif)"
+row "CPU bombs, desktop game under Xvfb" "250 of the 256 glyphs a 180 KB progressive JPEG of 4096 x 4096 in 499 scans, its end mark cut off" "$(bomb "$out/cpu-bombs.txt" jpeg); refused from its markers" - "$(bomb_ok "$out/cpu-bombs.txt" jpeg)"
+[[ $status == 0 ]] || cat "$out/cpu-bombs.txt"
+
+say "the desktop game's start-up under ulimit -v 16 to 64 MiB"
+start=$SECONDS
+tests/e2e/low_memory_check.sh build/game/tq316-speed build/tools/read_lcd 16 64 1 >"$out/low-memory.txt" 2>&1
+status=$?
+f=$out/low-memory.txt
+row "little memory, desktop game under Xvfb" "\`ulimit -v\` 16 to 64 MiB in steps of 1 MiB, the start-up to the title" "$(grep -c ' title PASS$' "$f") showed the title, $(grep -c ' oom PASS$' "$f") gave the out-of-memory line and exit code 1, $(grep -c ' loader PASS$' "$f") refused by the dynamic loader before the game ran; $(grep -c ' signal ' "$f") by a signal" $((SECONDS - start)) "$(verdict $status)"
+[[ $status == 0 ]] || tail -n 30 "$f"
+
 say "slow waves in place of the desktop game's beeps"
 start=$SECONDS
 hostile waves
@@ -294,6 +313,13 @@ if ((wine_close_runs > 0)); then
   close_row "closing, Windows game under Wine" "alt+F4 on the title, level screen, deal beeps, countdown and mid-deal" \
     "alt+F4" "$out/wine-close.txt" "$wine_close_runs" "$status" $((SECONDS - start))
   [[ $status == 0 ]] || tail -n 30 "$out/wine.log"
+  start=$SECONDS
+  tests/e2e/cpu_bomb_check.sh --wine build/win32-cross/game/tq316-speed.exe build/game/tq316-speed build/tools/read_lcd \
+    build/tests/e2e/cpu_bombs 10 >"$out/cpu-bombs-wine.txt" 2>&1
+  status=$?
+  row "CPU bombs, Windows game under Wine" "the same 250 GIFs, then the same 250 JPEGs" \
+    "GIF: $(bomb "$out/cpu-bombs-wine.txt" gif); JPEG: $(bomb "$out/cpu-bombs-wine.txt" jpeg)" $((SECONDS - start)) "$(verdict $status)"
+  [[ $status == 0 ]] || cat "$out/cpu-bombs-wine.txt"
 fi
 
 # --- the table ------------------------------------------------------------------------

@@ -2,6 +2,8 @@
 // it declares, and the room all decoded pictures of a process share.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "allocation_probe.h"
 #include "bmp_writer.h"
 #include "gif_writer.h"
@@ -46,7 +48,7 @@ struct Outcome {
 template <typename Decode>
 Outcome Decoding(Decode decode, const Bytes& file) {
   std::unique_ptr<PixelSurface> s;
-  const std::size_t largest = LargestAllocationDuring([&] { s = decode(file, platform::ProcessPictureBudget()); });
+  const std::size_t largest = LargestAllocationDuring([&] { s = decode(file, platform::ProcessPictureBudget(), nullptr); });
   return {s != nullptr, largest};
 }
 
@@ -147,6 +149,39 @@ TEST(PictureBudget, PicturesShareOneBudgetAndGiveTheirShareBack) {
     EXPECT_EQ(tight.used(), 4096u);
   }
   EXPECT_EQ(tight.used(), 4096u);
+}
+
+// A picture the budget has no room for costs no decoding: the budget is asked
+// with the size the header declares before any row is decoded, also for a
+// GIF screen beyond the free canvas, whose image is otherwise read through once
+// before its surface is allocated.
+TEST(PictureBudget, AskedWithTheDeclaredSizeBeforeAnyRowIsDecoded) {
+  const int wide = 4096, tall = static_cast<int>(kFreeCanvasPixels / 4096) + 1;
+  const Bytes uncompressed = WriteBmp({40, 8, kBiRgb, false, {}, {R, G}, 0}, 64, 64,
+                                      Bytes(64 * 64, 1));
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<PixelSurface>(PictureBudget&)> decode;
+    std::uint64_t bytes;  // what the decoded picture takes of the budget
+    std::uint64_t rows;   // what it costs when it fits
+  };
+  const Case cases[] = {
+      {"GIF", [](PictureBudget& b) { return DecodeGif(ScreenGif(64, 64, 64), b); }, 64 * 64 * 4, 1},
+      {"GIF beyond the free canvas",
+       [&](PictureBudget& b) { return DecodeGif(ScreenGif(wide, tall, wide), b); },
+       std::uint64_t(wide) * tall * 4, 2},  // read through, then decoded
+      {"BMP", [&](PictureBudget& b) { return DecodeBmp(uncompressed, b); }, 64 * 64 * 4, 64},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PictureBudget tooSmall(c.bytes - 1), enough(c.bytes);
+    std::uint64_t before = platform::DecodedRows();
+    EXPECT_EQ(c.decode(tooSmall), nullptr);
+    EXPECT_EQ(platform::DecodedRows() - before, 0u);
+    before = platform::DecodedRows();
+    EXPECT_NE(c.decode(enough), nullptr);
+    EXPECT_EQ(platform::DecodedRows() - before, c.rows);
+  }
 }
 
 TEST(PictureBudget, OneGibibyteOrAQuarterOfASmallerMachine) {

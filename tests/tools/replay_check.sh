@@ -36,6 +36,28 @@ set +e
 "$replay" --until 10 2>/dev/null; [ $? -eq 2 ] || { echo "FAIL: missing --seed accepted"; exit 1; }
 printf '49 12\n' >"$work/bad"
 "$replay" --seed 1 --keys "$work/bad" --until 10 2>/dev/null; [ $? -eq 2 ] || { echo "FAIL: bad key file accepted"; exit 1; }
+# --help is the usage on stdout and exit 0; an unknown flag is named as such,
+# also where it stands last, and not taken for a flag missing its value.
+"$replay" --help >"$work/out" 2>"$work/err"; rc=$?
+[ $rc -eq 0 ] && grep -q '^usage: replay ' "$work/out" && [ ! -s "$work/err" ] ||
+  { echo "FAIL: --help gave exit code $rc"; exit 1; }
+for args in "--bogus" "--seed 1 --until 10 --bogus" "--bogus 3 --seed 1 --until 10"; do
+  # shellcheck disable=SC2086
+  "$replay" $args >/dev/null 2>"$work/err"; rc=$?
+  [ $rc -eq 2 ] && grep -q 'unknown option --bogus' "$work/err" && ! grep -q 'missing value' "$work/err" ||
+    { echo "FAIL: '$args' gave exit code $rc: $(head -1 "$work/err")"; exit 1; }
+done
+"$replay" --seed 1 --until >/dev/null 2>"$work/err"
+grep -q 'missing value after --until' "$work/err" || { echo "FAIL: a missing value not named"; exit 1; }
+# A key held from after its release is refused with its line number; held
+# from and to the same time is an empty hold, and accepted.
+printf '# comment\n49 10 20\n50 300 200\n' >"$work/backwards"
+"$replay" --seed 1 --keys "$work/backwards" --until 10 >/dev/null 2>"$work/err"; rc=$?
+[ $rc -eq 2 ] && grep -q 'line 3: FROM 300 is after TO 200' "$work/err" ||
+  { echo "FAIL: FROM after TO gave exit code $rc: $(head -1 "$work/err")"; exit 1; }
+printf '49 20 20\n' >"$work/empty-hold"
+"$replay" --seed 1 --keys "$work/empty-hold" --until 10 >/dev/null 2>"$work/err" ||
+  { echo "FAIL: FROM equal to TO refused: $(head -1 "$work/err")"; exit 1; }
 # So is a key file that is not a readable regular file, without waiting on it.
 mkfifo "$work/fifo"
 for keys in "" "$work" /dev/zero "$work/fifo" "$work/missing"; do

@@ -47,6 +47,10 @@ std::optional<std::vector<HeldKey>> ParseKeyScript(std::istream& in, std::string
       error = "line " + std::to_string(number) + ": expected \"VK FROM TO\"";
       return std::nullopt;
     }
+    if (f > t) {
+      error = "line " + std::to_string(number) + ": FROM " + from + " is after TO " + to;
+      return std::nullopt;
+    }
     keys.push_back({static_cast<int>(v), static_cast<std::uint32_t>(f),
                     static_cast<std::uint32_t>(t)});
   }

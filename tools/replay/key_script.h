@@ -15,7 +15,8 @@ struct HeldKey {
 };
 
 // Lines starting with # and blank lines are ignored; VK is decimal or 0x-hex.
-// Returns nothing, with a message in `error`, for a line it cannot read.
+// Returns nothing, with a message in `error` naming the line, for a line it
+// cannot read or whose FROM is after its TO.
 std::optional<std::vector<HeldKey>> ParseKeyScript(std::istream& in, std::string& error);
 
 }  // namespace tq::replay

@@ -16,10 +16,15 @@
 namespace {
 
 constexpr std::size_t kMaxKeyFileBytes = std::size_t{16} << 20;
+constexpr const char* kUsage = "usage: replay --seed N [--keys FILE] --until MS\n";
 
 int Usage(const std::string& why) {
-  std::cerr << "replay: " << why << "\nusage: replay --seed N [--keys FILE] --until MS\n";
+  std::cerr << "replay: " << why << "\n" << kUsage;
   return 2;
+}
+
+bool TakesValue(const std::string& arg) {
+  return arg == "--seed" || arg == "--until" || arg == "--keys";
 }
 
 bool ParseU32(const std::string& s, std::uint32_t& out) {
@@ -67,6 +72,11 @@ int main(int argc, char** argv) {
   std::string keyFile;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage;
+      return 0;
+    }
+    if (!TakesValue(arg)) return Usage("unknown option " + arg);
     if (i + 1 >= argc) return Usage("missing value after " + arg);
     std::string value = argv[++i];
     if (arg == "--seed") {
@@ -78,8 +88,6 @@ int main(int argc, char** argv) {
     } else if (arg == "--keys") {
       if (value.empty()) return Usage("--keys takes a file name");
       keyFile = value;
-    } else {
-      return Usage("unknown option " + arg);
     }
   }
   if (!haveSeed || !haveUntil) return Usage("--seed and --until are required");

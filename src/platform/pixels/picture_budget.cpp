@@ -7,6 +7,8 @@
 #if defined(__unix__) || defined(__APPLE__)
 #include <sys/resource.h>
 #include <unistd.h>
+#elif defined(_WIN32)
+#include <windows.h>
 #endif
 
 namespace tq::platform {
@@ -62,6 +64,13 @@ PictureBudget& ProcessPictureBudget() {
     rlimit limit{};
     if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
       addressSpace = limit.rlim_cur;
+    }
+#elif defined(_WIN32)
+    MEMORYSTATUSEX status{};
+    status.dwLength = sizeof status;
+    if (GlobalMemoryStatusEx(&status)) {
+      physical = status.ullTotalPhys;
+      addressSpace = status.ullTotalVirtual;
     }
 #endif
     // Never destroyed: pictures may still give their shares back while the

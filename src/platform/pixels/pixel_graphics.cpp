@@ -5,6 +5,7 @@
 
 #include "platform/own_surface.h"
 #include "platform/pixels/decode/picture_decoders.h"
+#include "platform/pixels/refused_pictures.h"
 
 namespace tq::platform {
 
@@ -29,12 +30,20 @@ bool PixelGraphics::copy(const Surface& src, Rect from, Surface& to, int dx, int
 
 std::unique_ptr<Surface> PixelGraphics::decodePicture(PictureKind kind, const std::string&,
                                                       const Bytes& bytes) {
+  // The same bytes would be refused again, after the same decoding.
+  RefusedPictures& refused = ProcessRefusedPictures();
+  if (refused.known(kind, bytes)) return nullptr;
+  PictureRefusal why = PictureRefusal::Damaged;
+  std::unique_ptr<PixelSurface> decoded;
   switch (kind) {
-    case PictureKind::Bmp: return DecodeBmp(bytes);
-    case PictureKind::Gif: return DecodeGif(bytes);
-    case PictureKind::Jpeg: return DecodeJpeg(bytes);
+    case PictureKind::Bmp: decoded = DecodeBmp(bytes, ProcessPictureBudget(), &why); break;
+    case PictureKind::Gif: decoded = DecodeGif(bytes, ProcessPictureBudget(), &why); break;
+    case PictureKind::Jpeg: decoded = DecodeJpeg(bytes, ProcessPictureBudget(), &why); break;
     default: return nullptr;
   }
+  // Room may come later, when other pictures go; damage stays.
+  if (!decoded && why == PictureRefusal::Damaged) refused.remember(kind, bytes);
+  return decoded;
 }
 
 }  // namespace tq::platform

@@ -39,6 +39,9 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/out_of_memory.h"
+#include "platform/sdl/sdl_out_of_memory.h"
+
 namespace tq::platform {
 namespace {
 
@@ -49,7 +52,11 @@ using WaylandDisplayError = int (*)(void* display);
 using ConnectionFd = int (*)(void* display);  // wl_display_get_fd, XConnectionNumber
 
 
-int OnXIoError(void*) { EndForLostDisplay(); }
+// libX11 also calls this when an allocation of its own fails.
+int OnXIoError(void* display) {
+  if (XConnectionStillUp(display)) EndForOutOfMemory();
+  EndForLostDisplay();
+}
 
 }  // namespace
 

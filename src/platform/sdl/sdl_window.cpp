@@ -49,6 +49,7 @@
 #include "platform/sdl/sdl_display_loss.h"
 #include "platform/sdl/sdl_icon.h"
 #include "platform/sdl/sdl_key_flood.h"
+#include "platform/sdl/sdl_out_of_memory.h"
 #include "platform/sdl/sdl_start_guard.h"
 #include "platform/sdl/sdl_wayland_probe.h"
 #include "platform/sdl/sdl_window_text.h"
@@ -157,6 +158,7 @@ void SdlWindowSystem::expectOuterSize(std::function<Size()> expectedOuter) {
 
 void SdlWindowSystem::startWindowThread(WindowEvents& events, const char* title) {
   if (started_.exchange(true)) return;
+  EndUnlessRoomForTheDisplay();
   std::thread([this, &events, t = std::string(title != nullptr ? title : "")] {
     run(events, t);
   }).detach();
@@ -169,6 +171,7 @@ bool SdlWindowSystem::isWindowThread() const {
 }
 
 void SdlWindowSystem::failToOpen() {
+  EndIfSdlRanOutOfMemory();
   // Through the one ending of a lost display: a compositor that dies as the
   // game starts may be found gone by its watcher at the same moment.
   const std::string line = std::string("TQ-316 SPEED: cannot open a display: ") + SDL_GetError() + "\n";

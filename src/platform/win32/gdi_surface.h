@@ -1,6 +1,7 @@
 // A surface of the Win32 backend: a GDI bitmap in a memory device context of its own.
 #pragma once
 
+#include "platform/pixels/picture_budget.h"
 #include "platform/platform.h"
 
 namespace tq::platform {
@@ -23,6 +24,8 @@ class GdiSurface final : public Surface {
   // 258 pictures are never drawn. Null for an empty surface. Callers serialise
   // their uses of a surface, this first one included.
   void* dc() const;
+  // A decoded picture holds its share of the picture budget while it lives.
+  void hold(BudgetShare share) { share_ = std::move(share); }
 
  private:
   mutable void* dc_ = nullptr;
@@ -31,6 +34,7 @@ class GdiSurface final : public Surface {
   mutable void* previousBitmap_ = nullptr;  // the DC's own, put back before the DC goes
   void* pictureOwner_ = nullptr;
   mutable int w_ = 0, h_ = 0;
+  BudgetShare share_;
 };
 
 }  // namespace tq::platform

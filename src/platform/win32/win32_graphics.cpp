@@ -7,7 +7,9 @@
  *   - copy: StretchBlt at equal sizes, COLORONCOLOR, SRCCOPY, clipped to both
  *     surfaces first.
  *   - decodePicture: BMP by GDI, JPEG and GIF by the system's picture object,
- *     each from the bytes already read (see system_pictures.cpp).
+ *     each from the bytes already read (see system_pictures.cpp), and each
+ *     only after its headers have been read and its declared size taken from
+ *     the picture budget, which the surface holds while it lives.
  * Limitations: a surface that GDI cannot make (out of memory, a size of 0) is
  *   an empty 0 x 0 surface: every copy to or from it does nothing.
  * Dependencies: user32 (GetDC), gdi32, the backend's picture decoders.
@@ -18,6 +20,8 @@
 
 #include "platform/copy_clip.h"
 #include "platform/own_surface.h"
+#include "platform/pixels/picture_header.h"
+#include "platform/pixels/refused_pictures.h"
 #include "platform/win32/gdi_surface.h"
 #include "platform/win32/system_pictures.h"
 
@@ -72,15 +76,35 @@ bool Win32Graphics::copy(const Surface& src, Rect from, Surface& to, int dx, int
 
 std::unique_ptr<Surface> Win32Graphics::decodePicture(PictureKind kind, const std::string& /*path*/,
                                                       const Bytes& bytes) {
-  switch (kind) {
-    case PictureKind::Bmp:
-      return LoadBmpBytes(bytes);
-    case PictureKind::Jpeg:
-    case PictureKind::Gif:
-      return DecodeOlePicture(bytes);
-    default:
-      return nullptr;
+  if (kind != PictureKind::Bmp && kind != PictureKind::Jpeg && kind != PictureKind::Gif) return nullptr;
+  // The system's decoders have no budget and no bound on their time: only a
+  // picture whose headers declare a size within the limits and the budget
+  // (and a JPEG of few scans) is handed to them, and bytes refused once are
+  // not handed to them again.
+  RefusedPictures& refused = ProcessRefusedPictures();
+  if (refused.known(kind, bytes)) return nullptr;
+  const std::optional<Size> size = DeclaredPictureSize(kind, bytes);
+  if (!size) {
+    refused.remember(kind, bytes);
+    return nullptr;
   }
+  const std::uint64_t pixels = std::uint64_t(size->w) * std::uint64_t(size->h);
+  BudgetShare share = BudgetShare::Take(ProcessPictureBudget(), pixels * 4);
+  if (!share) return nullptr;
+  // While it decodes, the system's picture object holds more than the bitmap
+  // it ends with: under Wine a GIF of 64 million pixels took 620 MB at its
+  // peak, some 6 bytes a pixel beyond the bitmap's 4. That room is taken for
+  // as long as the decoding lasts.
+  const bool bmp = kind == PictureKind::Bmp;
+  const BudgetShare working = BudgetShare::Take(ProcessPictureBudget(), bmp ? 0 : pixels * 6);
+  if (!working) return nullptr;
+  std::unique_ptr<GdiSurface> decoded = bmp ? LoadBmpBytes(bytes) : DecodeOlePicture(bytes);
+  if (!decoded) {
+    refused.remember(kind, bytes);
+    return nullptr;
+  }
+  decoded->hold(std::move(share));
+  return decoded;
 }
 
 }  // namespace tq::platform

@@ -158,6 +158,7 @@ void DecodeUncompressed(const Bytes& b, const Layout& l, PixelSurface& s) {
   std::array<std::uint32_t, 256> colours{};
   if (l.bits == 8) std::copy(l.palette.begin(), l.palette.end(), colours.begin());
   for (int r = 0; r < l.height; ++r) {
+    CountDecodedRows(1);
     const std::uint8_t* src = b.data() + l.pixelsAt + r * stride;
     std::uint32_t* dst = s.row(l.topDown ? r : l.height - 1 - r);
     // One loop per depth: the glyphs and the device picture are 8-bit and
@@ -211,6 +212,7 @@ bool DecodeRle(const Bytes& b, const Layout& l, PixelSurface& s) {
       }
     } else if (value == 0) {  // end of line
       x = 0;
+      CountDecodedRows(1);
       y = std::min(y + 1, l.height);
     } else if (value == 1) {  // end of bitmap
       return true;
@@ -235,7 +237,9 @@ bool DecodeRle(const Bytes& b, const Layout& l, PixelSurface& s) {
 
 }  // namespace
 
-std::unique_ptr<PixelSurface> DecodeBmp(const Bytes& bytes, PictureBudget& budget) {
+std::unique_ptr<PixelSurface> DecodeBmp(const Bytes& bytes, PictureBudget& budget,
+                                        PictureRefusal* why) {
+  if (why != nullptr) *why = PictureRefusal::Damaged;
   const std::optional<Layout> layout = ReadLayout(bytes);
   if (!layout) return nullptr;
   const bool rle = layout->compression == kBiRle8 || layout->compression == kBiRle4;
@@ -249,7 +253,7 @@ std::unique_ptr<PixelSurface> DecodeBmp(const Bytes& bytes, PictureBudget& budge
     return nullptr;
   }
   std::unique_ptr<PixelSurface> surface = NewPicture(layout->width, layout->height, budget);
-  if (!surface) return nullptr;
+  if (!surface) return NoRoom(why);
   if (!rle) {
     DecodeUncompressed(bytes, *layout, *surface);
   } else if (!DecodeRle(bytes, *layout, *surface)) {

@@ -75,6 +75,7 @@ bool ReadImage(GifFileType* gif, int transparent, std::uint32_t background, Pixe
   RowOrder order(d.Height, d.Interlace);
   for (int i = 0; i < d.Height; ++i) {
     if (DGifGetLine(gif, line.data(), d.Width) == GIF_ERROR) return false;
+    CountDecodedRows(1);
     const long long y = static_cast<long long>(d.Top) + order.next();
     if (s == nullptr || y >= s->height()) continue;
     std::uint32_t* dst = s->row(static_cast<int>(y));
@@ -134,24 +135,30 @@ long long CoveredPixels(const GifFileType& gif) {
 
 // Works record by record rather than slurping the whole file, so that only the
 // first image is read and nothing is allocated before its size has been
-// checked. A screen larger than the free canvas is allocated only when it is
+// checked, and the budget is asked before any row is decoded. A screen larger than the free canvas is allocated only when it is
 // no larger than the image by more than the free canvas, and only after a first
 // reading of the image has shown that the file holds all of it.
-std::unique_ptr<PixelSurface> DecodeGif(const Bytes& bytes, PictureBudget& budget) {
+std::unique_ptr<PixelSurface> DecodeGif(const Bytes& bytes, PictureBudget& budget,
+                                        PictureRefusal* why) {
+  if (why != nullptr) *why = PictureRefusal::Damaged;
   int transparent = NO_TRANSPARENT_COLOR;
   Source first{bytes};
   GifPtr gif = OpenFirstImage(first, transparent);
   if (!gif) return nullptr;
   const long long screen = static_cast<long long>(gif->SWidth) * gif->SHeight;
   if (screen > CoveredPixels(*gif) + kFreeCanvasPixels) return nullptr;
+  // The budget is asked before any row is decoded, so that a picture it has
+  // no room for costs no time either.
+  BudgetShare share = BudgetShare::Take(budget, static_cast<std::uint64_t>(screen) * 4);
+  if (!share) return NoRoom(why);
   Source second{bytes};
   if (screen > kFreeCanvasPixels) {
     if (!ReadImage(gif.get(), transparent, 0, nullptr)) return nullptr;
     gif = OpenFirstImage(second, transparent);
     if (!gif) return nullptr;
   }
-  std::unique_ptr<PixelSurface> surface = NewPicture(gif->SWidth, gif->SHeight, budget);
-  if (!surface) return nullptr;
+  std::unique_ptr<PixelSurface> surface = NewPicture(gif->SWidth, gif->SHeight, std::move(share));
+  if (!surface) return NoRoom(why);
   const std::uint32_t background = Colour(gif->SColorMap, gif->SBackGroundColor);
   std::fill(surface->pixels().begin(), surface->pixels().end(), background);
   if (!ReadImage(gif.get(), transparent, background, surface.get())) return nullptr;

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 
+#include "platform/pixels/decode/jpeg_scans.h"
 #include "platform/pixels/decode/picture_decoders.h"
 
 namespace tq::platform {
@@ -21,8 +22,7 @@ constexpr int kSurfaceFormat = std::endian::native == std::endian::little ? TJPF
 
 // TurboJPEG fails on libjpeg's warnings too (a truncated or corrupt stream,
 // which libjpeg would pad out with grey), so those count as damage; stopping
-// at the first one spares decoding the rest. The scan limit guards against
-// progressive files made to take ages.
+// at the first one spares decoding the rest.
 constexpr int kFlags = TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS | TJFLAG_ACCURATEDCT;
 
 // TurboJPEG gives CMYK as stored by Adobe's writers, inverted: 255 is no ink.
@@ -33,8 +33,15 @@ std::uint32_t CmykToRgb(std::uint32_t c, std::uint32_t m, std::uint32_t y, std::
 
 }  // namespace
 
-std::unique_ptr<PixelSurface> DecodeJpeg(const Bytes& bytes, PictureBudget& budget) {
+std::unique_ptr<PixelSurface> DecodeJpeg(const Bytes& bytes, PictureBudget& budget,
+                                         PictureRefusal* why) {
+  if (why != nullptr) *why = PictureRefusal::Damaged;
   if (bytes.empty() || bytes.size() > ULONG_MAX) return nullptr;
+  // TurboJPEG's own scan limit (TJFLAG_LIMITSCANS) is 500, each scan a pass
+  // over the whole picture; and it finds a missing end only after decoding
+  // everything before it. Both are seen from the markers first.
+  const JpegScans scans = CountJpegScans(bytes);
+  if (!scans.ended || scans.scans == 0 || scans.scans > kMaxJpegScans) return nullptr;
   TjPtr tj(tjInitDecompress());
   if (!tj) return nullptr;
   int w = 0, h = 0, subsampling = 0, colourspace = 0;
@@ -64,10 +71,11 @@ std::unique_ptr<PixelSurface> DecodeJpeg(const Bytes& bytes, PictureBudget& budg
   // most. That room is taken from the budget for as long as the decoding lasts.
   const int components = colourspace == TJCS_GRAY ? 1 : cmyk ? 4 : 3;
   const BudgetShare coefficients = BudgetShare::Take(budget, blocks * 64 * 2 * components);
-  if (!coefficients) return nullptr;
+  if (!coefficients) return NoRoom(why);
   std::unique_ptr<PixelSurface> surface = NewPicture(w, h, budget);
-  if (!surface) return nullptr;
+  if (!surface) return NoRoom(why);
   auto* out = reinterpret_cast<unsigned char*>(surface->pixels().data());
+  CountJpegDecodings();
   if (tjDecompress2(tj.get(), bytes.data(), bytes.size(), out, w, w * 4, h,
                     cmyk ? TJPF_CMYK : kSurfaceFormat, kFlags) != 0) {
     return nullptr;

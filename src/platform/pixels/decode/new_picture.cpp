@@ -1,4 +1,6 @@
-// The surface a decoder fills: its room in the picture budget first, then in memory.
+// The surface a decoder fills: its room in the picture budget first, then in
+// memory; and the count of what the decoders decoded.
+#include <atomic>
 #include <new>
 
 #include "platform/pixels/decode/picture_decoders.h"
@@ -6,7 +8,10 @@
 namespace tq::platform {
 
 std::unique_ptr<PixelSurface> NewPicture(int w, int h, PictureBudget& budget) {
-  BudgetShare share = BudgetShare::Take(budget, std::uint64_t(w) * std::uint64_t(h) * 4);
+  return NewPicture(w, h, BudgetShare::Take(budget, std::uint64_t(w) * std::uint64_t(h) * 4));
+}
+
+std::unique_ptr<PixelSurface> NewPicture(int w, int h, BudgetShare share) {
   if (!share) return nullptr;
   try {
     auto surface = std::make_unique<PixelSurface>(w, h);
@@ -16,5 +21,15 @@ std::unique_ptr<PixelSurface> NewPicture(int w, int h, PictureBudget& budget) {
     return nullptr;  // the system's own limit, below the budget: refused like the budget's
   }
 }
+
+namespace {
+std::atomic<std::uint64_t> decodedRows{0};
+std::atomic<std::uint64_t> jpegDecodings{0};
+}  // namespace
+
+void CountDecodedRows(std::uint64_t rows) { decodedRows.fetch_add(rows, std::memory_order_relaxed); }
+std::uint64_t DecodedRows() { return decodedRows.load(std::memory_order_relaxed); }
+void CountJpegDecodings() { jpegDecodings.fetch_add(1, std::memory_order_relaxed); }
+std::uint64_t JpegDecodings() { return jpegDecodings.load(std::memory_order_relaxed); }
 
 }  // namespace tq::platform

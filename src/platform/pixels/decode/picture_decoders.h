@@ -21,21 +21,48 @@ constexpr long long kFreeCanvasPixels = 4LL * 1024 * 1024;
 // Two bytes of run-length data describe at most 255 pixels.
 constexpr long long kRlePixelsPerByte = 128;
 
+// Why a decoder gave no surface: the bytes themselves (damaged, of an
+// unsupported form, too large, too costly), which no second try changes; or no
+// room left in the budget or the system, which may be there later.
+enum class PictureRefusal { Damaged, NoRoom };
+
 // Each returns a surface of the picture's own size, or null when the bytes are
 // damaged, truncated, of an unsupported form, absurdly large, declare far more
 // than they hold, or when the picture would not fit in what is left of the
 // budget. The surface holds its share of the budget while it lives. None of
-// them allocates more than these limits allow, whatever the bytes say.
+// them allocates more than these limits allow, whatever the bytes say, and
+// the budget is asked before any pixel is decoded. With `why`, a refusal says
+// there why.
 std::unique_ptr<PixelSurface> DecodeBmp(const Bytes& bytes,
-                                        PictureBudget& budget = ProcessPictureBudget());
+                                        PictureBudget& budget = ProcessPictureBudget(),
+                                        PictureRefusal* why = nullptr);
 // The first image, on its logical screen.
 std::unique_ptr<PixelSurface> DecodeGif(const Bytes& bytes,
-                                        PictureBudget& budget = ProcessPictureBudget());
+                                        PictureBudget& budget = ProcessPictureBudget(),
+                                        PictureRefusal* why = nullptr);
 std::unique_ptr<PixelSurface> DecodeJpeg(const Bytes& bytes,
-                                         PictureBudget& budget = ProcessPictureBudget());
+                                         PictureBudget& budget = ProcessPictureBudget(),
+                                         PictureRefusal* why = nullptr);
 
 // A black surface of w x h holding its share of the budget, or null when the
 // budget or the system has no room for it.
 std::unique_ptr<PixelSurface> NewPicture(int w, int h, PictureBudget& budget);
+// No surface, for want of room: says so in `why` when given.
+inline std::unique_ptr<PixelSurface> NoRoom(PictureRefusal* why) {
+  if (why != nullptr) *why = PictureRefusal::NoRoom;
+  return nullptr;
+}
+
+// The same with the share already taken for it (w x h x 4 bytes).
+std::unique_ptr<PixelSurface> NewPicture(int w, int h, BudgetShare share);
+
+// Rows of pixels the GIF and BMP decoders of this process have decoded, and
+// the JPEG pictures handed to TurboJPEG to decode, so far: what a refused
+// picture cost, for the tests that it was refused before any of its pixels
+// were decoded.
+void CountDecodedRows(std::uint64_t rows);
+std::uint64_t DecodedRows();
+void CountJpegDecodings();
+std::uint64_t JpegDecodings();
 
 }  // namespace tq::platform

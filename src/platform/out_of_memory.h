@@ -1,0 +1,19 @@
+// Memory that runs out ends the game with one line on stderr and exit code 1,
+// from whichever thread finds it out.
+#pragma once
+
+namespace tq::platform {
+
+// Writes "TQ-316 SPEED: out of memory" and ends the process with exit code 1,
+// without running destructors or exit handlers (another thread may still be
+// drawing); a second thread that comes here waits for the first to end it.
+[[noreturn]] void EndForOutOfMemory();
+
+// From now on an exception that nothing catches, on any thread, ends the
+// process as EndForOutOfMemory does when it says that memory ran out
+// (std::bad_alloc, or a thread or lock the system had no room to make), and
+// as before (an abort) otherwise. Pictures and files that do not fit are still
+// refused where they are loaded: only what nothing handles ends here.
+void EndForOutOfMemoryWhenUncaught();
+
+}  // namespace tq::platform
