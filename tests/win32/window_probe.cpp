@@ -6,7 +6,9 @@
  * client area lies on the screen (the screenshot's coordinates). Exit code 0
  * when the window was found, 1 when not.
  * With --dialog it looks for a message box of that title instead and also
- * prints its text.
+ * prints its text; with --dialog --dismiss it then presses the box's OK
+ * button, as a player would (a key sent through the X server needs the box
+ * to have the focus first, which a loaded machine may not give in time).
  * Limitations: looks at the first window of that title only.
  * Dependencies: user32 (cross-built with MinGW-w64, run under Wine).
  */
@@ -27,6 +29,9 @@ int main(int argc, char** argv) {
     char text[1024] = {};
     GetDlgItemTextA(hwnd, 0xFFFF, text, sizeof text);
     std::printf("text=%s\n", text);
+    if (argc > 2 && std::strcmp(argv[2], "--dismiss") == 0) {
+      PostMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    }
   }
   char name[256] = {};
   GetClassNameA(hwnd, name, sizeof name);

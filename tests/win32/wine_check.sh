@@ -393,12 +393,9 @@ done
 want="TQ-316 SPEED: no game pictures (res\\chr) in $("$WINE" winepath -w "$NOPICS" 2>/dev/null | tr -d '\r' | tail -n 1); start the game in the folder that holds res, or reinstall it"
 [[ -n $box ]] || fail "no message box within 30 s from the game without pictures"
 [[ $box == "$want" ]] || fail "the message box says \"$box\", not \"$want\""
-# Return on the box (the game's window, if it is there already, takes it as any key).
+# The box's OK pressed (until the box is gone), as a player would.
 deadline=$((SECONDS + 30))
-while ((SECONDS < deadline)) && "$WINE" "$WORK/window_probe.exe" --dialog >/dev/null 2>&1; do
-  for w in $(xdotool search --name '^TQ-316 SPEED$' 2>/dev/null); do
-    xdotool windowfocus --sync "$w" 2>/dev/null && xdotool key Return
-  done
+while ((SECONDS < deadline)) && "$WINE" "$WORK/window_probe.exe" --dialog --dismiss >/dev/null 2>&1; do
   sleep 0.5
 done
 WID=""
