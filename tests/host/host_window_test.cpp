@@ -144,6 +144,7 @@ TEST(HostWindow, ADrawOnceTheWindowIsGoneDoesNothing) {
   }
 }
 
+#ifndef __EMSCRIPTEN__  // the browser build has one thread
 // A window thread of its own, serving repaintNow in turn with paints of the
 // whole window that it makes by itself as fast as it can, as a window that is
 // being uncovered over and over. Whichever paint carries a draw out, the
@@ -233,6 +234,7 @@ TEST(HostWindow, EveryDrawIsOnTheWindowWhenItReturnsWhilePaintsOfTheWholeWindowR
   }
   window.reset();  // the window thread ends before the host goes
 }
+#endif
 
 }  // namespace
 }  // namespace tq
