@@ -4,7 +4,7 @@
 // stdout, which smoke.sh follows: "screen WxH", "painted", "wave missing N",
 // "wave silent N", "drawn", then "key 0xNN down|up" for every change of the key
 // table, until the window is closed and the backend ends the process.
-// With --bench it first times 2000 draw + present round trips and prints the median.
+// With --bench it first times 2000 draw + repaintNow round trips and prints the median.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -160,7 +160,7 @@ void Bench(Platform& p, SmokeHost& host) {
                      .count());
   }
   std::sort(us.begin(), us.end());
-  std::printf("bench draw+present 32x32: median %.1f us, 90%% %.1f us, max %.1f us over %d\n",
+  std::printf("bench draw+repaint 32x32: median %.1f us, 90%% %.1f us, max %.1f us over %d\n",
               us[us.size() / 2], us[us.size() * 9 / 10], us.back(), kRounds);
   std::fflush(stdout);
 }
