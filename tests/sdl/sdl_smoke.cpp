@@ -4,7 +4,7 @@
 // stdout, which smoke.sh follows: "screen WxH", "painted", "wave missing N",
 // "wave silent N", "drawn", then "key 0xNN down|up" for every change of the key
 // table, until the window is closed and the backend ends the process.
-// With --bench it first times 2000 draw + present round trips and prints the median.
+// With --bench it first times 2000 draw + repaintNow round trips and prints the median.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -46,10 +46,10 @@ class SmokeHost final : public WindowEvents {
     std::lock_guard hold(lock_);
     back_ = std::move(buffer);
   }
-  void onPaint() override {
+  void onPaint(Rect r) override {
     {
       std::lock_guard hold(lock_);
-      if (back_) p_.window.blitToWindow(*back_, {0, 0, back_->width(), back_->height()}, 0, 0);
+      if (back_) p_.window.blitToWindow(*back_, r, r.x, r.y);
     }
     painted_.store(true);
   }
@@ -62,16 +62,14 @@ class SmokeHost final : public WindowEvents {
   bool painted() const { return painted_.load(); }
 
   // Draws a picture into the BackBuffer, then has the window show it; the lock
-  // is let go before present, as the window thread takes it to read the frame.
+  // is let go before the paint, which the window thread carries out under it.
   void drawAndShow(const Surface& picture, int x, int y) {
-    const Surface* frame = nullptr;
     {
       std::lock_guard hold(lock_);
       if (!back_) return;
       p_.graphics.copy(picture, {0, 0, picture.width(), picture.height()}, *back_, x, y);
-      frame = back_.get();
     }
-    p_.window.present(*frame, lock_, {x, y, picture.width(), picture.height()});
+    p_.window.repaintNow({x, y, picture.width(), picture.height()});
   }
 
  private:
@@ -162,7 +160,7 @@ void Bench(Platform& p, SmokeHost& host) {
                      .count());
   }
   std::sort(us.begin(), us.end());
-  std::printf("bench draw+present 32x32: median %.1f us, 90%% %.1f us, max %.1f us over %d\n",
+  std::printf("bench draw+repaint 32x32: median %.1f us, 90%% %.1f us, max %.1f us over %d\n",
               us[us.size() / 2], us[us.size() * 9 / 10], us.back(), kRounds);
   std::fflush(stdout);
 }
