@@ -200,7 +200,19 @@ struct Platform {
   Process& process;
 };
 
-// The platform of the backend that this executable links (sdl or win32).
+// The platform of the backend that this executable links.
 Platform& ThePlatform();
+
+// What the command line's --help says of this system, and how the command
+// line's texts reach the user; the backend provides both beside ThePlatform()
+// (the POSIX backends share platform/posix's).
+struct HelpPlaces {
+  const char* settings;  // the settings file's places after the working directory, and its default
+  const char* files;     // where the pictures and beeps come from
+};
+const HelpPlaces& TheHelpPlaces();
+// Shows a text of --help or --version to the user: stdout, or what the system
+// has where a program has no console.
+void ShowCommandLineText(const char* text);
 
 }  // namespace tq::platform

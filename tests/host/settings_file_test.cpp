@@ -3,7 +3,7 @@
 
 #include "host/settings_file.h"
 #include "host/window_setup.h"
-#include "platform/bytes_reader.h"
+#include "platform/kit/bytes_reader.h"
 #include "platform/headless/headless_platform.h"
 
 namespace tq {

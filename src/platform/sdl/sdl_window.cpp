@@ -40,11 +40,11 @@
 #include <optional>
 #include <string>
 
-#include "platform/copy_clip.h"
-#include "platform/drawn_keys.h"
-#include "platform/own_surface.h"
+#include "platform/kit/copy_clip.h"
+#include "platform/kit/drawn_keys.h"
+#include "platform/kit/own_surface.h"
 #include "platform/pixels/pixel_surface.h"
-#include "platform/scaled_copy.h"
+#include "platform/kit/scaled_copy.h"
 #include "platform/sdl/sdl_desktop_dpi.h"
 #include "platform/sdl/sdl_display_loss.h"
 #include "platform/sdl/sdl_icon.h"

@@ -16,8 +16,8 @@
 
 #include <windows.h>
 
-#include "platform/copy_clip.h"
-#include "platform/own_surface.h"
+#include "platform/kit/copy_clip.h"
+#include "platform/kit/own_surface.h"
 #include "platform/win32/gdi_surface.h"
 #include "platform/win32/system_pictures.h"
 
