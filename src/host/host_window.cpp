@@ -11,25 +11,26 @@ void HostWindow::onCreate() {
   backBuffer_ = std::move(buffer);
 }
 
-void HostWindow::onPaint() {
-  {
-    std::lock_guard<std::mutex> hold(lock_);
-    if (backBuffer_) {
-      p_.window.blitToWindow(*backBuffer_, {0, 0, backBuffer_->width(), backBuffer_->height()},
-                             0, 0);
-    }
+void HostWindow::carryOutPendingDraw() {
+  PendingDraw* d = pending_.load(std::memory_order_acquire);
+  if (d == nullptr) return;
+  if (backBuffer_) {
+    const platform::Surface& picture = *d->picture;
+    d->drawn = p_.graphics.copy(picture, {0, 0, picture.width(), picture.height()}, *backBuffer_,
+                                d->x, d->y);
   }
-  WindowReady.store(1);
+  pending_.store(nullptr, std::memory_order_release);
 }
 
-void HostWindow::showNow(platform::Rect r) {
-  const platform::Surface* frame = nullptr;
+void HostWindow::onPaint(platform::Rect r) {
   {
     std::lock_guard<std::mutex> hold(lock_);
-    frame = backBuffer_.get();
+    // Whichever paint comes first after a draw was asked for carries it out,
+    // so the window never shows a BackBuffer without it.
+    carryOutPendingDraw();
+    if (backBuffer_) p_.window.blitToWindow(*backBuffer_, r, r.x, r.y);
   }
-  // The BackBuffer goes only with onDestroy, after which nothing is presented.
-  if (frame) p_.window.present(*frame, lock_, r);
+  WindowReady.store(1);
 }
 
 void HostWindow::onDestroy() {
@@ -37,10 +38,17 @@ void HostWindow::onDestroy() {
   backBuffer_.reset();
 }
 
-bool HostWindow::drawIntoBackBuffer(const platform::Surface& picture, int x, int y) {
-  std::lock_guard<std::mutex> hold(lock_);
-  if (!backBuffer_) return false;
-  return p_.graphics.copy(picture, {0, 0, picture.width(), picture.height()}, *backBuffer_, x, y);
+bool HostWindow::draw(const platform::Surface& picture, int x, int y) {
+  PendingDraw d{&picture, x, y};
+  pending_.store(&d, std::memory_order_release);
+  p_.window.repaintNow({x, y, picture.width(), picture.height()});
+  if (pending_.load(std::memory_order_acquire) != nullptr) {
+    // No paint came (no window yet, or no longer): the draw still goes into
+    // the BackBuffer while there is one, as it would with a window.
+    std::lock_guard<std::mutex> hold(lock_);
+    carryOutPendingDraw();
+  }
+  return d.drawn;
 }
 
 bool HostWindow::captureFromBackBuffer(platform::Surface& into, platform::Rect r) {

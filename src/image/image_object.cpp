@@ -37,9 +37,7 @@ int ImageObject::draw(int x, int y) {
   if (!surface_.bitmap || !surface_.bound) return 0;
   const platform::Surface& b = *surface_.bitmap;
   // One copy into the BackBuffer, then that rectangle onto the window at once.
-  if (!host_->drawIntoBackBuffer(b, x, y)) return 0;
-  host_->showNow({x, y, b.width(), b.height()});
-  return 1;
+  return host_->draw(b, x, y) ? 1 : 0;
 }
 
 void ImageObject::capture(int x, int y, int width, int height) {

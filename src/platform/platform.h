@@ -2,7 +2,7 @@
 //
 // The game, the LCD, the images and the host's window policy are written against
 // these interfaces only. Each executable links exactly one backend (headless, sdl,
-// win32), which provides `Platform& ThePlatform()` and fills these interfaces.
+// win32, web), which fills these interfaces.
 // No backend header is included by the core, and this header includes no OS header.
 #pragma once
 
@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -92,24 +91,34 @@ inline constexpr Size ClientOfOuter(int outerW, int outerH) {
   return {std::max(1, outerW - kWindowsFrameAllowance.w), std::max(1, outerH - kWindowsFrameAllowance.h)};
 }
 
-// What the window thread tells the host. Called on the window thread only.
+// What the window tells the host, one event at a time. A backend with a
+// window thread (sdl, win32) calls these on that thread only. A backend
+// without one calls them on the game's own thread: headless inside the
+// clock's sleeps (at their virtual ticks), web after each pause of the game
+// (a sleep, a sound), and both inside startWindowThread (onCreate) and
+// repaintNow (onPaint).
 class WindowEvents {
  public:
   virtual ~WindowEvents() = default;
-  virtual void onCreate() = 0;          // the window exists; its first paint is still to come
-  virtual void onPaint() = 0;           // the window needs its whole client area again
-  virtual void onFocusOrKey() = 0;      // focus changes and key messages, consumed
-  virtual void onDestroy() = 0;         // the window is going; after this the loop ends
+  virtual void onCreate() = 0;  // the window exists; its first paint is still to come
+  // Put the rectangle r of the picture the host keeps (client pixels, the
+  // game's own: a backend that enlarges the window enlarges what it blits) on
+  // the window now, through blitToWindow. The whole client area when the
+  // system needs the window again; the rectangle of repaintNow for that call.
+  virtual void onPaint(Rect r) = 0;
+  virtual void onFocusOrKey() = 0;  // focus changes and key messages, consumed
+  virtual void onDestroy() = 0;     // the window is going; after this the loop ends
 };
 
-// The one top-level window and the thread that owns it.
+// The one top-level window and the thread or event loop that owns it.
 class WindowSystem {
  public:
   virtual ~WindowSystem() = default;
-  // Starts the window thread, which reads the screen size, creates the window
-  // (class "PROMPT", the given title, a plain resizable frame), shows it and
-  // delivers its events to `events`. When the window has been destroyed and its
-  // loop ends, the window thread ends the process with exit code 0. Returns at once.
+  // Makes the window with the given title and a plain resizable frame, once
+  // the screen size is known, shows it and from then on delivers its events to
+  // `events`. When the window has been destroyed (onDestroy delivered) the
+  // process ends with exit code 0. A backend with a window thread starts it
+  // and returns at once; the others make the window before returning.
   virtual void startWindowThread(WindowEvents& events, const char* title) = 0;
   // Before startWindowThread: how to learn the outer size that the window
   // set-up (placeTopLeft) will ask for, for a backend that would rather make
@@ -117,18 +126,18 @@ class WindowSystem {
   // settings file; a backend calls it at most once, on its window thread,
   // before the window exists. Others ignore it.
   virtual void expectOuterSize(std::function<Size()> expectedOuter) { (void)expectedOuter; }
-  // Size of the primary screen as read when the window thread started.
+  // Size of the primary screen as read when the window was being made.
   virtual Size screenSize() = 0;
-  // Window thread only (inside onPaint): copy pixels of `src` into the client
-  // area at (dx, dy), clipped.
+  // Only inside onPaint, where it was delivered: copies pixels of `src` into
+  // the client area at (dx, dy), clipped.
   virtual bool blitToWindow(const Surface& src, Rect from, int dx, int dy) = 0;
-  // Any thread: puts the rectangle r of `frame` (the BackBuffer) on the window
-  // at the same place, and returns once it is there. `frame` is read only while
-  // `frameLock`, the lock of every use of the BackBuffer, is held; the caller
-  // must not hold it. Once onDestroy has been delivered nothing more is shown.
-  virtual void present(const Surface& frame, std::mutex& frameLock, Rect r) = 0;
-  // Window set-up, from the game thread; each is carried out by the window
-  // thread and returns when it is done.
+  // From the game thread: delivers onPaint(r) where window events are
+  // delivered (the window thread, or at once on the caller's thread), and
+  // returns once it has run. Before the window exists and once onDestroy has
+  // been delivered it delivers nothing and returns at once.
+  virtual void repaintNow(Rect r) = 0;
+  // Window set-up, from the game thread; each is carried out where window
+  // events are delivered and returns when it is done.
   virtual void setTitle(const char* title) = 0;
   virtual void setSmallIcon() = 0;                        // the program's 16 x 16 icon
   virtual void setFixedFrame() = 0;                       // no sizing frame, no maximise box
@@ -200,7 +209,8 @@ struct Platform {
   Process& process;
 };
 
-// The platform of the backend that this executable links.
+// The platform of the backend that this executable links (headless, sdl, win32
+// or web; the template backend is where a new one starts).
 Platform& ThePlatform();
 
 // What the command line's --help says of this system, and how the command

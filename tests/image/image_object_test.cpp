@@ -159,7 +159,10 @@ TEST_F(ImageTest, APaintRestoresTheWindowFromTheBackBuffer) {
   game.hp.replaceFile("blue.g_", Bmp(8, 8, 0x0000FF));
   ImageObject o = object();
   ASSERT_EQ(o.load("blue.g_"), 1);
-  ASSERT_TRUE(game.internals.host().drawIntoBackBuffer(*o.bitmap(), 500, 20));
+  const platform::Surface& blue = *o.bitmap();
+  game.internals.host().withBackBuffer([&](platform::Surface* s) {
+    ASSERT_TRUE(game.hp.platform().graphics.copy(blue, {0, 0, 8, 8}, *s, 500, 20));
+  });
   EXPECT_NE(game.hp.windowPixels().at(503, 23), 0x0000FFu);
   game.hp.paintAt(game.hp.now() + 1);
   game.hp.run([&] { game.hp.platform().clock.sleep(2); });

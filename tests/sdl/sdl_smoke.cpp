@@ -46,10 +46,10 @@ class SmokeHost final : public WindowEvents {
     std::lock_guard hold(lock_);
     back_ = std::move(buffer);
   }
-  void onPaint() override {
+  void onPaint(Rect r) override {
     {
       std::lock_guard hold(lock_);
-      if (back_) p_.window.blitToWindow(*back_, {0, 0, back_->width(), back_->height()}, 0, 0);
+      if (back_) p_.window.blitToWindow(*back_, r, r.x, r.y);
     }
     painted_.store(true);
   }
@@ -62,16 +62,14 @@ class SmokeHost final : public WindowEvents {
   bool painted() const { return painted_.load(); }
 
   // Draws a picture into the BackBuffer, then has the window show it; the lock
-  // is let go before present, as the window thread takes it to read the frame.
+  // is let go before the paint, which the window thread carries out under it.
   void drawAndShow(const Surface& picture, int x, int y) {
-    const Surface* frame = nullptr;
     {
       std::lock_guard hold(lock_);
       if (!back_) return;
       p_.graphics.copy(picture, {0, 0, picture.width(), picture.height()}, *back_, x, y);
-      frame = back_.get();
     }
-    p_.window.present(*frame, lock_, {x, y, picture.width(), picture.height()});
+    p_.window.repaintNow({x, y, picture.width(), picture.height()});
   }
 
  private:

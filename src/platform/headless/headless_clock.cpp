@@ -39,7 +39,7 @@ void HeadlessClock::deliver(const Event& e) {
     case Kind::Stop:
       throw HeadlessStop{};
     case Kind::Paint:
-      if (windowEvents_) windowEvents_->onPaint();
+      if (windowEvents_) windowEvents_->onPaint(client_);
       break;
     case Kind::Close:
       if (windowEvents_) {

@@ -27,8 +27,13 @@ class HeadlessClock final : public Clock, public Process {
   [[noreturn]] void exit(int code) override;  // unwinds the game thread (HeadlessExit)
 
   Tick now() const { return now_; }
-  // Where the window's events go once the window exists.
-  void setWindowEvents(WindowEvents* events) { windowEvents_ = events; }
+  // Where the window's events go once the window exists, and its client area,
+  // which every paint of the clock's repaints whole; null once it is closed.
+  void setWindowEvents(WindowEvents* events, Rect client) {
+    windowEvents_ = events;
+    client_ = client;
+  }
+  WindowEvents* windowEvents() const { return windowEvents_; }
   void paintAt(Tick t) { schedule(t, Kind::Paint); }
   void closeAt(Tick t) { schedule(t, Kind::Close); }  // the window is closed: exit code 0
   void stopAt(Tick t) { schedule(t, Kind::Stop); }    // the run stops (HeadlessStop)
@@ -52,6 +57,7 @@ class HeadlessClock final : public Clock, public Process {
   std::vector<Event> queue_;
   std::uint64_t nextOrder_ = 0;
   WindowEvents* windowEvents_ = nullptr;
+  Rect client_{};
 };
 
 }  // namespace tq::platform

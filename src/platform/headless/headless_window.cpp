@@ -8,7 +8,7 @@ namespace tq::platform {
 void HeadlessWindow::startWindowThread(WindowEvents& events, const char* title) {
   window_ = PixelSurface(screen_.w, screen_.h);
   title_ = title;
-  clock_.setWindowEvents(&events);
+  clock_.setWindowEvents(&events, {0, 0, window_.width(), window_.height()});
   events.onCreate();
   clock_.paintAt(clock_.now() + firstPaintDelay_);
 }
@@ -17,9 +17,8 @@ bool HeadlessWindow::blitToWindow(const Surface& src, Rect from, int dx, int dy)
   return CopyPixels(OwnSurface<PixelSurface>(src), from, window_, dx, dy);
 }
 
-void HeadlessWindow::present(const Surface& frame, std::mutex& frameLock, Rect r) {
-  std::lock_guard hold(frameLock);
-  blitToWindow(frame, r, r.x, r.y);
+void HeadlessWindow::repaintNow(Rect r) {
+  if (WindowEvents* events = clock_.windowEvents()) events->onPaint(r);
 }
 
 }  // namespace tq::platform

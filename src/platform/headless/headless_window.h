@@ -19,7 +19,8 @@ class HeadlessWindow final : public WindowSystem {
   void startWindowThread(WindowEvents& events, const char* title) override;
   Size screenSize() override { return screen_; }
   bool blitToWindow(const Surface& src, Rect from, int dx, int dy) override;
-  void present(const Surface& frame, std::mutex& frameLock, Rect r) override;
+  // Paints at once, on the calling thread, while the window is open.
+  void repaintNow(Rect r) override;
   void setTitle(const char* title) override { title_ = title; }
   void setSmallIcon() override { smallIcon_ = true; }
   void setFixedFrame() override { fixedFrame_ = true; }

@@ -20,8 +20,9 @@
  *   key (only on the generated picture, whose keys are known). The window's
  *   class and app id are tq316-speed, the name of the desktop entry whose
  *   icon Wayland shows.
- *   Calls from other threads (present and the window set-up) are posted to the
- *   window thread as SDL user events, and the caller waits until they are done.
+ *   Calls from other threads (repaintNow and the window set-up) are posted to
+ *   the window thread as SDL user events, and the caller waits until they are
+ *   done.
  * Limitations: SDL video runs on a thread other than main, which X11 and
  *   Wayland allow but macOS does not. The frame sizes of placeTopLeft are those
  *   of a Windows window; other desktops draw their own frame around the client
@@ -140,12 +141,10 @@ bool StartVideo() {
 }  // namespace
 
 struct SdlWindowSystem::Request {
-  enum class Kind { Present, Title, Icon, FixedFrame, Place };
+  enum class Kind { Paint, Title, Icon, FixedFrame, Place };
   explicit Request(Kind k) : kind(k) {}
   Kind kind;
-  const Surface* frame = nullptr;  // Present: the frame, its lock and the rectangle
-  std::mutex* frameLock = nullptr;
-  Rect rect{};
+  Rect rect{};        // Paint
   std::string title;  // Title, already UTF-8
   Size client{};      // Place
   bool done = false;  // guarded by doneMutex_
@@ -267,7 +266,7 @@ bool SdlWindowSystem::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
-          events_->onPaint();
+          events_->onPaint(wholeClient());
           break;
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
           // Another display may have another pixel density.
@@ -321,11 +320,9 @@ int SdlWindowSystem::takeKey(void* self, SDL_Event* e) {
 
 void SdlWindowSystem::carryOut(Request& request) {
   switch (request.kind) {
-    case Request::Kind::Present: {
-      std::lock_guard hold(*request.frameLock);
-      blitToWindow(*request.frame, request.rect, request.rect.x, request.rect.y);
+    case Request::Kind::Paint:
+      events_->onPaint(request.rect);
       break;
-    }
     case Request::Kind::Title:
       SDL_SetWindowTitle(window_, request.title.c_str());
       break;
@@ -353,6 +350,14 @@ void SdlWindowSystem::carryOut(Request& request) {
       break;
     }
   }
+}
+
+Rect SdlWindowSystem::wholeClient() {
+  const SDL_Surface* dst = window_ != nullptr ? SDL_GetWindowSurface(window_) : nullptr;
+  if (dst == nullptr || client_.w <= 0) return {0, 0, client_.w, client_.h};
+  // As blitToWindow enlarges: a part of a pixel at the edge is a whole one.
+  const int factor = std::max(1, dst->w / client_.w);
+  return {0, 0, (dst->w + factor - 1) / factor, (dst->h + factor - 1) / factor};
 }
 
 int SdlWindowSystem::pickScale() const {
@@ -447,10 +452,8 @@ bool SdlWindowSystem::blitToWindow(const Surface& src, Rect from, int dx, int dy
   return SDL_UpdateWindowSurfaceRects(window_, &update, 1) == 0;
 }
 
-void SdlWindowSystem::present(const Surface& frame, std::mutex& frameLock, Rect r) {
-  Request request(Request::Kind::Present);
-  request.frame = &frame;
-  request.frameLock = &frameLock;
+void SdlWindowSystem::repaintNow(Rect r) {
+  Request request(Request::Kind::Paint);
   request.rect = r;
   onWindowThread(request);
 }

@@ -30,7 +30,7 @@ class SdlWindowSystem final : public WindowSystem {
   void startWindowThread(WindowEvents& events, const char* title) override;
   Size screenSize() override;
   bool blitToWindow(const Surface& src, Rect from, int dx, int dy) override;
-  void present(const Surface& frame, std::mutex& frameLock, Rect r) override;
+  void repaintNow(Rect r) override;
   void setTitle(const char* title) override;
   void setSmallIcon() override;
   void setFixedFrame() override;
@@ -43,6 +43,7 @@ class SdlWindowSystem final : public WindowSystem {
   bool handle(const SDL_Event& e);  // false when the window is going
   static int takeKey(void* self, SDL_Event* e);  // SDL's event filter: 0 for a key taken
   void carryOut(Request& request);
+  Rect wholeClient();  // the client area in the game's pixels, for a paint of all of it
   // The whole factor the window is enlarged by on this display (window thread).
   int pickScale() const;
   void applyScale(int factor);  // sizes the window for the client size and the factor

@@ -7,8 +7,8 @@
  *   backend. The page's listeners queue the events (paint needed after the page
  *   is shown again or the canvas changed size, focus, keys, leaving the page),
  *   and after every pause of the game deliverPending hands them to the host.
- *   present draws at once; blitToWindow converts to RGBA and puts the rectangle
- *   on the canvas. What each event does to the keys and the clock is
+ *   repaintNow paints at once; blitToWindow converts to RGBA and puts the
+ *   rectangle on the canvas. What each event does to the keys and the clock is
  *   PageEvents' (hiding the page stops the clock and releases every key); the
  *   page's optional paused hook hears of each pause and resumption, and while
  *   the page is hidden waitWhileHidden holds the game's stack with no timer.
@@ -78,9 +78,8 @@ bool WebWindowSystem::blitToWindow(const Surface& src, Rect from, int dx, int dy
   return true;
 }
 
-void WebWindowSystem::present(const Surface& frame, std::mutex& frameLock, Rect r) {
-  std::lock_guard hold(frameLock);
-  blitToWindow(frame, r, r.x, r.y);
+void WebWindowSystem::repaintNow(Rect r) {
+  if (events_ != nullptr) events_->onPaint(r);
 }
 
 void WebWindowSystem::setTitle(const char* title) {
@@ -104,7 +103,7 @@ void WebWindowSystem::deliverPending() {
     const int n = tq_web_take_events(batch, 32);
     for (int i = 0; i < n; ++i) {
       const web::EventEffect e = pageEvents_.apply(batch[3 * i], batch[3 * i + 1], batch[3 * i + 2]);
-      if (e.paint) events_->onPaint();
+      if (e.paint) events_->onPaint({0, 0, client_.w, client_.h});
       if (e.focusOrKey) events_->onFocusOrKey();
       if (e.paused >= 0) tq_web_paused(e.paused);
       if (e.close) {

@@ -22,7 +22,7 @@ class WebWindowSystem final : public WindowSystem {
   void startWindowThread(WindowEvents& events, const char* title) override;
   Size screenSize() override { return kScreen; }
   bool blitToWindow(const Surface& src, Rect from, int dx, int dy) override;
-  void present(const Surface& frame, std::mutex& frameLock, Rect r) override;
+  void repaintNow(Rect r) override;  // paints at once, on the game's stack
   void setTitle(const char* title) override;
   void setSmallIcon() override;
   void setFixedFrame() override;

@@ -8,11 +8,10 @@
  *     process with exit code 0.
  *   - The window procedure turns messages into WindowEvents: WM_CREATE,
  *     WM_PAINT (between BeginPaint and EndPaint), WM_DESTROY (then the quit
- *     message), and our private present message; focus changes and key
+ *     message), and our private paint message; focus changes and key
  *     messages are consumed; everything else goes to DefWindowProcA.
- *   - present sends the private message, so the window thread itself puts the
- *     rectangle on the window, under the BackBuffer's lock, before the caller
- *     goes on. Drawing into the
+ *   - repaintNow sends the private message, so the window thread itself has
+ *     the host paint the rectangle before the caller goes on. Drawing into the
  *     window from the game thread works on Windows, but under Wine such
  *     drawing showed only once the window thread had handled a message; the
  *     sent message costs a fraction of a millisecond per draw.
@@ -42,7 +41,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <mutex>
 #include <thread>
 
 #include "platform/kit/copy_clip.h"
@@ -53,14 +51,9 @@
 namespace tq::platform {
 namespace {
 
-constexpr UINT kPresentMessage = WM_APP + 1;  // lParam: the Presentation
-
-// What the game thread asks the window thread to put on the window.
-struct Presentation {
-  const Surface* frame;
-  std::mutex* frameLock;
-  Rect rect;
-};
+constexpr UINT kPaintMessage = WM_APP + 1;  // lParam: the Rect to paint
+// The window's class, known only to this backend and to checks of the window.
+constexpr const char* kWindowClass = "PROMPT";
 constexpr WORD kSmallIconResource = 102;
 
 // The one window's system, for the window procedure, which has no other way
@@ -115,11 +108,11 @@ void Win32WindowSystem::runWindowThread(std::string title) {
   wc.hIconSm = LoadIconA(nullptr, IDI_WINLOGO);
   wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-  wc.lpszClassName = "PROMPT";
+  wc.lpszClassName = kWindowClass;
   RegisterClassExA(&wc);  // a failure shows in the window creation, which goes on regardless
 
   // WM_CREATE (and with it the BackBuffer) runs inside this call.
-  HWND hwnd = CreateWindowExA(WS_EX_CLIENTEDGE, "PROMPT", title.c_str(), WS_OVERLAPPEDWINDOW,
+  HWND hwnd = CreateWindowExA(WS_EX_CLIENTEDGE, kWindowClass, title.c_str(), WS_OVERLAPPEDWINDOW,
                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                               nullptr, nullptr, instance, nullptr);
   if (hwnd) hwnd_.store(hwnd);
@@ -147,18 +140,14 @@ std::intptr_t Win32WindowSystem::handleMessage(void* window, unsigned message,
     case WM_PAINT: {
       PAINTSTRUCT ps;
       paintDc_ = BeginPaint(hwnd, &ps);
-      events_->onPaint();
+      events_->onPaint(wholeClient());
       paintDc_ = nullptr;
       EndPaint(hwnd, &ps);
       return 0;
     }
-    case kPresentMessage: {
-      const auto& shown = *reinterpret_cast<const Presentation*>(lParam);
-      if (destroyed_) return 0;
-      std::lock_guard hold(*shown.frameLock);
-      blitToWindow(*shown.frame, shown.rect, shown.rect.x, shown.rect.y);
+    case kPaintMessage:
+      if (!destroyed_) events_->onPaint(*reinterpret_cast<const Rect*>(lParam));
       return 0;
-    }
     case WM_KILLFOCUS:
       keys_.releaseMouse();  // as keys are, when another window has the focus
       events_->onFocusOrKey();
@@ -227,10 +216,17 @@ bool Win32WindowSystem::blitToWindow(const Surface& src, Rect from, int dx, int 
   return done != FALSE;
 }
 
-void Win32WindowSystem::present(const Surface& frame, std::mutex& frameLock, Rect r) {
+void Win32WindowSystem::repaintNow(Rect r) {
   HWND hwnd = Window(hwnd_);
-  Presentation shown{&frame, &frameLock, r};
-  if (hwnd) SendMessageA(hwnd, kPresentMessage, 0, reinterpret_cast<LPARAM>(&shown));
+  if (hwnd) SendMessageA(hwnd, kPaintMessage, 0, reinterpret_cast<LPARAM>(&r));
+}
+
+Rect Win32WindowSystem::wholeClient() const {
+  RECT client{};
+  GetClientRect(Window(hwnd_), &client);
+  // As blitToWindow enlarges: a part of a pixel at the edge is a whole one.
+  const int n = std::max(1, scale_.load());
+  return {0, 0, (client.right + n - 1) / n, (client.bottom + n - 1) / n};
 }
 
 void Win32WindowSystem::setTitle(const char* title) { SetWindowTextA(Window(hwnd_), title); }

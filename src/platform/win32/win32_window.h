@@ -21,7 +21,7 @@ class Win32WindowSystem final : public WindowSystem {
   void startWindowThread(WindowEvents& events, const char* title) override;
   Size screenSize() override { return {screenW_.load(), screenH_.load()}; }
   bool blitToWindow(const Surface& src, Rect from, int dx, int dy) override;
-  void present(const Surface& frame, std::mutex& frameLock, Rect r) override;
+  void repaintNow(Rect r) override;
   void setTitle(const char* title) override;
   void setSmallIcon() override;
   void setFixedFrame() override;
@@ -46,6 +46,7 @@ class Win32WindowSystem final : public WindowSystem {
   void resize(int left, int top);
   Size client() const { return ClientOfOuter(outerW_.load(), outerH_.load()); }
   void press(int clientX, int clientY);  // a mouse button on the client area
+  Rect wholeClient() const;  // the client area in the game's pixels, for a paint of all of it
   bool deviceIsGenerated();
 
   Process& process_;
