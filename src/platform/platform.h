@@ -2,7 +2,9 @@
 //
 // The game, the LCD, the images and the host's window policy are written against
 // these interfaces only. Each executable links exactly one backend (headless, sdl,
-// win32, web), which fills these interfaces.
+// win32, web; template is the stubs a new one starts from; all listed in
+// TQ_BACKENDS, cmake/architecture.cmake), which fills these interfaces. This
+// header and portable_text.h are the whole layer the core may include.
 // No backend header is included by the core, and this header includes no OS header.
 #pragma once
 

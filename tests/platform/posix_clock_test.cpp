@@ -1,4 +1,4 @@
-// The SDL clock's wait that a word set by another thread cuts short.
+// The POSIX clock's wait that a word set by another thread cuts short.
 #include "platform/posix/posix_clock.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// Tests of the SDL backend's program files: native paths and whole-file reads.
+// Tests of the POSIX program files: native paths and whole-file reads.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,7 +23,7 @@ class PosixFilesTest : public ::testing::Test {
   void SetUp() override {
     old_ = std::filesystem::current_path();
     dir_ = std::filesystem::temp_directory_path() /
-           ("tq_sdl_files_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+           ("tq_posix_files_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_ / "res" / "chr");
