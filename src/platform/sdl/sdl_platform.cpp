@@ -14,13 +14,13 @@
 #include <cstring>
 
 #include "platform/pixels/pixel_graphics.h"
+#include "platform/portable_text.h"
 #include "platform/posix/posix_clock.h"
 #include "platform/posix/posix_files.h"
-#include "platform/sdl/sdl_keys.h"
 #include "platform/posix/posix_process.h"
+#include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_wave.h"
 #include "platform/sdl/sdl_window.h"
-#include "platform/portable_text.h"
 
 namespace tq::platform {
 namespace {

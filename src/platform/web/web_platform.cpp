@@ -10,13 +10,13 @@
  *   platform layer's portable text services.
  */
 #include "platform/pixels/pixel_graphics.h"
+#include "platform/portable_text.h"
 #include "platform/posix/posix_files.h"
 #include "platform/web/web_clock.h"
 #include "platform/web/web_keys.h"
 #include "platform/web/web_process.h"
 #include "platform/web/web_wave.h"
 #include "platform/web/web_window.h"
-#include "platform/portable_text.h"
 
 namespace tq::platform {
 
