@@ -19,7 +19,8 @@ class PosixFiles final : public Files {
  public:
   // The process's folders; a missing picture folder is told on stderr.
   PosixFiles() = default;
-  // The folders given; `sayMissingPictures` as above.
+  // The folders given (the browser's page, a test's root); whether a missing
+  // picture folder is told on stderr as `sayMissingPictures` says.
   explicit PosixFiles(GameFolders folders, bool sayMissingPictures = false)
       : folders_(std::move(folders)), sayMissingPictures_(sayMissingPictures) {}
 
