@@ -1,4 +1,5 @@
-# The folders of src/, which folders each may include, and the check of both.
+# The folders of src/, which folders each may include, and the check of both;
+# the list of backends, and the function that makes one.
 #
 # Allowed arrows (besides a folder's own headers), and no others:
 #   game      -> lcd, input, image, host, runtime, the layer
@@ -7,17 +8,35 @@
 #   input     -> runtime, the layer
 #   host      -> runtime, the layer
 #   runtime   -> the layer
-#   the layer (src/platform/*: platform.h and the pieces every backend shares) -> nothing
-#   platform/pixels, platform/posix (shared by backends) -> the layer
-#   every backend (headless, sdl, win32, web) -> the layer, platform/pixels, platform/posix
+#   the layer (src/platform/platform.h, with portable_text) -> nothing
+#   platform/kit (the loose pieces some backends share) -> the layer
+#   platform/pixels, platform/posix (shared by backends) -> the layer, platform/kit
+#   every backend (TQ_BACKENDS) -> the layer, platform/kit, platform/pixels, platform/posix
 #   the executable's entry (src/*.cpp) -> game, the layer
 #   the browser game's own entry (platform/web/entry) -> game, the layer, platform/web
-# Each folder is one static library, and a library links the libraries of the
-# folders its files include; the check below holds the code to both.
+# So the core sees only the contract. Each folder is one static library, and a
+# library links the libraries of the folders its files include; the check
+# below holds the code to both.
 
 cmake_minimum_required(VERSION 3.25)  # in script mode too (IN_LIST)
-set(TQ_FOLDERS game lcd input image host runtime platform/pixels platform/posix platform/headless
-               platform/sdl platform/win32 platform/web/entry platform/web platform main)
+
+# The backends: one folder of src/platform/ each, whose CMakeLists.txt says in
+# which builds it is made (and tests/<name>/, where it has tests of its own).
+# Every build file and the arrow check read this list.
+set(TQ_BACKENDS headless sdl win32 web template)
+# The parts of src/platform/ that backends share, one library each.
+set(TQ_SHARED_PARTS kit posix pixels)
+
+set(TQ_FOLDERS game lcd input image host runtime)
+foreach(part ${TQ_SHARED_PARTS})
+  list(APPEND TQ_FOLDERS platform/${part})
+endforeach()
+list(APPEND TQ_FOLDERS platform/web/entry)  # before platform/web, which it lies in
+foreach(backend ${TQ_BACKENDS})
+  list(APPEND TQ_FOLDERS platform/${backend})
+endforeach()
+list(APPEND TQ_FOLDERS platform main)
+
 set(TQ_ARROWS_game lcd input image host runtime platform)
 set(TQ_ARROWS_lcd image runtime)
 set(TQ_ARROWS_image host runtime platform)
@@ -25,10 +44,11 @@ set(TQ_ARROWS_input runtime platform)
 set(TQ_ARROWS_host runtime platform)
 set(TQ_ARROWS_runtime platform)
 set(TQ_ARROWS_platform "")
-set(TQ_ARROWS_platform/pixels platform)
-set(TQ_ARROWS_platform/posix platform)
-foreach(backend headless sdl win32 web)
-  set(TQ_ARROWS_platform/${backend} platform platform/pixels platform/posix)
+set(TQ_ARROWS_platform/kit platform)
+set(TQ_ARROWS_platform/pixels platform platform/kit)
+set(TQ_ARROWS_platform/posix platform platform/kit)
+foreach(backend ${TQ_BACKENDS})
+  set(TQ_ARROWS_platform/${backend} platform platform/kit platform/pixels platform/posix)
 endforeach()
 set(TQ_ARROWS_main game platform)
 set(TQ_ARROWS_platform/web/entry game platform platform/web)
@@ -95,10 +115,8 @@ set(TQ_LIBRARY_image tq_image)
 set(TQ_LIBRARY_host tq_host)
 set(TQ_LIBRARY_runtime tq_runtime)
 set(TQ_LIBRARY_platform tq_platform_layer)
-set(TQ_LIBRARY_platform/pixels tq_platform_pixels)
-set(TQ_LIBRARY_platform/posix tq_platform_posix)
-foreach(backend headless sdl win32 web)
-  set(TQ_LIBRARY_platform/${backend} tq_platform_${backend})
+foreach(folder ${TQ_SHARED_PARTS} ${TQ_BACKENDS})
+  set(TQ_LIBRARY_platform/${folder} tq_platform_${folder})
 endforeach()
 
 # Run at the end of the configure: every library that exists links the
@@ -136,6 +154,34 @@ function(tq_library name)
   add_library(${name} STATIC ${ARGN})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
 endfunction()
+
+# A backend's library, tq_platform_<name>: its sources, linked with the layer,
+# the kit and the shared parts it USES (pixels, posix, drawn_keys).
+function(tq_backend name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;USES")
+  if(arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "tq_backend(${name}): unknown arguments ${arg_UNPARSED_ARGUMENTS}")
+  endif()
+  tq_library(tq_platform_${name} ${arg_SOURCES})
+  set(parts "")
+  foreach(part ${arg_USES})
+    if(NOT TARGET tq_platform_${part})
+      message(FATAL_ERROR "tq_backend(${name}): no shared part tq_platform_${part} in this build")
+    endif()
+    list(APPEND parts tq_platform_${part})
+  endforeach()
+  target_link_libraries(tq_platform_${name} PUBLIC ${parts} tq_platform_kit tq_platform_layer)
+endfunction()
+
+# The tests of each backend that has a folder of its own under tests/ (which
+# says in which builds they are made).
+macro(tq_add_backend_tests)
+  foreach(backend ${TQ_BACKENDS})
+    if(EXISTS ${PROJECT_SOURCE_DIR}/tests/${backend}/CMakeLists.txt)
+      add_subdirectory(${PROJECT_SOURCE_DIR}/tests/${backend} ${PROJECT_BINARY_DIR}/tests/${backend})
+    endif()
+  endforeach()
+endmacro()
 
 # The game's executable over one backend: the program's main and its command
 # line. What follows the backend goes first to add_executable (WIN32, more

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "host/settings_file.h"
-#include "platform/bytes_reader.h"
+#include "platform/kit/bytes_reader.h"
 #include "require.h"
 #include "runtime/text_to_number.h"
 

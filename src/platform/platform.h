@@ -2,7 +2,9 @@
 //
 // The game, the LCD, the images and the host's window policy are written against
 // these interfaces only. Each executable links exactly one backend (headless, sdl,
-// win32, web), which fills these interfaces.
+// win32, web; template is the stubs a new one starts from; all listed in
+// TQ_BACKENDS, cmake/architecture.cmake), which fills these interfaces. This
+// header and portable_text.h are the whole layer the core may include.
 // No backend header is included by the core, and this header includes no OS header.
 #pragma once
 
@@ -209,7 +211,20 @@ struct Platform {
   Process& process;
 };
 
-// The platform of the backend that this executable links (sdl, win32 or web).
+// The platform of the backend that this executable links (headless, sdl, win32
+// or web; the template backend is where a new one starts).
 Platform& ThePlatform();
+
+// What the command line's --help says of this system, and how the command
+// line's texts reach the user; the backend provides both beside ThePlatform()
+// (the POSIX backends share platform/posix's).
+struct HelpPlaces {
+  const char* settings;  // the settings file's places after the working directory, and its default
+  const char* files;     // where the pictures and beeps come from
+};
+const HelpPlaces& TheHelpPlaces();
+// Shows a text of --help or --version to the user: stdout, or what the system
+// has where a program has no console.
+void ShowCommandLineText(const char* text);
 
 }  // namespace tq::platform

@@ -3,9 +3,15 @@
 set(copy ${WORK_DIR}/planted_src)
 set(cases
   "lcd/lcd_screen.cpp|input/keyboard.h|lcd must not include input/keyboard.h"
-  "platform/sdl/sdl_clock.cpp|runtime/text.h|platform/sdl must not include runtime/text.h"
+  "platform/sdl/sdl_wave.cpp|runtime/text.h|platform/sdl must not include runtime/text.h"
   "runtime/text.cpp|game/program.h|runtime must not include game/program.h"
   "platform/platform.h|platform/sdl/sdl_keys.h|platform must not include platform/sdl/sdl_keys.h"
+  # The core sees the contract only, never the backends' shared kit; the kit
+  # sees the layer only; a new backend is held to the arrows like the others.
+  "game/program.cpp|platform/kit/copy_clip.h|game must not include platform/kit/copy_clip.h"
+  "runtime/text_services.cpp|platform/kit/file_lookup.h|runtime must not include platform/kit/file_lookup.h"
+  "platform/kit/file_lookup.cpp|platform/posix/regular_file.h|platform/kit must not include platform/posix/regular_file.h"
+  "platform/template/template_platform.cpp|game/program.h|platform/template must not include game/program.h"
   # The browser game's entry may use the game; the backend beside it may not.
   "platform/web/web_clock.cpp|game/program.h|platform/web must not include game/program.h")
 foreach(case ${cases})

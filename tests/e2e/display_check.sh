@@ -79,8 +79,11 @@ xvfb_pid=""
 # --- the drawn keys -----------------------------------------------------------------
 # The centre of the drawn key that presses the virtual key $1 (hex, as the table has it).
 key_centre() {
-  sed -n "s/^ *{\([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\), $1},$/\1 \2 \3 \4/p" "$table" |
-    { read -r x y w h && echo "$((x + w / 2)) $((y + h / 2))"; }
+  local vk x y w h
+  while read -r vk x y w h; do
+    [[ $vk == "$1" ]] && { echo "$((x + w / 2)) $((y + h / 2))"; return 0; }
+  done < <(grep -v '^#' "$table")
+  return 1
 }
 click_key() {  # VK: a held click on its drawn key
   local xy

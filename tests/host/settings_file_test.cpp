@@ -3,8 +3,8 @@
 
 #include "host/settings_file.h"
 #include "host/window_setup.h"
-#include "platform/bytes_reader.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/kit/bytes_reader.h"
 
 namespace tq {
 namespace {

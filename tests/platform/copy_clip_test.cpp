@@ -1,5 +1,5 @@
 // The clipping of rectangle copies that every backend applies.
-#include "platform/copy_clip.h"
+#include "platform/kit/copy_clip.h"
 
 #include <gtest/gtest.h>
 

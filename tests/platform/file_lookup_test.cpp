@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "platform/file_lookup.h"
+#include "platform/kit/file_lookup.h"
 #include "support/headless_game.h"
 
 namespace tq::test {

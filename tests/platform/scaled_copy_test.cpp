@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/scaled_copy.h"
+#include "platform/kit/scaled_copy.h"
 
 namespace tq::platform {
 namespace {

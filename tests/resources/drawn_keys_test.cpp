@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "keyboard_layout.h"
-#include "platform/drawn_keys.h"
+#include "platform/kit/drawn_keys.h"
 #include "resource_files.h"
 
 namespace tq::test {

@@ -66,12 +66,14 @@ TEST_F(GeneratorRun, GlyphsAndPanel) {
 }
 
 TEST_F(GeneratorRun, DeviceSkin) {
-  std::vector<std::string> args = {(dir_ / "TQ-316.g_").string(), (dir_ / "drawn_keys.inc").string(),
-                                   TQ_KEYBOARD_LAYOUT};
+  std::vector<std::string> args = {(dir_ / "TQ-316.g_").string(), (dir_ / "drawn_keys.cpp").string(),
+                                   (dir_ / "drawn_keys.txt").string(), TQ_KEYBOARD_LAYOUT};
   for (const std::string& s : splitList(TQ_GLYPH_SOURCES)) args.push_back(s);
   run(TQ_RESGEN_SKIN, args);
   expectSameAsBuilt("TQ-316.g_", gamePath("res/chr/TQ-316.g_"));
-  expectSameAsBuilt("drawn_keys.inc", std::string(TQ_SKIN_DIR) + "/drawn_keys.inc");
+  for (const char* table : {"drawn_keys.cpp", "drawn_keys.txt"}) {
+    expectSameAsBuilt(table, std::string(TQ_SKIN_DIR) + "/" + table);
+  }
 }
 
 TEST_F(GeneratorRun, Beeps) {

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/sdl/sdl_files.h"
+#include "platform/posix/posix_files.h"
 #include "platform/sdl/sdl_wave.h"
 #include "platform/sdl/wave_header.h"
 
@@ -115,7 +115,7 @@ TEST(SdlWavePlayer, DamagedFilesFailOrPlayWhatTheyHoldAndNeverStopTheNextSound) 
       {"1000 Hz", Wave(50, 1000), Plays},
       {"384000 Hz", Wave(50, 384000), Plays},
   };
-  SdlFiles files{GameFolders{}};
+  PosixFiles files{GameFolders{}};
   SdlWavePlayer player(files);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/physical_keys.h"
+#include "platform/kit/physical_keys.h"
 #include "platform/web/page_events.h"
 #include "platform/web/paused_clock.h"
 #include "platform/web/web_keys.h"

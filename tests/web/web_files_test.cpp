@@ -1,4 +1,4 @@
-// Tests of the browser backend's files: program paths made native, and what is
+// Tests of the browser's files (the POSIX files of the page's file system): program paths made native, and what is
 // refused (missing files, folders, files over the limit).
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/web/web_files.h"
+#include "platform/posix/posix_files.h"
 
 namespace tq::platform {
 namespace {
@@ -31,7 +31,7 @@ class WebFilesTest : public ::testing::Test {
     std::filesystem::remove_all(root_);
   }
   std::filesystem::path root_, old_;
-  WebFiles files;
+  PosixFiles files{GameFolders{}};  // as the browser's ThePlatform makes them
 };
 
 TEST_F(WebFilesTest, ProgramPathsReadWithSlashesAndWithinTheLimit) {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/physical_keys.h"
+#include "platform/kit/physical_keys.h"
 #include "platform/web/web_keys.h"
 
 namespace tq::platform {

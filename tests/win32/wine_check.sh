@@ -356,8 +356,7 @@ done
 MOUSE=$WORK/mouse
 mkdir -p "$MOUSE"
 printf '1,0' >"$MOUSE/TQ316_ini.txt"
-read -r kx ky kw kh < <(sed -n 's/^ *{\([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\), 0x61},$/\1 \2 \3 \4/p' \
-  "$HOST/skin/drawn_keys.inc")
+read -r kx ky kw kh < <(awk '$1 == "0x61" { print $2, $3, $4, $5 }' "$HOST/skin/drawn_keys.txt")
 [[ -n ${kx:-} ]] || fail "the drawn keys' table has no number pad 1"
 start_and_find_window "$APP/tq316-speed.exe" "$MOUSE" || fail "the large window did not appear"
 wait_for_row title title-row 6 1 0 15 || fail "no title screen in the large window"

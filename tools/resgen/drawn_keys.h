@@ -15,9 +15,14 @@ namespace tq::resgen {
 // Digits and signs of the number block (style "light") are the number pad's.
 int VirtualKeyOfDrawnKey(const KeyCap& key);
 
-// drawn_keys.inc: the C++ definitions kDrawnPictureHash (platform::PictureHash
-// of the device picture's file, by which the backends tell it from a user's own) and kDrawnKeys, one { x, y, width, height, virtual key } per
-// drawn key that presses one (src/platform/drawn_keys.h).
-Bytes DrawnKeyTable(const std::vector<KeyCap>& keys, const Bytes& skinFile);
+// drawn_keys.cpp: GeneratedKeyboard() (src/platform/kit/drawn_keys.h), the
+// hash of the device picture's file (platform::PictureHash, by which the
+// backends tell it from a user's own) and one { x, y, width, height, virtual
+// key } per drawn key that presses one.
+Bytes DrawnKeySource(const std::vector<KeyCap>& keys, const Bytes& skinFile);
+
+// drawn_keys.txt, the same table for scripts: after the comment lines (#), one
+// line "vk x y width height" per drawn key, the virtual key in hex (0x61).
+Bytes DrawnKeyText(const std::vector<KeyCap>& keys);
 
 }  // namespace tq::resgen

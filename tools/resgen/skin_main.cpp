@@ -1,6 +1,6 @@
-// Generator of the device picture TQ-316.g_, and of drawn_keys.inc beside the
-// table folder given: where the drawn keys lie, for the backends' mouse and touch.
-// Usage: resgen_skin <output file> <drawn keys table> <keyboard layout> <glyph text art>...
+// Generator of the device picture TQ-316.g_, and of the drawn keys' table: where
+// the drawn keys lie, for the backends' mouse and touch (a C++ source) and the scripts (text).
+// Usage: resgen_skin <output file> <drawn_keys.cpp> <drawn_keys.txt> <keyboard layout> <glyph text art>...
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -15,21 +15,21 @@
 
 int main(int argc, char** argv) {
   using namespace tq::resgen;
-  if (argc < 5) {
-    std::fprintf(stderr, "usage: %s <output file> <drawn keys table> <keyboard layout> <glyph text art>...\n",
+  if (argc < 6) {
+    std::fprintf(stderr, "usage: %s <output file> <drawn_keys.cpp> <drawn_keys.txt> <keyboard layout> <glyph text art>...\n",
                  argv[0]);
     return 2;
   }
   GlyphTable font;
-  std::string error = loadGlyphFiles(std::vector<std::string>(argv + 4, argv + argc), font);
+  std::string error = loadGlyphFiles(std::vector<std::string>(argv + 5, argv + argc), font);
 
   std::vector<KeyCap> keys;
   if (error.empty()) {
-    std::ifstream file(argv[3], std::ios::binary);
+    std::ifstream file(argv[4], std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();
-    if (!file) error = std::string("cannot read ") + argv[3];
-    else if (std::string e = parseKeyboardLayout(text.str(), keys); !e.empty()) error = argv[3] + (": " + e);
+    if (!file) error = std::string("cannot read ") + argv[4];
+    else if (std::string e = parseKeyboardLayout(text.str(), keys); !e.empty()) error = argv[4] + (": " + e);
   }
   SkinResult skin{Image(1, 1, {}), {}};
   if (error.empty()) {
@@ -41,5 +41,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const Bytes picture = encodeBmp(skin.image);
-  return writeFile(argv[1], picture) && writeFile(argv[2], DrawnKeyTable(keys, picture)) ? 0 : 1;
+  const bool written = writeFile(argv[1], picture) && writeFile(argv[2], DrawnKeySource(keys, picture)) &&
+                       writeFile(argv[3], DrawnKeyText(keys));
+  return written ? 0 : 1;
 }

@@ -9,7 +9,8 @@ HeadlessPlatform::HeadlessPlatform(Options options)
     : clock_(options.startTick),
       keys_(clock_, options.startTick),
       window_(clock_, options.screen, options.firstPaintDelay),
-      files_({options.root, options.installDirs, options.userSettingsDir}),
+      posixFiles_({options.root, options.installDirs, options.userSettingsDir}),
+      files_(posixFiles_),
       wave_(clock_, files_, options.waveLength, options.soundDevice),
       platform_{clock_, keys_, graphics_, window_, wave_, files_, PortableTextServices(), clock_} {}
 

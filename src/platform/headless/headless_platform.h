@@ -9,8 +9,9 @@
 // - HeadlessKeys (KeyState): held by script, per virtual-key code over tick
 //   ranges, or directly by a bot.
 // - HeadlessWindow (WindowSystem): an in-memory client area; its set-up recorded.
-// - HeadlessFiles (Files): a root folder (or the install folders the options
-//   name), regular files only, with in-memory replacements and removals.
+// - Files: the POSIX files (PosixFiles) of a root folder (or the install
+//   folders the options name), regular files only, in a ReplacingFiles for the
+//   in-memory replacements and removals.
 // - HeadlessWave (WavePlayer): recorded with its tick; each sound lasts a set time.
 // HeadlessPlatform puts them together with the memory pixels as Graphics and
 // gathers the scripting a test needs. remembering.h has the decorators that
@@ -26,12 +27,13 @@
 #include <vector>
 
 #include "platform/headless/headless_clock.h"
-#include "platform/headless/headless_files.h"
 #include "platform/headless/headless_keys.h"
 #include "platform/headless/headless_wave.h"
 #include "platform/headless/headless_window.h"
+#include "platform/headless/replacing_files.h"
 #include "platform/pixels/pixel_graphics.h"
 #include "platform/platform.h"
+#include "platform/posix/posix_files.h"
 
 namespace tq::platform {
 
@@ -41,7 +43,7 @@ class HeadlessPlatform final {
     Tick startTick = 0;
     std::string root = ".";      // the working directory of the program
     // Where an installed game keeps its files, and the user's settings folder:
-    // used only when `root` has no res folder (see platform/file_lookup.h).
+    // used only when `root` has no res folder (see platform/kit/file_lookup.h).
     std::vector<std::string> installDirs;
     std::string userSettingsDir;
     std::uint32_t waveLength = 100;  // how long each played sound lasts, ms
@@ -93,7 +95,8 @@ class HeadlessPlatform final {
   HeadlessClock clock_;
   HeadlessKeys keys_;
   HeadlessWindow window_;
-  HeadlessFiles files_;
+  PosixFiles posixFiles_;
+  ReplacingFiles files_;
   HeadlessWave wave_;
   PixelGraphics graphics_;
   Platform platform_;

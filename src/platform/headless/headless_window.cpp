@@ -1,7 +1,7 @@
 // The headless backend's window: a client area in memory, its set-up recorded, its events on the clock.
 #include "platform/headless/headless_window.h"
 
-#include "platform/own_surface.h"
+#include "platform/kit/own_surface.h"
 
 namespace tq::platform {
 

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <utility>
 
-#include "platform/file_lookup.h"
+#include "platform/kit/file_lookup.h"
 
 namespace tq::platform {
 

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "platform/little_endian.h"
+#include "platform/kit/little_endian.h"
 #include "platform/pixels/decode/jpeg_scans.h"
 #include "platform/pixels/decode/picture_decoders.h"
 

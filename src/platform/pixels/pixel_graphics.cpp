@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/own_surface.h"
+#include "platform/kit/own_surface.h"
 #include "platform/pixels/decode/picture_decoders.h"
 #include "platform/pixels/refused_pictures.h"
 

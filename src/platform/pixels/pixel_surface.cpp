@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "platform/copy_clip.h"
+#include "platform/kit/copy_clip.h"
 
 namespace tq::platform {
 

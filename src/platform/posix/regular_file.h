@@ -1,5 +1,5 @@
 // Reading files on POSIX systems, regular files only, without ever blocking on
-// what a name turns out to be; shared by the headless and SDL backends.
+// what a name turns out to be; shared by the POSIX backends (headless, SDL, the browser).
 #pragma once
 
 #include <memory>

@@ -16,7 +16,7 @@
  */
 #include "platform/sdl/sdl_keys.h"
 
-#include "platform/physical_keys.h"
+#include "platform/kit/physical_keys.h"
 
 namespace tq::platform {
 

@@ -14,13 +14,13 @@
 #include <cstring>
 
 #include "platform/pixels/pixel_graphics.h"
-#include "platform/sdl/sdl_clock.h"
-#include "platform/sdl/sdl_files.h"
+#include "platform/portable_text.h"
+#include "platform/posix/posix_clock.h"
+#include "platform/posix/posix_files.h"
+#include "platform/posix/posix_process.h"
 #include "platform/sdl/sdl_keys.h"
-#include "platform/sdl/sdl_process.h"
 #include "platform/sdl/sdl_wave.h"
 #include "platform/sdl/sdl_window.h"
-#include "platform/portable_text.h"
 
 namespace tq::platform {
 namespace {
@@ -45,9 +45,9 @@ Platform& ThePlatform() {
     // variable and complains on stderr about /dev/null.
     if (StartsOnX11First()) setenv("XCOMPOSEFILE", "/dev/null", 0);
     auto* keys = new SdlKeyState;
-    auto* process = new SdlProcess;
-    auto* files = new SdlFiles;
-    return *new Platform{*new SdlClock,          *keys,
+    auto* process = new PosixProcess;
+    auto* files = new PosixFiles;
+    return *new Platform{*new PosixClock,          *keys,
                          *new PixelGraphics,     *new SdlWindowSystem(*keys, *files, *process),
                          *new SdlWavePlayer(*files), *files,
                          PortableTextServices(),  *process};

@@ -27,12 +27,41 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/sdl/sdl_alsa_quiet.h"
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
 #include "platform/sdl/wave_header.h"
 
 namespace tq::platform {
 
 namespace {
+
+// On a machine with no sound card, SDL's ALSA driver tries the default device
+// and libasound prints a screenful of configuration errors before SDL reports
+// the failure. The game plays on silently, so those lines are only noise:
+// libasound's error handler is replaced by one that says nothing (SDL loads the
+// same shared library, so it meets this handler). ALSA's own diagnostics are
+// lost for the whole process; SDL's error texts are not affected. Called
+// before SDL's audio starts; does nothing where ALSA is not installed.
+#if defined(__linux__)
+// The shape of libasound's error handler: file, line, function, error, format, ...
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+using SetAlsaErrorHandler = int (*)(AlsaErrorHandler);
+
+void SaysNothing(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsaDiagnostics() {
+  // Kept loaded for good, so that the handler outlives SDL unloading ALSA.
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (alsa == nullptr) return;
+  if (auto set = reinterpret_cast<SetAlsaErrorHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+    set(&SaysNothing);
+  }
+}
+#else
+void QuietAlsaDiagnostics() {}
+#endif
 
 constexpr int kRate = 44100;
 constexpr SDL_AudioFormat kFormat = AUDIO_S16SYS;

@@ -41,19 +41,18 @@
 #include <optional>
 #include <string>
 
-#include "platform/copy_clip.h"
-#include "platform/drawn_keys.h"
-#include "platform/own_surface.h"
+#include "platform/kit/copy_clip.h"
+#include "platform/kit/drawn_keys.h"
+#include "platform/kit/own_surface.h"
+#include "platform/kit/scaled_copy.h"
 #include "platform/pixels/pixel_surface.h"
-#include "platform/scaled_copy.h"
+#include "platform/sdl/sdl_caption.h"
 #include "platform/sdl/sdl_desktop_dpi.h"
 #include "platform/sdl/sdl_display_loss.h"
-#include "platform/sdl/sdl_icon.h"
 #include "platform/sdl/sdl_key_flood.h"
 #include "platform/sdl/sdl_out_of_memory.h"
 #include "platform/sdl/sdl_start_guard.h"
 #include "platform/sdl/sdl_wayland_probe.h"
-#include "platform/sdl/sdl_window_text.h"
 
 namespace tq::platform {
 

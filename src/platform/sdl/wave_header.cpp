@@ -12,7 +12,7 @@
 
 #include <cstring>
 
-#include "platform/little_endian.h"
+#include "platform/kit/little_endian.h"
 
 namespace tq::platform {
 namespace {

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/physical_keys.h"
+#include "platform/kit/physical_keys.h"
 #include "platform/platform.h"
 
 namespace tq::platform {

@@ -1,7 +1,8 @@
 /* The platform of the browser backend, as the page's game links it.
  *
- * Implements: ThePlatform(), one Platform made of the browser backend's parts
- *   and the memory pixel surfaces as its Graphics (the same decoders as on
+ * Implements: ThePlatform(), one Platform made of the browser backend's parts,
+ *   the POSIX files over emscripten's in-memory file system (which the page
+ *   fills before the program starts) and the memory pixel surfaces as its Graphics (the same decoders as on
  *   Linux, so every backend shows the same pixels).
  * Limitations: text collation is the portable one. The parts are made once and
  *   never destroyed.
@@ -9,13 +10,13 @@
  *   platform layer's portable text services.
  */
 #include "platform/pixels/pixel_graphics.h"
+#include "platform/portable_text.h"
+#include "platform/posix/posix_files.h"
 #include "platform/web/web_clock.h"
-#include "platform/web/web_files.h"
 #include "platform/web/web_keys.h"
 #include "platform/web/web_process.h"
 #include "platform/web/web_wave.h"
 #include "platform/web/web_window.h"
-#include "platform/portable_text.h"
 
 namespace tq::platform {
 
@@ -25,7 +26,8 @@ Platform& ThePlatform() {
     auto* process = new WebProcess;
     auto* time = new PausedClock;
     auto* window = new WebWindowSystem(*keys, *time, *process);
-    auto* files = new WebFiles;
+    // The page's file system holds the game's folder as the working directory.
+    auto* files = new PosixFiles(GameFolders{});
     return *new Platform{*new WebClock(*window, *time),  *keys,
                          *new PixelGraphics,      *window,
                          *new WebWavePlayer(*files, *window), *files,

@@ -23,8 +23,8 @@
 
 #include <optional>
 
-#include "platform/copy_clip.h"
-#include "platform/own_surface.h"
+#include "platform/kit/copy_clip.h"
+#include "platform/kit/own_surface.h"
 #include "platform/pixels/pixel_surface.h"
 #include "platform/web/web_js.h"
 

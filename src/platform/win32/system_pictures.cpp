@@ -31,7 +31,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/little_endian.h"
+#include "platform/kit/little_endian.h"
 
 namespace tq::platform {
 namespace {

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <optional>
 
-#include "platform/file_lookup.h"
+#include "platform/kit/file_lookup.h"
 #include "platform/platform.h"
 
 namespace tq::platform {

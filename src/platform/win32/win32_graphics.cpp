@@ -18,8 +18,8 @@
 
 #include <windows.h>
 
-#include "platform/copy_clip.h"
-#include "platform/own_surface.h"
+#include "platform/kit/copy_clip.h"
+#include "platform/kit/own_surface.h"
 #include "platform/pixels/picture_header.h"
 #include "platform/pixels/refused_pictures.h"
 #include "platform/win32/gdi_surface.h"

@@ -43,9 +43,9 @@
 #include <algorithm>
 #include <thread>
 
-#include "platform/copy_clip.h"
-#include "platform/drawn_keys.h"
-#include "platform/own_surface.h"
+#include "platform/kit/copy_clip.h"
+#include "platform/kit/drawn_keys.h"
+#include "platform/kit/own_surface.h"
 #include "platform/win32/gdi_surface.h"
 
 namespace tq::platform {

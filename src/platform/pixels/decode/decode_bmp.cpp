@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/little_endian.h"
+#include "platform/kit/little_endian.h"
 #include "platform/pixels/decode/picture_decoders.h"
 
 namespace tq::platform {

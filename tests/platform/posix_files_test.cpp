@@ -1,16 +1,16 @@
-// Tests of the SDL backend's program files: native paths and whole-file reads.
+// Tests of the POSIX program files: native paths and whole-file reads.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "platform/sdl/sdl_files.h"
+#include "platform/posix/posix_files.h"
 
 namespace tq::platform {
 namespace {
 
-TEST(SdlFilesPath, BackslashesBecomeSlashesAndThePathStaysRelative) {
-  SdlFiles files{GameFolders{}};
+TEST(PosixFilesPath, BackslashesBecomeSlashesAndThePathStaysRelative) {
+  PosixFiles files{GameFolders{}};
   EXPECT_EQ(files.nativePath("res\\chr\\c065.g_"), "res/chr/c065.g_");
   EXPECT_EQ(files.nativePath("TQ316_ini.txt"), "TQ316_ini.txt");
   EXPECT_EQ(files.nativePath("res/sound\\beep0.wav"), "res/sound/beep0.wav");
@@ -18,12 +18,12 @@ TEST(SdlFilesPath, BackslashesBecomeSlashesAndThePathStaysRelative) {
 
 // Runs each test in a fresh working directory, as the program's files are
 // named relative to it.
-class SdlFilesTest : public ::testing::Test {
+class PosixFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     old_ = std::filesystem::current_path();
     dir_ = std::filesystem::temp_directory_path() /
-           ("tq_sdl_files_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+           ("tq_posix_files_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_ / "res" / "chr");
@@ -38,17 +38,17 @@ class SdlFilesTest : public ::testing::Test {
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
 
-  SdlFiles files{GameFolders{}};
+  PosixFiles files{GameFolders{}};
   std::filesystem::path old_, dir_;
 };
 
-TEST_F(SdlFilesTest, ReadsTheWholeFileByItsProgramName) {
+TEST_F(PosixFilesTest, ReadsTheWholeFileByItsProgramName) {
   const Bytes bytes = {'B', 'M', 0, 0, 0xFF, '\r', '\n', 0x1A, 7};
   write("res/chr/c065.g_", bytes);
   EXPECT_EQ(files.readFile("res\\chr\\c065.g_", 1000), bytes);
 }
 
-TEST_F(SdlFilesTest, LimitAdmitsAFileOfExactlyThatSize) {
+TEST_F(PosixFilesTest, LimitAdmitsAFileOfExactlyThatSize) {
   write("ten", Bytes(10, 0x55));
   write("empty", {});
   EXPECT_EQ(files.readFile("ten", 10), Bytes(10, 0x55));
@@ -56,7 +56,7 @@ TEST_F(SdlFilesTest, LimitAdmitsAFileOfExactlyThatSize) {
   EXPECT_EQ(files.readFile("empty", 0), Bytes{});
 }
 
-TEST_F(SdlFilesTest, MissingFilesAndDirectoriesGiveNothing) {
+TEST_F(PosixFilesTest, MissingFilesAndDirectoriesGiveNothing) {
   EXPECT_EQ(files.readFile("res\\chr\\c066.g_", 1000), std::nullopt);
   EXPECT_EQ(files.readFile("res\\chr", 1000), std::nullopt);
   EXPECT_EQ(files.readFile("", 1000), std::nullopt);

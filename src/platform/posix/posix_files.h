@@ -1,4 +1,4 @@
-// Program files of the SDL backend: the working directory, else the game's installed folder.
+// Program files on POSIX systems: the working directory, else the game's installed folder.
 // Limitations: names are matched byte for byte, case included; regular files
 // only. Depends on: POSIX, the standard library.
 #pragma once
@@ -6,7 +6,7 @@
 #include <mutex>
 #include <optional>
 
-#include "platform/file_lookup.h"
+#include "platform/kit/file_lookup.h"
 #include "platform/platform.h"
 
 namespace tq::platform {
@@ -15,10 +15,14 @@ namespace tq::platform {
 // then the shared data folder of an installed game; the user's settings folder.
 GameFolders ProcessGameFolders();
 
-class SdlFiles final : public Files {
+class PosixFiles final : public Files {
  public:
-  SdlFiles() = default;
-  explicit SdlFiles(GameFolders folders) : folders_(std::move(folders)) {}
+  // The process's folders; a missing picture folder is told on stderr.
+  PosixFiles() = default;
+  // The folders given (the browser's page, a test's root); whether a missing
+  // picture folder is told on stderr as `sayMissingPictures` says.
+  explicit PosixFiles(GameFolders folders, bool sayMissingPictures = false)
+      : folders_(std::move(folders)), sayMissingPictures_(sayMissingPictures) {}
 
   std::optional<Bytes> readFile(const std::string& programPath, std::size_t limit) override;
   std::unique_ptr<FileReader> open(const std::string& programPath) override;
@@ -28,6 +32,7 @@ class SdlFiles final : public Files {
   const FileLookup& lookup();
 
   std::optional<GameFolders> folders_;  // none: those of the process
+  bool sayMissingPictures_ = true;
   std::once_flag looked_;
   std::optional<FileLookup> lookup_;
 };

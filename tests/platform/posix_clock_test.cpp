@@ -1,5 +1,5 @@
-// The SDL clock's wait that a word set by another thread cuts short.
-#include "platform/sdl/sdl_clock.h"
+// The POSIX clock's wait that a word set by another thread cuts short.
+#include "platform/posix/posix_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +13,15 @@ namespace {
 // at ctest's time-out instead of passing.
 constexpr std::uint32_t kHour = 3600u * 1000u;
 
-TEST(SdlClock, AWaitForAWordAlreadySetReturnsAtOnce) {
-  SdlClock clock;
+TEST(PosixClock, AWaitForAWordAlreadySetReturnsAtOnce) {
+  PosixClock clock;
   const std::atomic<std::uint32_t> word{1};
   clock.sleepUnlessSet(kHour, word);
   SUCCEED();
 }
 
-TEST(SdlClock, AWaitEndsWhenAnotherThreadSetsTheWord) {
-  SdlClock clock;
+TEST(PosixClock, AWaitEndsWhenAnotherThreadSetsTheWord) {
+  PosixClock clock;
   std::atomic<std::uint32_t> word{0};
   std::atomic<bool> waiting{false};
   std::thread setter([&] {
@@ -34,8 +34,8 @@ TEST(SdlClock, AWaitEndsWhenAnotherThreadSetsTheWord) {
   EXPECT_EQ(word.load(), 1u);
 }
 
-TEST(SdlClock, AWaitWhoseWordStaysClearLastsItsStep) {
-  SdlClock clock;
+TEST(PosixClock, AWaitWhoseWordStaysClearLastsItsStep) {
+  PosixClock clock;
   const std::atomic<std::uint32_t> word{0};
   const Tick before = clock.tickCount();
   clock.sleepUnlessSet(30, word);

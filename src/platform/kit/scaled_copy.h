@@ -9,7 +9,7 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/copy_clip.h"
+#include "platform/kit/copy_clip.h"
 
 namespace tq::platform {
 

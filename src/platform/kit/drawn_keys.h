@@ -39,8 +39,8 @@ inline std::uint64_t PictureHash(const std::uint8_t* data, std::size_t size) {
   return h;
 }
 
-// The keys of the device picture that the build generated; the backends that
-// show it compile generated_keyboard.cpp in, with the build's drawn_keys.inc.
+// The keys of the device picture that the build generated: the source that
+// resgen_skin writes (skin/drawn_keys.cpp), in the tq_platform_drawn_keys library.
 const DrawnKeyboard& GeneratedKeyboard();
 
 // Whether the device picture the game reads through `files` is the generated

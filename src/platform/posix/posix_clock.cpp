@@ -1,4 +1,4 @@
-/* The millisecond clock of the SDL backend.
+/* The millisecond clock of the POSIX backends.
  *
  * Implements: tickCount as the monotonic clock in milliseconds, cut to 32 bits
  *   so that it wraps like a tick count since boot; sleep as a real sleep of the
@@ -7,10 +7,10 @@
  *   millisecond of the first paint.
  * Limitations: the sleep lasts at least the time asked, plus the scheduler's
  *   wake-up delay (usually well under a millisecond on Linux).
- * Dependencies: the C++ standard library only (no SDL call, so the clock works
- *   before the window thread has started SDL).
+ * Dependencies: the C++ standard library only (no call into a window library,
+ *   so the clock works before a window thread has started one).
  */
-#include "platform/sdl/sdl_clock.h"
+#include "platform/posix/posix_clock.h"
 
 #include <algorithm>
 #include <chrono>
@@ -18,16 +18,16 @@
 
 namespace tq::platform {
 
-Tick SdlClock::tickCount() {
+Tick PosixClock::tickCount() {
   const auto since = std::chrono::steady_clock::now().time_since_epoch();
   return static_cast<Tick>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
 }
 
-void SdlClock::sleep(std::uint32_t ms) {
+void PosixClock::sleep(std::uint32_t ms) {
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-void SdlClock::sleepUnlessSet(std::uint32_t ms, const std::atomic<std::uint32_t>& word) {
+void PosixClock::sleepUnlessSet(std::uint32_t ms, const std::atomic<std::uint32_t>& word) {
   using Steady = std::chrono::steady_clock;
   const Steady::time_point end = Steady::now() + std::chrono::milliseconds(ms);
   for (Steady::time_point now = Steady::now(); word.load() == 0 && now < end; now = Steady::now()) {

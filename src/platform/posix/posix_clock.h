@@ -1,4 +1,4 @@
-// The millisecond clock of the SDL backend.
+// The millisecond clock on POSIX systems (the SDL backend's): the steady clock and real sleeps.
 // Limitations: sleeps last at least the time asked. Depends on: the standard library.
 #pragma once
 
@@ -6,7 +6,7 @@
 
 namespace tq::platform {
 
-class SdlClock final : public Clock {
+class PosixClock final : public Clock {
  public:
   Tick tickCount() override;
   void sleep(std::uint32_t ms) override;

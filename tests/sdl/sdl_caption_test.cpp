@@ -1,7 +1,7 @@
 // Tests of the SDL backend's window titles: the program's single-byte text as UTF-8.
 #include <gtest/gtest.h>
 
-#include "platform/sdl/sdl_window_text.h"
+#include "platform/sdl/sdl_caption.h"
 
 namespace tq::platform {
 namespace {

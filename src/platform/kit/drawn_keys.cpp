@@ -1,5 +1,5 @@
-// The keys of the device picture that the build generated (drawn_keys.inc, made by resgen_skin).
-#include "platform/drawn_keys.h"
+// Whether the game shows the generated device picture, on which the drawn keys' table (skin/drawn_keys.cpp) holds.
+#include "platform/kit/drawn_keys.h"
 
 #include "platform/platform.h"
 
@@ -7,17 +7,10 @@ namespace tq::platform {
 
 namespace {
 
-#include "drawn_keys.inc"
-
 // A device picture is a few hundred kilobytes; a file far larger is not ours.
 constexpr std::size_t kMaxDevicePicture = 64u << 20;
 
 }  // namespace
-
-const DrawnKeyboard& GeneratedKeyboard() {
-  static const DrawnKeyboard keyboard{kDrawnPictureHash, kDrawnKeys};
-  return keyboard;
-}
 
 bool ShowsGeneratedKeyboard(Files& files) {
   const std::optional<Bytes> picture = files.readFile("res\\chr\\TQ-316.g_", kMaxDevicePicture);

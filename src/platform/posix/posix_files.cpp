@@ -1,6 +1,6 @@
-/* Program files of the SDL backend.
+/* Program files on POSIX systems, for the SDL, browser and headless backends.
  *
- * Implements: Files over POSIX files. The program names its files
+ * Implements: Files over POSIX files, through FileLookup. The program names its files
  *   with backslashes, relative to the working directory; here they become
  *   forward slashes and stay relative while the working directory holds the
  *   game's `res` folder. Started anywhere else (a menu entry, a file manager),
@@ -15,9 +15,11 @@
  *   match the data files' spelling, case included. Only regular files are read,
  *   checked without blocking before anything is read (platform/posix). The
  *   folders are looked at once, at the first file the game asks for.
+ *   The browser and the headless backend name their folders themselves (the
+ *   page's file system, a test's root folder) and stay quiet about pictures.
  * Dependencies: POSIX; /proc/self/exe for the executable's folder.
  */
-#include "platform/sdl/sdl_files.h"
+#include "platform/posix/posix_files.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -52,23 +54,23 @@ GameFolders ProcessGameFolders() {
   return folders;
 }
 
-const FileLookup& SdlFiles::lookup() {
+const FileLookup& PosixFiles::lookup() {
   std::call_once(looked_, [this] {
     lookup_.emplace(folders_ ? *folders_ : ProcessGameFolders(), '/');
-    if (!lookup_->picturesFound()) std::fprintf(stderr, "%s\n", lookup_->missingPicturesMessage().c_str());
+    if (sayMissingPictures_ && !lookup_->picturesFound()) std::fprintf(stderr, "%s\n", lookup_->missingPicturesMessage().c_str());
   });
   return *lookup_;
 }
 
-std::optional<Bytes> SdlFiles::readFile(const std::string& programPath, std::size_t limit) {
+std::optional<Bytes> PosixFiles::readFile(const std::string& programPath, std::size_t limit) {
   return ReadRegularFile(nativePath(programPath), limit);
 }
 
-std::unique_ptr<FileReader> SdlFiles::open(const std::string& programPath) {
+std::unique_ptr<FileReader> PosixFiles::open(const std::string& programPath) {
   return OpenRegularFile(nativePath(programPath));
 }
 
-std::string SdlFiles::nativePath(const std::string& programPath) {
+std::string PosixFiles::nativePath(const std::string& programPath) {
   return lookup().nativePath(programPath);
 }
 

@@ -1,5 +1,5 @@
 // Where the game's files are: the working directory, else the folder it was installed with.
-#include "platform/file_lookup.h"
+#include "platform/kit/file_lookup.h"
 
 #include <algorithm>
 #include <filesystem>

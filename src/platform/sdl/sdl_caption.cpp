@@ -1,12 +1,15 @@
-/* Window titles of the SDL backend.
+/* What the SDL window's caption shows.
  *
  * Implements: the conversion of the program's single-byte text (ASCII and the
- *   half-width katakana of JIS X 0201) into the UTF-8 that SDL wants.
+ *   half-width katakana of JIS X 0201) into the UTF-8 that SDL wants; the
+ *   caption icon's pixels, compiled in from the table that the resource
+ *   generator draws from the same 16 x 16 drawing as the Windows game's icon
+ *   102 and the desktop's icon theme.
  * Limitations: control characters and the codes the program has no use for are
- *   shown as '?'.
- * Dependencies: none.
+ *   shown as '?'. One icon size only; the desktop scales it where it wants another.
+ * Dependencies: the generated window_icon.inc (build folder's icons/).
  */
-#include "platform/sdl/sdl_window_text.h"
+#include "platform/sdl/sdl_caption.h"
 
 namespace tq::platform {
 
@@ -28,6 +31,13 @@ std::string WindowTitleUtf8(const char* title) {
     }
   }
   return out;
+}
+
+const std::array<std::uint32_t, kIconSide * kIconSide>& ProgramIconPixels() {
+  static constexpr std::array<std::uint32_t, kIconSide * kIconSide> kPixels = {
+#include "window_icon.inc"
+  };
+  return kPixels;
 }
 
 }  // namespace tq::platform
