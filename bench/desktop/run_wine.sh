@@ -94,17 +94,16 @@ say "start to title screen under Wine, $runs runs of the game and of win32_title
 "$wineserver" -p
 "$probe" title --dir "$app" --client 5,24 --runs "$runs" --warmup 1 -- "$wine" tq316-speed.exe \
   --vs "$wine" "$cross/win32_title.exe" "Z:${frame//\//\\}" >"$out/wine-title.txt" 2>"$out/wine-title.log"
-# What Wine itself takes to start a program that does nothing, for comparison.
+# What Wine itself takes to start a program that does nothing, for comparison
+# (the first run, which starts the Wine server, left out).
 samples=()
-for _ in 1 2 3 4 5 6; do
+for run in 1 2 3 4 5 6; do
   start=$(date +%s%N)
   "$wine" cmd /c exit >/dev/null 2>&1
-  samples+=("$((($(date +%s%N) - start) / 1000))")
+  end=$(date +%s%N)
+  [[ $run == 1 ]] || samples+=("$(((end - start) / 1000000)).$(printf '%03d' $((((end - start) / 1000) % 1000)))")
 done
-printf '%s\n' "${samples[@]:1}" | sort -n |
-  awk '{ v[NR] = $1 / 1000 }
-       END { printf "figure wine_start_ms %.3f %.3f %d ms %.3f\n", v[int((NR + 1) / 2)], v[NR], NR, v[NR] }' \
-  >>"$out/wine-title.txt"
+echo "samples wine_start_ms ms ${samples[*]}" >>"$out/wine-title.txt"
 "$wineserver" -k 2>/dev/null || true
 "$wineserver" -w
 
