@@ -65,13 +65,16 @@ revision=$(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo unknown)
 [[ -n $(git -C "$root" status --porcelain 2>/dev/null) ]] && revision+=" with local changes"
 
 say() { echo "bench: $*" >&2; }
+# shellcheck source=scripts/lib/wait.sh
+source "$root/scripts/lib/wait.sh"
+# shellcheck source=scripts/lib/xvfb.sh
+source "$root/scripts/lib/xvfb.sh"
+# shellcheck source=scripts/lib/doc.sh
+source "$root/scripts/lib/doc.sh"
 
 xvfb_pids=()
 cleanup() {
-  local pid
-  for pid in "${xvfb_pids[@]}"; do
-    kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  done
+  end_process "${xvfb_pids[@]}"
   rm -f "$out"/display.*
 }
 trap cleanup EXIT
@@ -96,18 +99,13 @@ ninja -C "$build" -j"${TQ_BENCH_JOBS:-4}" "${targets[@]}" >"$out/build.log" 2>&1
 
 # --- X servers -----------------------------------------------------------------------
 # start_xvfb NAME VARIABLE [SIZE]: a server of our own (1920x1080 unless SIZE),
-# its display put in VARIABLE. Each picks a free display and writes its number
-# once it is ready.
+# its display put in VARIABLE.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 "${3:-1920x1080}x24" -nolisten tcp 3>"$out/display.$1" \
-    >"$out/xvfb-$1.log" 2>&1 &
-  xvfb_pids+=($!)
-  for _ in $(seq 100); do
-    [[ -s $out/display.$1 ]] && break
-    sleep 0.1
-  done
-  [[ -s $out/display.$1 ]] || { say "Xvfb did not start: $(cat "$out/xvfb-$1.log")"; exit 1; }
-  printf -v "$2" ':%s' "$(head -n 1 "$out/display.$1")"
+  local started=0
+  xvfb_start "$out/display.$1" "${3:-1920x1080}x24" && started=1
+  xvfb_pids+=("$xvfb_pid")
+  [[ $started == 1 ]] || { say "Xvfb did not start: $(xvfb_why "$out/display.$1")"; exit 1; }
+  printf -v "$2" '%s' "$xvfb_display"
 }
 if [[ -z $displays ]]; then
   display_a="" display_b="" display_c="" display_4k=""
@@ -311,10 +309,7 @@ tables=$(layout | python3 "$root/scripts/lib/stats.py" bench "$out" "$table_md")
 
 if [[ $update_doc == 1 ]]; then
   doc=$root/docs/PERFORMANCE.md
-  if grep -q '^<!-- bench-table begin' "$doc" && grep -q '^<!-- bench-table end' "$doc"; then
-    awk -v table="$table_md" '/^<!-- bench-table begin/ { print; while ((getline line < table) > 0) print line; skip = 1; next }
-                              /^<!-- bench-table end/ { skip = 0 }
-                              !skip' "$doc" >"$doc.new" && mv "$doc.new" "$doc"
+  if doc_put "$doc" '^<!-- bench-table begin' '^<!-- bench-table end' "$table_md"; then
     say "wrote the tables into $doc"
   else
     say "no bench-table markers in $doc: not updated"
@@ -322,10 +317,7 @@ if [[ $update_doc == 1 ]]; then
   web_md=$root/build-web/bench-web.md
   web_doc=$root/docs/WEB.md
   if [[ $web == 1 && -s $web_md ]]; then
-    if grep -q '^<!-- bench-web begin' "$web_doc" && grep -q '^<!-- bench-web end' "$web_doc"; then
-      awk -v table="$web_md" '/^<!-- bench-web begin/ { print; while ((getline line < table) > 0) print line; skip = 1; next }
-                              /^<!-- bench-web end/ { skip = 0 }
-                              !skip' "$web_doc" >"$web_doc.new" && mv "$web_doc.new" "$web_doc"
+    if doc_put "$web_doc" '^<!-- bench-web begin' '^<!-- bench-web end' "$web_md"; then
       say "wrote the browser's tables into $web_doc"
     else
       say "no bench-web markers in $web_doc: not updated"

@@ -31,26 +31,19 @@ probe=$build/bench/desktop/game_probe
 mkdir -p "$out"
 
 say() { echo "run_wine: $*" >&2; }
+# shellcheck source=scripts/lib/wine.sh
+source "$root/scripts/lib/wine.sh"
 
-wine=$(command -v wine64 || command -v /usr/lib/wine/wine64 || true)
-wineserver=$(command -v wineserver || command -v /usr/lib/wine/wineserver64 || true)
+wine_find || { say "missing: wine64 or wineserver"; exit 1; }
 mingw=x86_64-w64-mingw32-g++-posix
-for tool in "$wine" "$wineserver" "$mingw" "$probe"; do
-  if [[ -z $tool ]] || ! command -v "$tool" >/dev/null; then
-    say "missing: ${tool:-wine64 or wineserver}"
-    exit 1
-  fi
+for tool in "$mingw" "$probe"; do
+  command -v "$tool" >/dev/null || { say "missing: $tool"; exit 1; }
 done
 
-# Wine keeps its prefix and a home of its own beside the build, and builds no
-# menu entries: the tester's home stays as it was.
-mkdir -p "$build/wine-home"
-export HOME=$build/wine-home XDG_CONFIG_HOME=$build/wine-home/.config \
-  XDG_DATA_HOME=$build/wine-home/.local/share XDG_CACHE_HOME=$build/wine-home/.cache
-export WINEPREFIX=$build/wine-prefix WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" WINEDEBUG=-all
-# Ends the Wine processes of our own prefix only.
-cleanup() { "$wineserver" -k 2>/dev/null || true; }
-trap cleanup EXIT
+# Wine keeps its prefix and a home of its own beside the build: the tester's
+# home stays as it was.
+wine_use "$build/wine-prefix" "$build/wine-home"
+trap wine_end EXIT
 
 # --- build ---------------------------------------------------------------------------
 say "cross-building the Windows game in $cross"

@@ -27,7 +27,10 @@ program pools them and prints the tables, so that no script does sums in awk.
   stats.py table [--right N]... HEADER... < ROWS
       A Markdown table of tab-separated rows (column N, from 1, right-aligned).
   stats.py max FILE COLUMN | min FILE COLUMN
-      The largest (0 when none) or smallest value of a column of a results file.
+      The largest (0 when none) or smallest value of a column of a results file
+      (columns from 1, "-" for no value); nothing when the file is missing.
+  stats.py above FILE COLUMN LIMIT
+      How many lines of the file have a whole number above LIMIT in the column.
   stats.py mib KIB | seconds MS
       KiB as "N.N MiB", milliseconds as "N.N s".
 
@@ -258,16 +261,13 @@ def table(args, rows):
 
 
 def column(path, index):
-    values = []
+    """The column's values in the file's lines, or None when there is no file."""
     try:
         with open(path) as f:
-            for line in f:
-                parts = line.split()
-                if len(parts) >= index and parts[index - 1] != '-':
-                    values.append(number(parts[index - 1]))
+            cells = [line.split()[index - 1:index] for line in f]
     except OSError:
-        pass
-    return values
+        return None
+    return [c[0] for c in cells if c and c[0] != '-']
 
 
 def plain(value):
@@ -285,11 +285,14 @@ def main(argv):
         print(' '.join(str(v) for v in pooled(args[1:], args[0])))
     elif command == 'table':
         table(args, sys.stdin)
-    elif command == 'max' and len(args) == 2:
-        print(plain(max(column(args[0], int(args[1])) + [0])))
-    elif command == 'min' and len(args) == 2:
+    elif command in ('max', 'min') and len(args) == 2:
         values = column(args[0], int(args[1]))
-        print(plain(min(values)) if values else '')
+        if values is not None:
+            values = [number(v) for v in values]
+            print(plain(max(values + [0])) if command == 'max' else plain(min(values)) if values else '')
+    elif command == 'above' and len(args) == 3:
+        values = column(args[0], int(args[1])) or []
+        print(sum(1 for v in values if v.isdigit() and int(v) > number(args[2])))
     elif command == 'mib' and len(args) == 1:
         print('%.1f MiB' % (number(args[0]) / 1024))
     elif command == 'seconds' and len(args) == 1:

@@ -11,31 +11,20 @@
 # "events flood_ms close_ms peak_kib cpu_ms exit result", close_ms the time
 # from the close request (sent when the flood is through) to the exit.
 set -u
+# shellcheck source=scripts/lib/e2e.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/e2e.sh"
 
-if [ $# -lt 3 ]; then
-  echo "usage: flood_check.sh TQ316_SPEED READ_LCD X11_WM_HELPER [EVENTS]" >&2
-  exit 2
-fi
+e2e_args 3 4 "flood_check.sh TQ316_SPEED READ_LCD X11_WM_HELPER [EVENTS]" "$@"
 game=$(realpath "$1")
 read_lcd=$(realpath "$2")
 helper=$(realpath "$3")
 events=${4:-200000}
-work=$(mktemp -d)
-failed=0
-max_peak_kib=$((64 * 1024))
-
-cleanup() {
-  stop_game
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-pass() { echo "PASS: $*"; }
+max_peak_kib=65536
+e2e_begin
 fail() { echo "FAIL: $*"; failed=1; return 1; }
 # shellcheck source=tests/e2e/lcd_screen.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lcd_screen.sh"
 
-peak_kib() { awk '/^VmHWM:/ { print $2 }' "/proc/$game_pid/status" 2>/dev/null | grep . || echo 0; }
 cpu_ms() {  # user and system time of the game so far
   awk -v hz="$(getconf CLK_TCK)" '{ sub(/^.*\) /, ""); printf "%d", ($12 + $13) * 1000 / hz }' \
     "/proc/$game_pid/stat" 2>/dev/null || echo 0
