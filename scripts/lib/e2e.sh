@@ -9,15 +9,22 @@ source "$lib/wait.sh"
 # shellcheck source=scripts/lib/xvfb.sh
 source "$lib/xvfb.sh"
 
-# e2e_args MIN MAX USAGE ARG...: exits 2 with the usage unless MIN to MAX ARGs
-# are given (MAX "-" for no limit).
+# e2e_args MIN MAX USAGE [NAME...] -- ARG...: exits 2 with the usage unless MIN
+# to MAX ARGs are given (MAX "-" for no limit); sets each NAME to the absolute
+# path of the ARG in its place (the programs under test; a NAME "-" skips its ARG).
 e2e_args() {
-  local min=$1 max=$2 usage=$3
+  local min=$1 max=$2 usage=$3 names=() name
   shift 3
+  while [ "$1" != -- ]; do names+=("$1"); shift; done
+  shift
   if [ $# -lt "$min" ] || { [ "$max" != - ] && [ $# -gt "$max" ]; }; then
     echo "usage: $usage" >&2
     exit 2
   fi
+  for name in "${names[@]}"; do
+    [ "$name" = - ] || printf -v "$name" '%s' "$(realpath "$1")"
+    shift
+  done
 }
 
 # e2e_begin: work (a scratch folder), failed, the game's and X server's ids
@@ -46,6 +53,30 @@ fail() {
   failed=1
   return 1
 }
+
+# await_exit START LIMIT [COMMAND...]: polls every 10 ms (running COMMAND each
+# time) until the game has ended or LIMIT ms have passed since START (a
+# now_ms); sets took (ms since START) and rc (the exit code, or "running" for a
+# game that had to be killed), and clears game_pid.
+await_exit() {
+  local start=$1 limit=$2
+  shift 2
+  while ! gone && [ $(($(now_ms) - start)) -lt "$limit" ]; do
+    "${@:-true}"
+    sleep 0.01
+  done
+  took=$(($(now_ms) - start))
+  if gone; then
+    wait "$game_pid"
+    rc=$?
+  else
+    rc=running
+    kill -KILL "$game_pid"
+    wait "$game_pid" 2>/dev/null
+  fi
+  game_pid=""
+}
+gone() { ! kill -0 "$game_pid" 2>/dev/null; }
 
 # The game's peak resident memory so far (VmHWM, KiB; 0 once it is gone).
 peak_kib() { awk '/^VmHWM:/ { print $2 }' "/proc/$game_pid/status" 2>/dev/null | grep . || echo 0; }

@@ -11,13 +11,9 @@
 # "run moment wait_ms close_to_exit_ms exit_code result".
 # Sound is on, through SDL's dummy audio driver, so the beeps take their time.
 set -u
-# shellcheck source=scripts/lib/e2e.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/e2e.sh"
-
-e2e_args 3 6 "close_check.sh TQ316_SPEED READ_LCD X11_WM_HELPER [RUNS [WORKERS [SEED]]]" "$@"
-game=$(realpath "$1")
-read_lcd=$(realpath "$2")
-helper=$(realpath "$3")
+# shellcheck source=tests/e2e/lcd_screen.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lcd_screen.sh"
+e2e_args 3 6 "close_check.sh TQ316_SPEED READ_LCD X11_WM_HELPER [RUNS [WORKERS [SEED]]]" game read_lcd helper -- "$@"
 runs=${4:-30}
 workers=${5:-3}
 seed=${6:-$(date +%s)}
@@ -53,9 +49,6 @@ fail() {
   cat "$work/err" 2>/dev/null
   return 1
 }
-
-# shellcheck source=tests/e2e/lcd_screen.sh
-source "$(dirname "${BASH_SOURCE[0]}")/lcd_screen.sh"
 
 # Sleeps a random part of $1 milliseconds and records it in `waited`.
 random_wait() {
@@ -101,19 +94,10 @@ one_run() {
   launch_game || return 1
   reach || return 1
   ! gone || fail "the game ended before the close" || return 1
-  local start end rc result=PASS
+  local start result=PASS
   start=$(now_ms)
   "$helper" close "$wid" || fail "the close request could not be sent" || return 1
-  while ! gone && [ $(($(now_ms) - start)) -lt 5000 ]; do sleep 0.01; done
-  end=$(now_ms)
-  if gone; then
-    wait "$game_pid"
-    rc=$?
-  else
-    rc=running
-  fi
-  game_pid=""
-  local took=$((end - start))
+  await_exit "$start" 5000
   if [ "$rc" != 0 ] || [ "$took" -gt 1000 ] || [ -s "$work/err" ]; then
     result=FAIL
     fail "exit code $rc, $took ms after the close" || true

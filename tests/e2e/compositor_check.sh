@@ -28,9 +28,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/e2e.sh"
 # shellcheck source=scripts/lib/compositor.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/compositor.sh"
 
-e2e_args 2 6 "compositor_check.sh sway|weston|seatless TQ316_SPEED [RUNS [WORKERS [MAX_MS [SEED]]]]" "$@"
+e2e_args 2 6 "compositor_check.sh sway|weston|seatless TQ316_SPEED [RUNS [WORKERS [MAX_MS [SEED]]]]" \
+  - game -- "$@"
 attack=$1
-game=$(realpath "$2")
 runs=${3:-100}
 workers=${4:-6}
 max_ms=${5:-200}

@@ -7,19 +7,12 @@
 # res/ and settings file), with the small window and sound on. Everything is
 # polled against deadlines; the screen is read from screenshots with read_lcd.
 set -u
-# shellcheck source=scripts/lib/e2e.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/e2e.sh"
-
-e2e_args 3 3 "desktop_check.sh TQ316_SPEED READ_LCD X11_WM_HELPER" "$@"
-game=$(realpath "$1")
-read_lcd=$(realpath "$2")
-helper=$(realpath "$3")
-# A fail ends the run that is in progress; the steps after it in that run are skipped.
-e2e_begin
-
-# The screen reading and playing helpers.
+# The screen reading and playing helpers, and the prologue.
 # shellcheck source=tests/e2e/lcd_screen.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lcd_screen.sh"
+e2e_args 3 3 "desktop_check.sh TQ316_SPEED READ_LCD X11_WM_HELPER" game read_lcd helper -- "$@"
+# A fail ends the run that is in progress; the steps after it in that run are skipped.
+e2e_begin
 
 # Starts the game in a fresh copy of its folder and waits for its window.
 start_game() {

@@ -8,16 +8,10 @@
 #
 # Usage: display_check.sh TQ316_SPEED READ_LCD DRAWN_KEYS_TABLE
 set -u
-# shellcheck source=scripts/lib/e2e.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/e2e.sh"
-
-e2e_args 3 3 "display_check.sh TQ316_SPEED READ_LCD DRAWN_KEYS_TABLE" "$@"
-game=$(realpath "$1")
-read_lcd=$(realpath "$2")
-table=$(realpath "$3")
-e2e_begin
 # shellcheck source=tests/e2e/lcd_screen.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lcd_screen.sh"
+e2e_args 3 3 "display_check.sh TQ316_SPEED READ_LCD DRAWN_KEYS_TABLE" game read_lcd table -- "$@"
+e2e_begin
 if tool=$(missing_tool compare convert xrdb); then echo "FAIL: missing program: $tool"; exit 1; fi
 
 size_is() { [ "$(xdotool getwindowgeometry --shell "$wid" | grep -E '^(WIDTH|HEIGHT)=' | tr '\n' ' ')" = "WIDTH=$1 HEIGHT=$2 " ]; }

@@ -11,19 +11,13 @@
 # "events flood_ms close_ms peak_kib cpu_ms exit result", close_ms the time
 # from the close request (sent when the flood is through) to the exit.
 set -u
-# shellcheck source=scripts/lib/e2e.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/e2e.sh"
-
-e2e_args 3 4 "flood_check.sh TQ316_SPEED READ_LCD X11_WM_HELPER [EVENTS]" "$@"
-game=$(realpath "$1")
-read_lcd=$(realpath "$2")
-helper=$(realpath "$3")
+# shellcheck source=tests/e2e/lcd_screen.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lcd_screen.sh"
+e2e_args 3 4 "flood_check.sh TQ316_SPEED READ_LCD X11_WM_HELPER [EVENTS]" game read_lcd helper -- "$@"
 events=${4:-200000}
 max_peak_kib=65536
 e2e_begin
 fail() { echo "FAIL: $*"; failed=1; return 1; }
-# shellcheck source=tests/e2e/lcd_screen.sh
-source "$(dirname "${BASH_SOURCE[0]}")/lcd_screen.sh"
 
 cpu_ms() {  # user and system time of the game so far
   awk -v hz="$(getconf CLK_TCK)" '{ sub(/^.*\) /, ""); printf "%d", ($12 + $13) * 1000 / hz }' \
@@ -40,23 +34,15 @@ flood_ms=$("$helper" flood "$events") || { fail "the flood could not be sent"; e
 peak=$(peak_kib) cpu=$(($(cpu_ms) - cpu_before))
 "$helper" close "$wid" || { fail "the close request could not be sent"; exit 1; }
 start=$(now_ms)
-# Long enough to see how late a close that is not lost comes.
-while ! gone && [ $(($(now_ms) - start)) -lt 60000 ]; do
+# The peak memory and CPU time so far, while the close is awaited.
+measure() {
   now_peak=$(peak_kib) now_cpu=$(cpu_ms)
   [ "${now_peak:-0}" -gt "$peak" ] && peak=$now_peak
   [ $((now_cpu - cpu_before)) -gt "$cpu" ] && cpu=$((now_cpu - cpu_before))
-  sleep 0.01
-done
-took=$(($(now_ms) - start))
-if gone; then
-  wait "$game_pid"
-  rc=$?
-else
-  rc=running
-  kill -KILL "$game_pid"
-  wait "$game_pid" 2>/dev/null
-fi
-game_pid=""
+  return 0
+}
+# Long enough to see how late a close that is not lost comes.
+await_exit "$start" 60000 measure
 result=PASS
 if [ "$rc" = 0 ] && [ "$took" -le 1000 ] && [ ! -s "$work/err" ]; then
   pass "$events key events in $flood_ms ms, then the close obeyed $took ms after it"

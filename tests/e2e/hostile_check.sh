@@ -25,13 +25,11 @@
 # detail_ms the time from the launch to the level screen ("-" when it cannot
 # be read).
 set -u
-# shellcheck source=scripts/lib/e2e.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/e2e.sh"
-
-e2e_args 3 6 "hostile_check.sh xkill|fifo|bombs|waves TQ316_SPEED READ_LCD [RUNS [WORKERS [SEED]]]" "$@"
+# shellcheck source=tests/e2e/lcd_screen.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lcd_screen.sh"
+e2e_args 3 6 "hostile_check.sh xkill|fifo|bombs|waves TQ316_SPEED READ_LCD [RUNS [WORKERS [SEED]]]" \
+  - game read_lcd -- "$@"
 attack=$1
-game=$(realpath "$2")
-read_lcd=$(realpath "$3")
 runs=${4:-100}
 workers=${5:-8}
 seed=${6:-$(date +%s)}
@@ -45,9 +43,6 @@ fail() {
   cat "$work/err" 2>/dev/null
   return 1
 }
-
-# shellcheck source=tests/e2e/lcd_screen.sh
-source "$(dirname "${BASH_SOURCE[0]}")/lcd_screen.sh"
 
 # A fresh copy of the game's folder (small window, sound on) in $work/run.
 fresh_folder() {
@@ -88,23 +83,13 @@ xkill_run() {
     fail "the game ended before the X server was killed"
     return 1
   fi
-  local peak start end rc took result=PASS
+  local peak start result=PASS
   peak=$(peak_kib)
   kill -KILL "$xvfb_pid"
   start=$(now_ms)
-  while ! gone && [ $(($(now_ms) - start)) -lt 5000 ]; do sleep 0.01; done
-  end=$(now_ms)
-  if gone; then
-    wait "$game_pid"
-    rc=$?
-  else
-    rc=running
-    kill -KILL "$game_pid"
-    wait "$game_pid"
-  fi
+  await_exit "$start" 5000
   wait "$xvfb_pid" 2>/dev/null
-  game_pid="" xvfb_pid=""
-  took=$((end - start))
+  xvfb_pid=""
   # Killed before SDL had connected, the game cannot open the display: that
   # line is just as good.
   local err

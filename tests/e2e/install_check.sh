@@ -19,21 +19,16 @@
 #   - a second build of the same commit, in another folder, gives the same
 #     .deb, byte for byte.
 set -u
-# shellcheck source=scripts/lib/e2e.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/e2e.sh"
-
-e2e_args 3 3 "install_check.sh SOURCE_DIR SCRATCH_BUILD_DIR READ_LCD" "$@"
-src=$(realpath "$1")
+# shellcheck source=tests/e2e/lcd_screen.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lcd_screen.sh"
+e2e_args 3 3 "install_check.sh SOURCE_DIR SCRATCH_BUILD_DIR READ_LCD" src - read_lcd -- "$@"
 build=$2
-read_lcd=$(realpath "$3")
 e2e_begin
 fail() {
   echo "FAIL: $*"
   [ -s "$work/err" ] && { echo "--- game stderr:"; cat "$work/err"; }
   exit 1
 }
-# shellcheck source=tests/e2e/lcd_screen.sh
-source "$(dirname "${BASH_SOURCE[0]}")/lcd_screen.sh"
 
 tool=$(missing_tool cmake ninja cpack dpkg-deb lintian desktop-file-validate appstreamcli apt-get Xvfb import \
   xmllint rsvg-convert compare) && fail "missing tool: $tool"

@@ -1,10 +1,12 @@
 # Shared by the end-to-end scripts: reading the LCD from screenshots of the X
 # display, and playing the game with xdotool.
 #
-# Source it after scripts/lib/e2e.sh, after setting `work` (a scratch folder)
-# and `read_lcd` (the reader program), and after defining `pass MESSAGE` and
-# `fail MESSAGE` (which returns 1), when the check has its own.
-# DISPLAY must name the X server the game shows on.
+# Source it first: it brings scripts/lib/e2e.sh (the prologue, pass and fail,
+# which a check may define again after it). Its helpers need `work` (a scratch
+# folder) and `read_lcd` (the reader program); DISPLAY must name the X server
+# the game shows on.
+# shellcheck source=scripts/lib/e2e.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/e2e.sh"
 
 # Screenshot of the whole screen, read into lcd[0..3] (the window's client area
 # is at (0, 0) when there is no window manager) and into grid[20 * row + column],
@@ -114,8 +116,6 @@ press() {
   sleep 0.15
   xdotool keyup "$1"
 }
-
-gone() { ! kill -0 "$game_pid" 2>/dev/null; }
 
 # Starts a private Xvfb (small, 24 bits, unless SCREEN says otherwise, with any
 # further options of Xvfb's) and points DISPLAY and SDL at it: sets xvfb_pid;

@@ -21,14 +21,11 @@ set -u
 # games are started through a shell function (as another user), so the job's
 # own process is a subshell, and only its whole group ends them all.
 set -m
-# shellcheck source=scripts/lib/e2e.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/e2e.sh"
 # shellcheck source=scripts/lib/compositor.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/compositor.sh"
-
-e2e_args 2 2 "wayland_check.sh TQ316_SPEED READ_LCD" "$@"
-game=$(realpath "$1")
-read_lcd=$(realpath "$2")
+# shellcheck source=tests/e2e/lcd_screen.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lcd_screen.sh"
+e2e_args 2 2 "wayland_check.sh TQ316_SPEED READ_LCD" game read_lcd -- "$@"
 e2e_begin
 chmod 755 "$work"
 pids=()
@@ -41,8 +38,6 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*"; failed=1; return 1; }
 # A compositor that cannot start skips the rest; what already failed stays a failure.
 skip() { echo "SKIP: $*"; [ "$failed" = 0 ] || exit 1; exit 77; }
-# shellcheck source=tests/e2e/lcd_screen.sh
-source "$(dirname "${BASH_SOURCE[0]}")/lcd_screen.sh"
 
 tool=$(missing_tool weston sway swaymsg grim Xvfb xdotool import python3) &&
   skip "no $tool here (scripts/setup-debian.sh --tests installs it)"
