@@ -1,4 +1,5 @@
 # A private Wayland compositor (sway headless, weston on X11 or headless), as
+# shellcheck shell=bash disable=SC2034  # sets variables for the scripts that source it
 # the user nobody when we are root (sway refuses root), in a process group of
 # its own that ends as a whole. Source it after scripts/lib/wait.sh.
 

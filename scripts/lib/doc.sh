@@ -1,4 +1,5 @@
 # Generated tables in the docs: a file's text put between two marker lines.
+# shellcheck shell=bash
 # Source it.
 
 # doc_put DOC BEGIN END FILE: replaces what stands between the first line of

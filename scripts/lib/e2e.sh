@@ -1,4 +1,5 @@
 # The prologue of the end-to-end checks: their arguments, a scratch folder
+# shellcheck shell=bash disable=SC2034  # sets variables for the scripts that source it
 # ended with the game and X server at exit, PASS and FAIL lines, the verdict,
 # and the pool of workers that run many games side by side.
 # Source it first; a check that reports differently defines its own pass and
@@ -9,22 +10,15 @@ source "$lib/wait.sh"
 # shellcheck source=scripts/lib/xvfb.sh
 source "$lib/xvfb.sh"
 
-# e2e_args MIN MAX USAGE [NAME...] -- ARG...: exits 2 with the usage unless MIN
-# to MAX ARGs are given (MAX "-" for no limit); sets each NAME to the absolute
-# path of the ARG in its place (the programs under test; a NAME "-" skips its ARG).
+# e2e_args MIN MAX USAGE ARG...: exits 2 with the usage unless MIN to MAX ARGs
+# are given (MAX "-" for no limit).
 e2e_args() {
-  local min=$1 max=$2 usage=$3 names=() name
+  local min=$1 max=$2 usage=$3
   shift 3
-  while [ "$1" != -- ]; do names+=("$1"); shift; done
-  shift
   if [ $# -lt "$min" ] || { [ "$max" != - ] && [ $# -gt "$max" ]; }; then
     echo "usage: $usage" >&2
     exit 2
   fi
-  for name in "${names[@]}"; do
-    [ "$name" = - ] || printf -v "$name" '%s' "$(realpath "$1")"
-    shift
-  done
 }
 
 # e2e_begin: work (a scratch folder), failed, the game's and X server's ids

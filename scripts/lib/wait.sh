@@ -1,4 +1,5 @@
 # Waiting in the scripts: the time in milliseconds, sleeps and polls with deadlines.
+# shellcheck shell=bash
 # Source it; set wait_poll (seconds, 0.05 unless set) for a finer poll.
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }

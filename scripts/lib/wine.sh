@@ -1,4 +1,5 @@
 # Wine for the scripts: its programs, a prefix and a home of its own, and its end.
+# shellcheck shell=bash disable=SC2034  # sets variables for the scripts that source it
 # Source it.
 
 # wine_find: sets wine and wineserver, or returns 1 when either is missing.

@@ -13,7 +13,8 @@
 set -u
 # shellcheck source=tests/e2e/lcd_screen.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lcd_screen.sh"
-e2e_args 3 6 "close_check.sh TQ316_SPEED READ_LCD X11_WM_HELPER [RUNS [WORKERS [SEED]]]" game read_lcd helper -- "$@"
+e2e_args 3 6 "close_check.sh TQ316_SPEED READ_LCD X11_WM_HELPER [RUNS [WORKERS [SEED]]]" "$@"
+{ read -r game; read -r read_lcd; read -r helper; } < <(realpath -m "$1" "$2" "$3")
 runs=${4:-30}
 workers=${5:-3}
 seed=${6:-$(date +%s)}

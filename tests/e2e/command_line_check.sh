@@ -7,7 +7,8 @@
 set -u
 # shellcheck source=scripts/lib/e2e.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/e2e.sh"
-e2e_args 2 2 "command_line_check.sh TQ316_SPEED VERSION" game -- "$@"
+e2e_args 2 2 "command_line_check.sh TQ316_SPEED VERSION" "$@"
+game=$(realpath "$1")
 version=$2
 e2e_begin
 fail() { echo "FAIL: $*"; failed=1; }

@@ -28,8 +28,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/e2e.sh"
 # shellcheck source=scripts/lib/compositor.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/compositor.sh"
 
-e2e_args 2 6 "compositor_check.sh sway|weston|seatless TQ316_SPEED [RUNS [WORKERS [MAX_MS [SEED]]]]" \
-  - game -- "$@"
+e2e_args 2 6 "compositor_check.sh sway|weston|seatless TQ316_SPEED [RUNS [WORKERS [MAX_MS [SEED]]]]" "$@"
+game=$(realpath "$2")
 attack=$1
 runs=${3:-100}
 workers=${4:-6}

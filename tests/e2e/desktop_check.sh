@@ -10,7 +10,8 @@ set -u
 # The screen reading and playing helpers, and the prologue.
 # shellcheck source=tests/e2e/lcd_screen.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lcd_screen.sh"
-e2e_args 3 3 "desktop_check.sh TQ316_SPEED READ_LCD X11_WM_HELPER" game read_lcd helper -- "$@"
+e2e_args 3 3 "desktop_check.sh TQ316_SPEED READ_LCD X11_WM_HELPER" "$@"
+{ read -r game; read -r read_lcd; read -r helper; } < <(realpath -m "$1" "$2" "$3")
 # A fail ends the run that is in progress; the steps after it in that run are skipped.
 e2e_begin
 

@@ -10,7 +10,8 @@
 set -u
 # shellcheck source=tests/e2e/lcd_screen.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lcd_screen.sh"
-e2e_args 3 3 "display_check.sh TQ316_SPEED READ_LCD DRAWN_KEYS_TABLE" game read_lcd table -- "$@"
+e2e_args 3 3 "display_check.sh TQ316_SPEED READ_LCD DRAWN_KEYS_TABLE" "$@"
+{ read -r game; read -r read_lcd; read -r table; } < <(realpath -m "$1" "$2" "$3")
 e2e_begin
 if tool=$(missing_tool compare convert xrdb); then echo "FAIL: missing program: $tool"; exit 1; fi
 

@@ -13,7 +13,8 @@
 set -u
 # shellcheck source=tests/e2e/lcd_screen.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lcd_screen.sh"
-e2e_args 3 4 "flood_check.sh TQ316_SPEED READ_LCD X11_WM_HELPER [EVENTS]" game read_lcd helper -- "$@"
+e2e_args 3 4 "flood_check.sh TQ316_SPEED READ_LCD X11_WM_HELPER [EVENTS]" "$@"
+{ read -r game; read -r read_lcd; read -r helper; } < <(realpath -m "$1" "$2" "$3")
 events=${4:-200000}
 max_peak_kib=65536
 e2e_begin

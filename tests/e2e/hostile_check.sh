@@ -27,8 +27,8 @@
 set -u
 # shellcheck source=tests/e2e/lcd_screen.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lcd_screen.sh"
-e2e_args 3 6 "hostile_check.sh xkill|fifo|bombs|waves TQ316_SPEED READ_LCD [RUNS [WORKERS [SEED]]]" \
-  - game read_lcd -- "$@"
+e2e_args 3 6 "hostile_check.sh xkill|fifo|bombs|waves TQ316_SPEED READ_LCD [RUNS [WORKERS [SEED]]]" "$@"
+{ read -r game; read -r read_lcd; } < <(realpath -m "$2" "$3")
 attack=$1
 runs=${4:-100}
 workers=${5:-8}

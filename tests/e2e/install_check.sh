@@ -21,7 +21,8 @@
 set -u
 # shellcheck source=tests/e2e/lcd_screen.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lcd_screen.sh"
-e2e_args 3 3 "install_check.sh SOURCE_DIR SCRATCH_BUILD_DIR READ_LCD" src - read_lcd -- "$@"
+e2e_args 3 3 "install_check.sh SOURCE_DIR SCRATCH_BUILD_DIR READ_LCD" "$@"
+{ read -r src; read -r read_lcd; } < <(realpath -m "$1" "$3")
 build=$2
 e2e_begin
 fail() {

@@ -1,4 +1,5 @@
 # Shared by the end-to-end scripts: reading the LCD from screenshots of the X
+# shellcheck shell=bash
 # display, and playing the game with xdotool.
 #
 # Source it first: it brings scripts/lib/e2e.sh (the prologue, pass and fail,

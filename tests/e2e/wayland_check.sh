@@ -25,7 +25,8 @@ set -m
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/compositor.sh"
 # shellcheck source=tests/e2e/lcd_screen.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lcd_screen.sh"
-e2e_args 2 2 "wayland_check.sh TQ316_SPEED READ_LCD" game read_lcd -- "$@"
+e2e_args 2 2 "wayland_check.sh TQ316_SPEED READ_LCD" "$@"
+{ read -r game; read -r read_lcd; } < <(realpath -m "$1" "$2")
 e2e_begin
 chmod 755 "$work"
 pids=()
