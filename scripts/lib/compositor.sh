@@ -1,7 +1,7 @@
 # A private Wayland compositor (sway headless, weston on X11 or headless), as
-# shellcheck shell=bash disable=SC2034  # sets variables for the scripts that source it
 # the user nobody when we are root (sway refuses root), in a process group of
 # its own that ends as a whole. Source it after scripts/lib/wait.sh.
+# shellcheck shell=bash disable=SC2034  # sets variables for the scripts that source it
 
 # Who runs the compositors and the games on them: setpriv to nobody when root.
 as_nobody=()
@@ -42,11 +42,14 @@ compositor_start() {
 # wayland_socket RUNTIME: the compositor's socket in RUNTIME (wayland-N or w),
 # once there; for sway, once its IPC socket is there too (sway opens it last).
 wayland_socket() {
-  local name
-  name=$(ls "$1" 2>/dev/null | grep -E '^(wayland-[0-9]+|w)$' | head -n 1)
-  [ -n "$name" ] || return 1
-  [ "${2:-}" != sway ] || ls "$1"/sway-ipc.*.sock >/dev/null 2>&1 || return 1
-  echo "$name"
+  local socket
+  for socket in "$1"/wayland-[0-9] "$1"/wayland-[0-9][0-9] "$1"/w; do
+    [ -S "$socket" ] || continue
+    [ "${2:-}" != sway ] || compgen -G "$1/sway-ipc.*.sock" >/dev/null || return 1
+    echo "${socket##*/}"
+    return 0
+  done
+  return 1
 }
 
 # compositor_stop [SIGNAL]: ends the compositor's whole process group (TERM

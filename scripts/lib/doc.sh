@@ -1,6 +1,6 @@
 # Generated tables in the docs: a file's text put between two marker lines.
-# shellcheck shell=bash
 # Source it.
+# shellcheck shell=bash
 
 # doc_put DOC BEGIN END FILE: replaces what stands between the first line of
 # DOC that matches the pattern BEGIN and the next that matches END (both kept)

@@ -1,14 +1,14 @@
 # The prologue of the end-to-end checks: their arguments, a scratch folder
-# shellcheck shell=bash disable=SC2034  # sets variables for the scripts that source it
 # ended with the game and X server at exit, PASS and FAIL lines, the verdict,
 # and the pool of workers that run many games side by side.
 # Source it first; a check that reports differently defines its own pass and
 # fail after it.
-lib=$(dirname "${BASH_SOURCE[0]}")
+# shellcheck shell=bash disable=SC2034  # sets variables for the scripts that source it
+scripts_lib=$(dirname "${BASH_SOURCE[0]}")
 # shellcheck source=scripts/lib/wait.sh
-source "$lib/wait.sh"
+source "$scripts_lib/wait.sh"
 # shellcheck source=scripts/lib/xvfb.sh
-source "$lib/xvfb.sh"
+source "$scripts_lib/xvfb.sh"
 
 # e2e_args MIN MAX USAGE ARG...: exits 2 with the usage unless MIN to MAX ARGs
 # are given (MAX "-" for no limit).

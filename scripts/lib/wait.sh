@@ -1,6 +1,6 @@
 # Waiting in the scripts: the time in milliseconds, sleeps and polls with deadlines.
-# shellcheck shell=bash
 # Source it; set wait_poll (seconds, 0.05 unless set) for a finer poll.
+# shellcheck shell=bash
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 

@@ -1,6 +1,6 @@
 # Wine for the scripts: its programs, a prefix and a home of its own, and its end.
-# shellcheck shell=bash disable=SC2034  # sets variables for the scripts that source it
 # Source it.
+# shellcheck shell=bash disable=SC2034  # sets variables for the scripts that source it
 
 # wine_find: sets wine and wineserver, or returns 1 when either is missing.
 wine_find() {

@@ -1,6 +1,6 @@
 # A private X server: Xvfb on a display it picks itself (-displayfd), ended by its process id.
-# shellcheck shell=bash disable=SC2034  # sets variables for the scripts that source it
 # Source it after scripts/lib/wait.sh.
+# shellcheck shell=bash disable=SC2034  # sets variables for the scripts that source it
 
 # xvfb_start FILE [SCREEN [OPTION...]]: starts Xvfb (SCREEN 960x360x24 unless
 # given, with any further options of Xvfb's), which writes its display number

@@ -110,6 +110,6 @@ one_run() {
 failed=0
 pool_run "$workers" "$runs" worker || failed=1
 pool_results "$runs" "${TQ_CLOSE_RESULTS:-}" || failed=1
-max=$(python3 "$lib/stats.py" max "$top/sorted" 4)
+max=$(python3 "$scripts_lib/stats.py" max "$top/sorted" 4)
 echo "close_check: $(grep -c ' PASS$' "$top/sorted") of $runs runs passed; slowest exit $max ms after the close"
 exit "$failed"

@@ -1,11 +1,11 @@
 # Shared by the end-to-end scripts: reading the LCD from screenshots of the X
-# shellcheck shell=bash
 # display, and playing the game with xdotool.
 #
 # Source it first: it brings scripts/lib/e2e.sh (the prologue, pass and fail,
 # which a check may define again after it). Its helpers need `work` (a scratch
 # folder) and `read_lcd` (the reader program); DISPLAY must name the X server
 # the game shows on.
+# shellcheck shell=bash
 # shellcheck source=scripts/lib/e2e.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/e2e.sh"
 
