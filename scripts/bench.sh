@@ -65,13 +65,16 @@ revision=$(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo unknown)
 [[ -n $(git -C "$root" status --porcelain 2>/dev/null) ]] && revision+=" with local changes"
 
 say() { echo "bench: $*" >&2; }
+# shellcheck source=scripts/lib/wait.sh
+source "$root/scripts/lib/wait.sh"
+# shellcheck source=scripts/lib/xvfb.sh
+source "$root/scripts/lib/xvfb.sh"
+# shellcheck source=scripts/lib/doc.sh
+source "$root/scripts/lib/doc.sh"
 
 xvfb_pids=()
 cleanup() {
-  local pid
-  for pid in "${xvfb_pids[@]}"; do
-    kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  done
+  end_process "${xvfb_pids[@]}"
   rm -f "$out"/display.*
 }
 trap cleanup EXIT
@@ -96,18 +99,13 @@ ninja -C "$build" -j"${TQ_BENCH_JOBS:-4}" "${targets[@]}" >"$out/build.log" 2>&1
 
 # --- X servers -----------------------------------------------------------------------
 # start_xvfb NAME VARIABLE [SIZE]: a server of our own (1920x1080 unless SIZE),
-# its display put in VARIABLE. Each picks a free display and writes its number
-# once it is ready.
+# its display put in VARIABLE.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 "${3:-1920x1080}x24" -nolisten tcp 3>"$out/display.$1" \
-    >"$out/xvfb-$1.log" 2>&1 &
-  xvfb_pids+=($!)
-  for _ in $(seq 100); do
-    [[ -s $out/display.$1 ]] && break
-    sleep 0.1
-  done
-  [[ -s $out/display.$1 ]] || { say "Xvfb did not start: $(cat "$out/xvfb-$1.log")"; exit 1; }
-  printf -v "$2" ':%s' "$(head -n 1 "$out/display.$1")"
+  local started=0
+  xvfb_start "$out/display.$1" "${3:-1920x1080}x24" && started=1
+  xvfb_pids+=("$xvfb_pid")
+  [[ $started == 1 ]] || { say "Xvfb did not start: $(xvfb_why "$out/display.$1")"; exit 1; }
+  printf -v "$2" '%s' "$xvfb_display"
 }
 if [[ -z $displays ]]; then
   display_a="" display_b="" display_c="" display_4k=""
@@ -175,240 +173,143 @@ if [[ $web == 1 ]]; then
 fi
 
 # --- the tables ----------------------------------------------------------------------
-# pooled PATTERN NAME: "median p99 count unit max mean" of the samples named NAME
-# in the output files that match PATTERN, pooled; from the last `figure` line
-# of that name (mean "-") when no file has its samples; "- - 0 - - -" when
-# neither is there.
-pooled() {
-  local files=() unit line
-  mapfile -t files < <(compgen -G "$out/$1" || true)
-  if [[ ${#files[@]} == 0 ]]; then echo "- - 0 - - -"; return; fi
-  unit=$(awk -v n="$2" '$1 == "samples" && $2 == n { print $3; exit }' "${files[@]}")
-  if [[ -z $unit ]]; then
-    line=$(grep -h "^figure $2 " "${files[@]}" | tail -n 1 || true)
-    if [[ -n $line ]]; then echo "$(cut -d' ' -f3- <<<"$line") -"; else echo "- - 0 - - -"; fi
-    return
+# The tables' layout for scripts/lib/stats.py, which pools the samples of the
+# output files and writes the figures: the game's own; the game beside its
+# minimal program (the goals are on the ratio of the medians, measured in the
+# same run); the start to title step by step; the micro-benchmarks.
+layout() {
+  local level period
+  echo "text|Measured $(date -u '+%Y-%m-%d %H:%M UTC') on $machine (shared: load average"
+  echo "text|$load_before at the start, $load_after at the end); revision $revision; RelWithDebInfo;"
+  if [[ -z $displays ]]; then
+    echo "text|Xvfb 1920 x 1080 x 24 (and 3840 x 2160 x 24 for the 4K row) with no window manager."
+  else
+    echo "text|the X displays $displays (the last for the 4K row), with no window manager."
   fi
-  awk -v n="$2" '$1 == "samples" && $2 == n { for (i = 4; i <= NF; i++) print $i }' "${files[@]}" | sort -g |
-    awk -v unit="$unit" '{ v[NR] = $1; sum += $1 }
-      END { if (NR == 0) { print "- - 0 - - -"; exit }
-            r = int(NR * 0.99); if (r < NR * 0.99) r++; if (r < 1) r = 1
-            print v[int((NR + 1) / 2)], v[r], NR, unit, v[NR], sum / NR }'
-}
-# num VALUE DIGITS: the value rounded, or "-".
-num() { if [[ $1 == - ]]; then echo -; else printf "%.${2}f" "$1"; fi; }
-# le VALUE LIMIT: yes, no, or - when nothing was measured.
-le() { if [[ $1 == - || $2 == - ]]; then echo -; else awk -v a="$1" -v b="$2" 'BEGIN { print (a <= b) ? "yes" : "no" }'; fi; }
-# ratio A B: A / B to two places, or "-".
-ratio() {
-  if [[ $1 == - || $2 == - ]]; then echo -; else awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; fi
-}
-# with VALUE UNIT DIGITS: "VALUE UNIT", or "-".
-with() { if [[ $1 == - ]]; then echo -; else echo "$(num "$1" "$3") $2"; fi; }
-
-rows=()
-# dist PATTERN NAME WHAT DIGITS: a distribution's median and p99.
-dist() {
-  local median p99 n unit
-  read -r median p99 n unit _ <<<"$(pooled "$1" "$2")"
-  [[ $n == 0 ]] && n="?"
-  rows+=("$3 (n = $n)|$(with "$median" "$unit" "$4")|$(with "$p99" "$unit" "$4")")
-}
-# value PATTERN NAME WHAT DIGITS: one measured value (the median of its runs
-# when there were several).
-value() {
-  local v n unit what=$3
-  read -r v _ n unit _ <<<"$(pooled "$1" "$2")"
-  [[ $n -gt 1 ]] && what+=" (median of $n runs)"
-  rows+=("$what|$(with "$v" "$unit" "$4")|-")
-}
-# cpu PATTERN NAME WHAT: CPU in 1-second windows, and the average.
-cpu() {
-  local median p99 n avg
-  read -r median p99 n _ <<<"$(pooled "$1" "$2")"
-  read -r avg _ <<<"$(pooled "$1" cpu_avg_pct)"
-  rows+=("$3, 1-s windows (n = $n); average $(num "$avg" 2) %|$(with "$median" % 2)|$(with "$p99" % 2)")
-}
-
-dist whole-game.txt game_ms "A whole five-level game, headless, virtual time: CPU per game" 1
-dist whole-game.txt game_startup_ms "- of which start-up (the Program made, StartUp)" 1
-dist whole-game.txt game_play_ms "- of which play, from the title to the title again" 1
-dist desktop-title.txt title_ms "Process start to title screen drawn, SDL under Xvfb, small window" 1
-dist desktop-title-large.txt title_ms "- the same, large window" 1
-value 'desktop-draw-*.txt' startup_ms "- compare: Program::StartUp alone, in desktop_bench" 1
-value 'desktop-draw-*.txt' startup_sleep_ms "- of that, asleep waiting for the first paint (steps of up to 20 ms)" 0
-value 'desktop-draw-*.txt' first_paint_ms "- the first paint came, after the start of StartUp" 1
-value 'desktop-draw-*.txt' ready_seen_ms "- and the wait saw it, after the start of StartUp" 1
-dist 'desktop-draw-*.txt' draw_us "A glyph draw shown in the window, SDL" 1
-dist 'desktop-draw-*.txt' idle_draw_us "- the same after 250 ms of polls only (window thread idle)" 1
-dist 'desktop-draw-*.txt' poll_ms "The 5 ms poll, sleep(5) + readKey, SDL" 3
-dist desktop-level1.txt loop_l1_ms "A pass of the play loop between moves, level-1 deal" 3
-dist desktop-level5.txt loop_l5_ms "A pass of the play loop between moves, level-5 deal" 3
-for level in 1 5; do
-  period=$((5500 - 1000 * level))
-  dist "desktop-level$level.txt" "late_l${level}_ms" \
-    "The computer's move on the screen after its period ($period ms), level $level: lateness" 2
-  dist "desktop-level$level.txt" "noticed_l${level}_ms" "- of which until the poll that found the period over woke" 2
-  dist "desktop-level$level.txt" "shown_l${level}_ms" "- of which from there to the move's first glyph shown" 2
-done
-cpu desktop-soak.txt cpu_pct "CPU of the game in a level-1 deal, no key pressed, % of one core"
-value desktop-soak.txt hwm_mib "Peak resident memory (VmHWM) after start-up and 25 s of a deal" 1
-if [[ $wine == 1 ]]; then
-  dist wine-title.txt title_ms "Wine: process start to title screen drawn, Wine server up" 1
-  value wine-soak.txt soak_title_ms "- the same from cold: no Wine server running (one run)" 1
-  dist wine-title.txt wine_start_ms "- compare: Wine starting and ending \`cmd /c exit\`" 1
-  value wine-draw.txt startup_ms "- compare: Program::StartUp alone, in desktop_bench.exe (one run)" 1
-  value wine-draw.txt startup_sleep_ms "- of that, asleep waiting for the first paint (steps of up to 20 ms)" 0
-  value wine-draw.txt first_paint_ms "- the first paint came, after the start of StartUp" 1
-  value wine-draw.txt ready_seen_ms "- and the wait saw it, after the start of StartUp" 1
-  dist wine-draw.txt draw_us "Wine: a glyph draw shown in the window" 1
-  dist wine-draw.txt idle_draw_us "- the same after 250 ms of polls only" 1
-  dist wine-draw.txt poll_ms "Wine: the 5 ms poll, Sleep(5) + readKey" 3
-  cpu wine-soak.txt cpu_pct "Wine: CPU of the game's process in a level-1 deal"
-  dist wine-soak.txt cpu_tree_pct "- the game and every Wine process, 1-s windows (see wine-soak.txt)" 2
-  value wine-soak.txt hwm_mib "Wine: peak resident memory of the game's process" 1
-  value wine-soak.txt hwm_tree_mib "Wine: peak resident memory, the game and every Wine process, summed" 1
-fi
-
-# The game beside its minimal program: Figure | game median | p99 | minimal
-# program | its median | p99 | ratio of medians | ratio of p99s | goal | met?
-floor_rows=()
-# beside WHAT PATTERN NAME BASE-PATTERN BASE-NAME BASELINE DIGITS MAX-RATIO: the
-# goal is on the ratio of the medians (MAX-RATIO - for none).
-beside() {
-  local gm gp gn unit bm bp bn goal=- met=- r
-  read -r gm gp gn unit _ <<<"$(pooled "$2" "$3")"
-  read -r bm bp bn _ <<<"$(pooled "$4" "$5")"
-  r=$(ratio "$gm" "$bm")
-  if [[ $8 != - ]]; then goal="≤ $8 x"; met=$(le "$r" "$8"); fi
-  floor_rows+=("$1 (n = $gn; $bn)|$(with "$gm" "$unit" "$7")|$(with "$gp" "$unit" "$7")|$6|$(with "$bm" "$unit" "$7")|$(with "$bp" "$unit" "$7")|$r|$(ratio "$gp" "$bp")|$goal|$met")
-}
-# memory WHAT PATTERN: the peak memory against the minimal program's with the
-# decoded pictures added (what the game must hold beyond any window).
-memory() {
-  local gm gp gn bm bp bn pictures floor_m=- floor_p=-
-  read -r gm gp gn _ <<<"$(pooled "$2" hwm_mib)"
-  read -r bm bp bn _ <<<"$(pooled "$2" base_hwm_mib)"
-  read -r pictures _ <<<"$(pooled desktop-pictures.txt pictures_mib)"
-  if [[ $bm != - && $pictures != - ]]; then
-    floor_m=$(awk -v b="$bm" -v p="$pictures" 'BEGIN { printf "%.2f", b + p }')
-    floor_p=$(awk -v b="$bp" -v p="$pictures" 'BEGIN { printf "%.2f", b + p }')
+  cat <<'TABLE'
+text|p99 is the nearest-rank 99th percentile: the largest sample when there are fewer
+text|than 100. n counts samples.
+text|
+table|What|median|p99
+dist|whole-game.txt|game_ms|A whole five-level game, headless, virtual time: CPU per game|1
+dist|whole-game.txt|game_startup_ms|- of which start-up (the Program made, StartUp)|1
+dist|whole-game.txt|game_play_ms|- of which play, from the title to the title again|1
+dist|desktop-title.txt|title_ms|Process start to title screen drawn, SDL under Xvfb, small window|1
+dist|desktop-title-large.txt|title_ms|- the same, large window|1
+value|desktop-draw-*.txt|startup_ms|- compare: Program::StartUp alone, in desktop_bench|1
+value|desktop-draw-*.txt|startup_sleep_ms|- of that, asleep waiting for the first paint (steps of up to 20 ms)|0
+value|desktop-draw-*.txt|first_paint_ms|- the first paint came, after the start of StartUp|1
+value|desktop-draw-*.txt|ready_seen_ms|- and the wait saw it, after the start of StartUp|1
+dist|desktop-draw-*.txt|draw_us|A glyph draw shown in the window, SDL|1
+dist|desktop-draw-*.txt|idle_draw_us|- the same after 250 ms of polls only (window thread idle)|1
+dist|desktop-draw-*.txt|poll_ms|The 5 ms poll, sleep(5) + readKey, SDL|3
+dist|desktop-level1.txt|loop_l1_ms|A pass of the play loop between moves, level-1 deal|3
+dist|desktop-level5.txt|loop_l5_ms|A pass of the play loop between moves, level-5 deal|3
+TABLE
+  # The computer's period: 4500 ms at level 1, 500 ms at level 5.
+  for level in 1 5; do
+    [[ $level == 1 ]] && period=4500 || period=500
+    cat <<TABLE
+dist|desktop-level$level.txt|late_l${level}_ms|The computer's move on the screen after its period ($period ms), level $level: lateness|2
+dist|desktop-level$level.txt|noticed_l${level}_ms|- of which until the poll that found the period over woke|2
+dist|desktop-level$level.txt|shown_l${level}_ms|- of which from there to the move's first glyph shown|2
+TABLE
+  done
+  cat <<'TABLE'
+cpu|desktop-soak.txt|cpu_pct|CPU of the game in a level-1 deal, no key pressed, % of one core
+value|desktop-soak.txt|hwm_mib|Peak resident memory (VmHWM) after start-up and 25 s of a deal|1
+TABLE
+  [[ $wine == 1 ]] && cat <<'TABLE'
+dist|wine-title.txt|title_ms|Wine: process start to title screen drawn, Wine server up|1
+value|wine-soak.txt|soak_title_ms|- the same from cold: no Wine server running (one run)|1
+dist|wine-title.txt|wine_start_ms|- compare: Wine starting and ending `cmd /c exit`|1
+value|wine-draw.txt|startup_ms|- compare: Program::StartUp alone, in desktop_bench.exe (one run)|1
+value|wine-draw.txt|startup_sleep_ms|- of that, asleep waiting for the first paint (steps of up to 20 ms)|0
+value|wine-draw.txt|first_paint_ms|- the first paint came, after the start of StartUp|1
+value|wine-draw.txt|ready_seen_ms|- and the wait saw it, after the start of StartUp|1
+dist|wine-draw.txt|draw_us|Wine: a glyph draw shown in the window|1
+dist|wine-draw.txt|idle_draw_us|- the same after 250 ms of polls only|1
+dist|wine-draw.txt|poll_ms|Wine: the 5 ms poll, Sleep(5) + readKey|3
+cpu|wine-soak.txt|cpu_pct|Wine: CPU of the game's process in a level-1 deal
+dist|wine-soak.txt|cpu_tree_pct|- the game and every Wine process, 1-s windows (see wine-soak.txt)|2
+value|wine-soak.txt|hwm_mib|Wine: peak resident memory of the game's process|1
+value|wine-soak.txt|hwm_tree_mib|Wine: peak resident memory, the game and every Wine process, summed|1
+TABLE
+  cat <<TABLE
+text|
+text|Each figure beside its minimal program (bench/baseline), run in the same
+text|run and alternated with the game (A B A B ...): run by run for the start to
+text|title and the memory, in rounds of 400 draws for the glyph draw, process by
+text|process ($wg_rounds rounds of two repetitions) for the headless games, in
+text|the same 1-second windows for the CPU. n is the game's count, then the
+text|minimal program's. Goals are on the ratio of the medians, both measured in
+text|this run; none is on an absolute time, which moves with the machine and its load.
+text|
+table|Figure|game: median|p99|minimal program|its median|p99|ratio of medians|ratio of p99s|goal|met?
+short|Figure|game|p99|minimal program|its median|p99|ratio|ratio p99|goal|met?
+TABLE
+  cat <<'TABLE'
+beside|Process start to title screen drawn, SDL under Xvfb, small window|desktop-title.txt|title_ms|desktop-title.txt|base_title_ms|sdl_title: the same hints, window and frame, no Compose table|1|1.5
+beside|Process start to title screen drawn, SDL under Xvfb, large window|desktop-title-large.txt|title_ms|desktop-title-large.txt|base_title_ms|sdl_title: the same, at the large window's size|1|1.5
+TABLE
+  [[ $wine == 1 ]] && cat <<'TABLE'
+beside|Process start to title screen drawn, Wine server up|wine-title.txt|title_ms|wine-title.txt|base_title_ms|win32_title.exe: the same class, styles and frame|1|1.5
+TABLE
+  cat <<'TABLE'
+memory|Peak resident memory at the title, 1920 x 1080 screen|desktop-memory.txt
+memory|Peak resident memory at the title, 3840 x 2160 screen|desktop-memory-4k.txt
+beside|A glyph draw shown in the window, SDL, against the design's two-thread hand-off|desktop-draw-*.txt|draw_us|floor-draw-*.txt|handoff_us|draw_floor: BackBuffer, user event, window thread|1|-
+beside|- against the window's own thread drawing (no hand-off)|desktop-draw-*.txt|draw_us|floor-draw-*.txt|same_us|draw_floor: the window's thread updates a 32 x 32 rectangle|1|-
+beside|- against drawing from the game thread, its own X connection, MIT-SHM|desktop-draw-*.txt|draw_us|floor-draw-*.txt|direct_shm_us|draw_floor: XShmPutImage + XSync|1|-
+beside|- against the same with a plain XPutImage|desktop-draw-*.txt|draw_us|floor-draw-*.txt|direct_put_us|draw_floor: XPutImage + XSync|1|-
+beside|- after 250 ms of polls only, against the hand-off|desktop-draw-*.txt|idle_draw_us|floor-draw-*.txt|idle_handoff_us|draw_floor: the hand-off, after 250 ms|1|-
+beside|- after 250 ms of polls only, against the game thread's own connection|desktop-draw-*.txt|idle_draw_us|floor-draw-*.txt|idle_direct_us|draw_floor: MIT-SHM, after 250 ms|1|-
+beside|CPU in a level-1 deal, no key pressed, 1-s windows side by side|desktop-soak.txt|cpu_pct|desktop-soak.txt|base_cpu_pct|sleep_loop: a bare 5 ms sleep loop|2|1.1
+beside|Headless whole game, CPU per game (repetitions)|whole-game.txt|game_ms|whole-game.txt|kept_ms|the same games, pictures kept, memory reused|2|-
+beside|- start-up|whole-game.txt|game_startup_ms|whole-game.txt|kept_startup_ms|the same, kept and reused|2|-
+beside|- play|whole-game.txt|game_play_ms|whole-game.txt|kept_play_ms|the same, kept and reused|2|1.1
+beside|- against the game with only its memory reused|whole-game.txt|game_ms|whole-game.txt|reused_ms|GLIBC_TUNABLES: freed memory kept|2|-
+text|
+text|The start to title step by step, in ms after exec (medians): the same runs
+text|with bench/desktop/startup_trace.so preloaded, the game's and sdl_title's
+text|alternately.
+text|
+table|Step|game|sdl_title
+short|Step (ms after exec)|game|sdl_title
+step|loaded|the executable loaded (the preloaded library's constructor)
+step|sdl_init|SDL_Init called (the game: on the window thread)
+step|sdl_inited|SDL_Init returned
+step|sdl_init_span|- SDL_Init's part
+step|window|SDL_CreateWindow returned
+step|shown|SDL_ShowWindow called
+step|create_span|- from the window made to its showing (the game: the BackBuffer made)
+step|paint|the first paint (first window update)
+step|wait_end|the start-up's wait for the first paint ended (the window set-up's first call)
+step|wait_after_paint|- the wait's part: from the first paint to the wait's end
+step|first_file|the first picture file opened
+step|last_file|the last picture file opened
+step|pictures|- from the first picture file to the last
+step|title|the title's last glyph shown (the last window update)
+step|after_wait|- from the wait's end to the title
+TABLE
+  if [[ ${#micro[@]} -gt 0 ]]; then
+    echo "text|"
+    echo "table|Micro-benchmark|time|CPU"
+    for csv in "${micro[@]}"; do
+      # The SDL window's CPU is the game thread's alone.
+      if [[ $csv == */micro_sdl.csv ]]; then echo "micro|$csv|SDL window: "; else echo "micro|$csv"; fi
+    done
   fi
-  floor_rows+=("$1 (n = $gn; $bn)|$(with "$gm" MiB 1)|$(with "$gp" MiB 1)|sdl_title + $(num "$pictures" 1) MiB of decoded pictures|$(with "$floor_m" MiB 1)|$(with "$floor_p" MiB 1)|$(ratio "$gm" "$floor_m")|$(ratio "$gp" "$floor_p")|-|-")
 }
-beside "Process start to title screen drawn, SDL under Xvfb, small window" desktop-title.txt title_ms \
-  desktop-title.txt base_title_ms "sdl_title: the same hints, window and frame, no Compose table" 1 1.5
-beside "Process start to title screen drawn, SDL under Xvfb, large window" desktop-title-large.txt title_ms \
-  desktop-title-large.txt base_title_ms "sdl_title: the same, at the large window's size" 1 1.5
-[[ $wine == 1 ]] && beside "Process start to title screen drawn, Wine server up" wine-title.txt title_ms \
-  wine-title.txt base_title_ms "win32_title.exe: the same class, styles and frame" 1 1.5
-memory "Peak resident memory at the title, 1920 x 1080 screen" desktop-memory.txt
-memory "Peak resident memory at the title, 3840 x 2160 screen" desktop-memory-4k.txt
-beside "A glyph draw shown in the window, SDL, against the design's two-thread hand-off" 'desktop-draw-*.txt' draw_us \
-  'floor-draw-*.txt' handoff_us "draw_floor: BackBuffer, user event, window thread" 1 -
-beside "- against the window's own thread drawing (no hand-off)" 'desktop-draw-*.txt' draw_us \
-  'floor-draw-*.txt' same_us "draw_floor: the window's thread updates a 32 x 32 rectangle" 1 -
-beside "- against drawing from the game thread, its own X connection, MIT-SHM" 'desktop-draw-*.txt' draw_us \
-  'floor-draw-*.txt' direct_shm_us "draw_floor: XShmPutImage + XSync" 1 -
-beside "- against the same with a plain XPutImage" 'desktop-draw-*.txt' draw_us \
-  'floor-draw-*.txt' direct_put_us "draw_floor: XPutImage + XSync" 1 -
-beside "- after 250 ms of polls only, against the hand-off" 'desktop-draw-*.txt' idle_draw_us \
-  'floor-draw-*.txt' idle_handoff_us "draw_floor: the hand-off, after 250 ms" 1 -
-beside "- after 250 ms of polls only, against the game thread's own connection" 'desktop-draw-*.txt' idle_draw_us \
-  'floor-draw-*.txt' idle_direct_us "draw_floor: MIT-SHM, after 250 ms" 1 -
-beside "CPU in a level-1 deal, no key pressed, 1-s windows side by side" desktop-soak.txt cpu_pct \
-  desktop-soak.txt base_cpu_pct "sleep_loop: a bare 5 ms sleep loop" 2 1.1
-beside "Headless whole game, CPU per game (repetitions)" whole-game.txt game_ms \
-  whole-game.txt kept_ms "the same games, pictures kept, memory reused" 2 -
-beside "- start-up" whole-game.txt game_startup_ms whole-game.txt kept_startup_ms "the same, kept and reused" 2 -
-beside "- play" whole-game.txt game_play_ms whole-game.txt kept_play_ms "the same, kept and reused" 2 1.1
-beside "- against the game with only its memory reused" whole-game.txt game_ms \
-  whole-game.txt reused_ms "GLIBC_TUNABLES: freed memory kept" 2 -
-
-# The start to title step by step: Step | game | sdl_title (medians, ms after exec).
-step_rows=()
-step() {
-  local gm gn bm bn
-  read -r gm _ gn _ <<<"$(pooled desktop-trace.txt "trace_game_$1")"
-  read -r bm _ bn _ <<<"$(pooled desktop-trace.txt "trace_base_$1")"
-  step_rows+=("$2 (n = $gn; $bn)|$(with "$gm" ms 1)|$(with "$bm" ms 1)")
-}
-step loaded "the executable loaded (the preloaded library's constructor)"
-step sdl_init "SDL_Init called (the game: on the window thread)"
-step sdl_inited "SDL_Init returned"
-step sdl_init_span "- SDL_Init's part"
-step window "SDL_CreateWindow returned"
-step shown "SDL_ShowWindow called"
-step create_span "- from the window made to its showing (the game: the BackBuffer made)"
-step paint "the first paint (first window update)"
-step wait_end "the start-up's wait for the first paint ended (the window set-up's first call)"
-step wait_after_paint "- the wait's part: from the first paint to the wait's end"
-step first_file "the first picture file opened"
-step last_file "the last picture file opened"
-step pictures "- from the first picture file to the last"
-step title "the title's last glyph shown (the last window update)"
-step after_wait "- from the wait's end to the title"
-
-micro_rows=()
-for csv in "${micro[@]}"; do
-  where=""
-  [[ $csv == */micro_sdl.csv ]] && where="SDL window: "  # CPU: the game thread's alone
-  while IFS=, read -r name _ real cpu_time unit _; do
-    micro_rows+=("$where${name//\"/}|$(printf '%.3g' "$real") $unit|$(printf '%.3g' "$cpu_time") $unit")
-  done < <(grep '^"' "$csv")
-done
-
 cpu_model=$(grep -m 1 '^model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')
 machine="$cpu_model, $(nproc) cores, $(uname -sr)"
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
-{
-  echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on $machine (shared: load average"
-  echo "$load_before at the start, $load_after at the end); revision $revision; RelWithDebInfo;"
-  if [[ -z $displays ]]; then
-    echo "Xvfb 1920 x 1080 x 24 (and 3840 x 2160 x 24 for the 4K row) with no window manager."
-  else
-    echo "the X displays $displays (the last for the 4K row), with no window manager."
-  fi
-  echo "p99 is the nearest-rank 99th percentile: the largest sample when there are fewer"
-  echo "than 100. n counts samples."
-  echo
-  echo "| What | median | p99 |"
-  echo "|---|---|---|"
-  for r in "${rows[@]}"; do echo "| ${r//|/ | } |"; done
-  echo
-  echo "Each figure beside its minimal program (bench/baseline), run in the same"
-  echo "run and alternated with the game (A B A B ...): run by run for the start to"
-  echo "title and the memory, in rounds of 400 draws for the glyph draw, process by"
-  echo "process ($wg_rounds rounds of two repetitions) for the headless games, in"
-  echo "the same 1-second windows for the CPU. n is the game's count, then the"
-  echo "minimal program's. Goals are on the ratio of the medians, both measured in"
-  echo "this run; none is on an absolute time, which moves with the machine and its load."
-  echo
-  echo "| Figure | game: median | p99 | minimal program | its median | p99 | ratio of medians | ratio of p99s | goal | met? |"
-  echo "|---|---|---|---|---|---|---|---|---|---|"
-  for r in "${floor_rows[@]}"; do echo "| ${r//|/ | } |"; done
-  echo
-  echo "The start to title step by step, in ms after exec (medians): the same runs"
-  echo "with bench/desktop/startup_trace.so preloaded, the game's and sdl_title's"
-  echo "alternately."
-  echo
-  echo "| Step | game | sdl_title |"
-  echo "|---|---|---|"
-  for r in "${step_rows[@]}"; do echo "| ${r//|/ | } |"; done
-  if [[ ${#micro_rows[@]} -gt 0 ]]; then
-    echo
-    echo "| Micro-benchmark | time | CPU |"
-    echo "|---|---|---|"
-    for r in "${micro_rows[@]}"; do echo "| ${r//|/ | } |"; done
-  fi
-} >"$table_md"
+tables=$(layout | python3 "$root/scripts/lib/stats.py" bench "$out" "$table_md") ||
+  { say "the tables could not be made"; exit 1; }
 
 if [[ $update_doc == 1 ]]; then
   doc=$root/docs/PERFORMANCE.md
-  if grep -q '^<!-- bench-table begin' "$doc" && grep -q '^<!-- bench-table end' "$doc"; then
-    awk -v table="$table_md" '/^<!-- bench-table begin/ { print; while ((getline line < table) > 0) print line; skip = 1; next }
-                              /^<!-- bench-table end/ { skip = 0 }
-                              !skip' "$doc" >"$doc.new" && mv "$doc.new" "$doc"
+  if doc_put "$doc" '^<!-- bench-table begin' '^<!-- bench-table end' "$table_md"; then
     say "wrote the tables into $doc"
   else
     say "no bench-table markers in $doc: not updated"
@@ -416,10 +317,7 @@ if [[ $update_doc == 1 ]]; then
   web_md=$root/build-web/bench-web.md
   web_doc=$root/docs/WEB.md
   if [[ $web == 1 && -s $web_md ]]; then
-    if grep -q '^<!-- bench-web begin' "$web_doc" && grep -q '^<!-- bench-web end' "$web_doc"; then
-      awk -v table="$web_md" '/^<!-- bench-web begin/ { print; while ((getline line < table) > 0) print line; skip = 1; next }
-                              /^<!-- bench-web end/ { skip = 0 }
-                              !skip' "$web_doc" >"$web_doc.new" && mv "$web_doc.new" "$web_doc"
+    if doc_put "$web_doc" '^<!-- bench-web begin' '^<!-- bench-web end' "$web_md"; then
       say "wrote the browser's tables into $web_doc"
     else
       say "no bench-web markers in $web_doc: not updated"
@@ -427,24 +325,7 @@ if [[ $update_doc == 1 ]]; then
   fi
 fi
 
-# Columns padded to their widest cell (awk may count bytes, so ASCII only).
-aligned() {
-  sed 's/≤/<=/g' | awk -F'|' '{ for (i = 1; i <= NF; i++) { cell[NR, i] = $i; if (length($i) > w[i]) w[i] = length($i) }
-               if (NF > n) n = NF }
-             END { for (r = 1; r <= NR; r++) { line = ""
-                     for (i = 1; i <= n; i++) line = line (i < n ? sprintf("%-*s | ", w[i], cell[r, i]) : cell[r, i])
-                     print line } }'
-}
-echo
-{ echo "What|median|p99"; printf '%s\n' "${rows[@]}"; } | aligned
-echo
-{ echo "Figure|game|p99|minimal program|its median|p99|ratio|ratio p99|goal|met?"; printf '%s\n' "${floor_rows[@]}"; } | aligned
-echo
-{ echo "Step (ms after exec)|game|sdl_title"; printf '%s\n' "${step_rows[@]}"; } | aligned
-if [[ ${#micro_rows[@]} -gt 0 ]]; then
-  echo
-  { echo "Micro-benchmark|time|CPU"; printf '%s\n' "${micro_rows[@]}"; } | aligned
-fi
+echo "$tables"
 echo
 [[ $web == 1 && -s $root/build-web/bench-web.md ]] && { echo; cat "$root/build-web/bench-web.md"; }
 echo "Machine: $machine; load $load_before, then $load_after. Table: $table_md; outputs: $out. $((SECONDS - started)) s."

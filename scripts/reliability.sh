@@ -19,6 +19,10 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+# The figures and the table: scripts/lib/stats.py.
+stats() { python3 "$root/scripts/lib/stats.py" "$@"; }
+# shellcheck source=scripts/lib/doc.sh
+source "$root/scripts/lib/doc.sh"
 
 update_doc=0 fuzz_seconds=30 soak_seeds=10000 close_runs=30 wine_close_runs=10 xkill_runs=120 compositor_runs=100
 while [[ $# -gt 0 ]]; do
@@ -43,10 +47,11 @@ rows=()
 failed=0
 jobs=$(nproc)
 
-# row CHECK TRIED AMOUNT SECONDS RESULT
+# row CHECK TRIED AMOUNT SECONDS RESULT: a row of the table (its cells split by
+# tabs); a result other than "held" marks the whole run failed.
 row() {
-  rows+=("| $1 | $2 | $3 | $4 | $5 |")
-  [[ $5 == held ]] || failed=1
+  rows+=("$1"$'\t'"$2"$'\t'"$3"$'\t'"$4"$'\t'"$5")
+  [[ $5 == held || $5 == skipped ]] || failed=1
 }
 # held or FAILED for a status; `row` calls that failed mark the whole run failed.
 verdict() { if [[ $1 == 0 ]]; then echo held; else echo "**FAILED**"; fi; }
@@ -59,7 +64,7 @@ say() { echo "== reliability: $*"; }
 # from their "run moment wait_ms close_to_exit_ms exit_code result" lines.
 close_row() {
   local slowest passed
-  slowest=$(awk 'BEGIN { m = 0 } $4 > m { m = $4 } END { print m }' "$4" 2>/dev/null)
+  slowest=$(stats max "$4" 4)
   passed=$(grep -c ' PASS$' "$4" 2>/dev/null)
   row "$1" "$2" "$passed of $5 runs exited with code 0; slowest ${slowest:-?} ms after $3" "$7" "$(verdict "$6")"
 }
@@ -163,11 +168,11 @@ hostile() {  # ATTACK RUNS: tests/e2e/hostile_check.sh into $out/hostile-ATTACK.
   TQ_HOSTILE_RESULTS=$out/hostile-$1.txt tests/e2e/hostile_check.sh "$1" build/game/tq316-speed \
     build/tools/read_lcd "${2:-0}" 12 >"$out/hostile-$1.log" 2>&1
 }
-mib() { awk -v k="$1" 'BEGIN { printf "%.1f MiB", k / 1024 }'; }
+mib() { stats mib "$1"; }
 # The largest value of column $2 in file $1, and the smallest.
-largest() { awk -v c="$2" 'BEGIN { m = 0 } $c + 0 > m { m = $c + 0 } END { print m }' "$1" 2>/dev/null; }
-smallest() { awk -v c="$2" '$c != "-" && (m == "" || $c + 0 < m) { m = $c + 0 } END { print m }' "$1" 2>/dev/null; }
-seconds_of() { awk -v ms="$1" 'BEGIN { printf "%.1f s", ms / 1000 }'; }
+largest() { stats max "$1" "$2"; }
+smallest() { stats min "$1" "$2"; }
+seconds_of() { stats seconds "$1"; }
 
 say "killing the X server under the desktop game, $xkill_runs runs"
 start=$SECONDS
@@ -177,7 +182,7 @@ f=$out/hostile-xkill.txt
 passed=$(grep -c ' PASS$' "$f" 2>/dev/null)
 row "display killed, desktop game under Xvfb" \
   "the X server killed (SIGKILL) at a random moment 0 to 10 s after the launch: start-up, the title, its beeps, the level screen, the shuffle and the deal's first beeps; 12 games side by side, each on its own Xvfb" \
-  "$passed of $xkill_runs runs exited with code 1 and one line ($(grep -c ' xkill ' "$f") with the connection lost, $(grep -c ' xkill-before-connect ' "$f") killed before the game connected), $(awk '$6 ~ /^[0-9]+$/ && $6 > 128' "$f" | wc -l) by a signal; slowest $(largest "$f" 4) ms after the kill; peak memory $(mib "$(largest "$f" 5)")" \
+  "$passed of $xkill_runs runs exited with code 1 and one line ($(grep -c ' xkill ' "$f") with the connection lost, $(grep -c ' xkill-before-connect ' "$f") killed before the game connected), $(stats above "$f" 6 128) by a signal; slowest $(largest "$f" 4) ms after the kill; peak memory $(mib "$(largest "$f" 5)")" \
   $((SECONDS - start)) "$(verdict $status)"
 [[ $status == 0 ]] || tail -n 40 "$out/hostile-xkill.log"
 
@@ -190,11 +195,12 @@ compositor_kills() {
   status=$?
   if [[ $status == 77 ]]; then
     # A compositor that cannot start here is no fault of the game's.
-    rows+=("| compositor killed, desktop game on $1 | $4 | $(grep -m1 SKIP "$out/compositor-$1-$3.log") | $((SECONDS - start)) | skipped |")
+    row "compositor killed, desktop game on $1" "$4" "$(grep -m1 SKIP "$out/compositor-$1-$3.log")" \
+      $((SECONDS - start)) skipped
     return
   fi
   row "compositor killed, desktop game on $1" "$4" \
-    "$(grep -c ' PASS$' "$f" 2>/dev/null) of $2 runs exited with code 1 and one line ($(grep -c " $1 " "$f") with the connection lost, $(grep -c " $1-unopened " "$f") before the game could open the display, $(grep -c " $1-start-crash " "$f") a crash inside SDL's start, caught and said as that line), $(awk '$5 ~ /^[0-9]+$/ && $5 > 128' "$f" | wc -l) by a signal, $(grep -c ' running ' "$f") hung; slowest $(largest "$f" 4) ms after the kill" \
+    "$(grep -c ' PASS$' "$f" 2>/dev/null) of $2 runs exited with code 1 and one line ($(grep -c " $1 " "$f") with the connection lost, $(grep -c " $1-unopened " "$f") before the game could open the display, $(grep -c " $1-start-crash " "$f") a crash inside SDL's start, caught and said as that line), $(stats above "$f" 5 128) by a signal, $(grep -c ' running ' "$f") hung; slowest $(largest "$f" 4) ms after the kill" \
     $((SECONDS - start)) "$(verdict $status)"
   [[ $status == 0 ]] || tail -n 40 "$out/compositor-$1-$3.log"
 }
@@ -326,18 +332,16 @@ fi
 {
   echo "Run on $(date -u '+%Y-%m-%d'), $(nproc) cores ($(sed -n 's/^model name\t*: //p' /proc/cpuinfo | head -n 1)), $(uname -sr)."
   echo
-  echo "| Check | What was tried | Amount | Seconds | Result |"
-  echo "|---|---|---|---:|---|"
-  printf '%s\n' "${rows[@]}"
+  printf '%s\n' "${rows[@]}" | stats table --right 4 Check "What was tried" Amount Seconds Result
 } >"$out/table.md"
 cat "$out/table.md"
 
 if [[ $update_doc == 1 ]]; then
   doc=docs/RELIABILITY.md
-  awk -v table="$out/table.md" '
-    /<!-- table: begin -->/ { print; while ((getline line < table) > 0) print line; skip = 1; next }
-    /<!-- table: end -->/ { skip = 0 }
-    !skip { print }' "$doc" >"$doc.new" && mv "$doc.new" "$doc"
-  say "table written into $doc"
+  if doc_put "$doc" '<!-- table: begin -->' '<!-- table: end -->' "$out/table.md"; then
+    say "table written into $doc"
+  else
+    say "no table markers in $doc: not updated"
+  fi
 fi
 exit "$failed"

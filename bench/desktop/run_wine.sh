@@ -31,26 +31,19 @@ probe=$build/bench/desktop/game_probe
 mkdir -p "$out"
 
 say() { echo "run_wine: $*" >&2; }
+# shellcheck source=scripts/lib/wine.sh
+source "$root/scripts/lib/wine.sh"
 
-wine=$(command -v wine64 || command -v /usr/lib/wine/wine64 || true)
-wineserver=$(command -v wineserver || command -v /usr/lib/wine/wineserver64 || true)
+wine_find || { say "missing: wine64 or wineserver"; exit 1; }
 mingw=x86_64-w64-mingw32-g++-posix
-for tool in "$wine" "$wineserver" "$mingw" "$probe"; do
-  if [[ -z $tool ]] || ! command -v "$tool" >/dev/null; then
-    say "missing: ${tool:-wine64 or wineserver}"
-    exit 1
-  fi
+for tool in "$mingw" "$probe"; do
+  command -v "$tool" >/dev/null || { say "missing: $tool"; exit 1; }
 done
 
-# Wine keeps its prefix and a home of its own beside the build, and builds no
-# menu entries: the tester's home stays as it was.
-mkdir -p "$build/wine-home"
-export HOME=$build/wine-home XDG_CONFIG_HOME=$build/wine-home/.config \
-  XDG_DATA_HOME=$build/wine-home/.local/share XDG_CACHE_HOME=$build/wine-home/.cache
-export WINEPREFIX=$build/wine-prefix WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" WINEDEBUG=-all
-# Ends the Wine processes of our own prefix only.
-cleanup() { "$wineserver" -k 2>/dev/null || true; }
-trap cleanup EXIT
+# Wine keeps its prefix and a home of its own beside the build: the tester's
+# home stays as it was.
+wine_use "$build/wine-prefix" "$build/wine-home"
+trap wine_end EXIT
 
 # --- build ---------------------------------------------------------------------------
 say "cross-building the Windows game in $cross"
@@ -94,17 +87,16 @@ say "start to title screen under Wine, $runs runs of the game and of win32_title
 "$wineserver" -p
 "$probe" title --dir "$app" --client 5,24 --runs "$runs" --warmup 1 -- "$wine" tq316-speed.exe \
   --vs "$wine" "$cross/win32_title.exe" "Z:${frame//\//\\}" >"$out/wine-title.txt" 2>"$out/wine-title.log"
-# What Wine itself takes to start a program that does nothing, for comparison.
+# What Wine itself takes to start a program that does nothing, for comparison
+# (the first run, which starts the Wine server, left out).
 samples=()
-for _ in 1 2 3 4 5 6; do
+for run in 1 2 3 4 5 6; do
   start=$(date +%s%N)
   "$wine" cmd /c exit >/dev/null 2>&1
-  samples+=("$((($(date +%s%N) - start) / 1000))")
+  end=$(date +%s%N)
+  [[ $run == 1 ]] || samples+=("$(((end - start) / 1000000)).$(printf '%03d' $((((end - start) / 1000) % 1000)))")
 done
-printf '%s\n' "${samples[@]:1}" | sort -n |
-  awk '{ v[NR] = $1 / 1000 }
-       END { printf "figure wine_start_ms %.3f %.3f %d ms %.3f\n", v[int((NR + 1) / 2)], v[NR], NR, v[NR] }' \
-  >>"$out/wine-title.txt"
+echo "samples wine_start_ms ms ${samples[*]}" >>"$out/wine-title.txt"
 "$wineserver" -k 2>/dev/null || true
 "$wineserver" -w
 

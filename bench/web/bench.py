@@ -14,7 +14,6 @@ Percentiles are nearest-rank: with fewer than 100 samples, p99 is the largest.
 Usage: bench.py BUILD_WEB_PAGE   (the build tree of the page: page/, single/, bench/)
 """
 import gzip
-import math
 import os
 import platform
 import subprocess
@@ -22,7 +21,9 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tests', 'web'))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'scripts', 'lib'))
 import cdp  # noqa: E402
+from stats import quantile  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
 NAVIGATIONS = 20
@@ -44,11 +45,6 @@ TITLE_GLYPHS = 7
 NATIVE = {'title': ('65.3 ms', '91.6 ms', 'process start to title drawn'),
           'web_poll_5ms': ('5.091 ms', '5.143 ms', ''),
           'web_glyph_draw': ('78.2 us', '418.7 us', 'each draw timed alone')}
-
-
-def quantile(samples, q):
-    s = sorted(samples)
-    return s[min(max(math.ceil(q * len(s)), 1), len(s)) - 1]
 
 
 def size_rows(tree):

@@ -11,27 +11,15 @@
 # "run moment wait_ms close_to_exit_ms exit_code result".
 # Sound is on, through SDL's dummy audio driver, so the beeps take their time.
 set -u
-
-if [ $# -lt 3 ]; then
-  echo "usage: close_check.sh TQ316_SPEED READ_LCD X11_WM_HELPER [RUNS [WORKERS [SEED]]]" >&2
-  exit 2
-fi
-game=$(realpath "$1")
-read_lcd=$(realpath "$2")
-helper=$(realpath "$3")
+# shellcheck source=tests/e2e/lcd_screen.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lcd_screen.sh"
+e2e_args 3 6 "close_check.sh TQ316_SPEED READ_LCD X11_WM_HELPER [RUNS [WORKERS [SEED]]]" "$@"
+{ read -r game; read -r read_lcd; read -r helper; } < <(realpath -m "$1" "$2" "$3")
 runs=${4:-30}
 workers=${5:-3}
 seed=${6:-$(date +%s)}
-top=$(mktemp -d)
 moments=(title level beeps countdown deal game_over)
-
-cleanup() {
-  local pid
-  for pid in $(jobs -p); do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$top"
-}
-trap cleanup EXIT
+pool_begin
 
 echo "close_check: $runs runs, $workers side by side, seed $seed"
 
@@ -47,14 +35,9 @@ worker() {
   local failed=0
   for ((i = w; i < runs; i += workers)); do
     one_run "$i" || failed=1
-    if [ -n "$game_pid" ]; then
-      kill "$game_pid" 2>/dev/null
-      wait "$game_pid" 2>/dev/null
-      game_pid=""
-    fi
+    stop_game
   done
-  kill "$xvfb_pid" 2>/dev/null
-  wait "$xvfb_pid" 2>/dev/null
+  end_process "$xvfb_pid"
   return "$failed"
 }
 
@@ -68,13 +51,10 @@ fail() {
   return 1
 }
 
-# shellcheck source=tests/e2e/lcd_screen.sh
-source "$(dirname "${BASH_SOURCE[0]}")/lcd_screen.sh"
-
 # Sleeps a random part of $1 milliseconds and records it in `waited`.
 random_wait() {
   waited=$((RANDOM % $1))
-  sleep "$(printf '%d.%03d' $((waited / 1000)) $((waited % 1000)))"
+  sleep_ms "$waited"
 }
 
 countdown_shown() { read_screen && [[ "$(cell 3 11)" =~ ^[123]$ ]]; }
@@ -115,37 +95,21 @@ one_run() {
   launch_game || return 1
   reach || return 1
   ! gone || fail "the game ended before the close" || return 1
-  local start end rc result=PASS
+  local start result=PASS
   start=$(now_ms)
   "$helper" close "$wid" || fail "the close request could not be sent" || return 1
-  while ! gone && [ $(($(now_ms) - start)) -lt 5000 ]; do sleep 0.01; done
-  end=$(now_ms)
-  if gone; then
-    wait "$game_pid"
-    rc=$?
-  else
-    rc=running
-  fi
-  game_pid=""
-  local took=$((end - start))
+  await_exit "$start" 5000
   if [ "$rc" != 0 ] || [ "$took" -gt 1000 ] || [ -s "$work/err" ]; then
     result=FAIL
     fail "exit code $rc, $took ms after the close" || true
   fi
-  echo "$run $moment $waited $took $rc $result" | tee -a "$top/results"
+  record "$run $moment $waited $took $rc $result"
   [ "$result" = PASS ]
 }
 
-for ((w = 0; w < workers && w < runs; ++w)); do
-  worker "$w" >"$top/worker$w.log" 2>&1 &
-done
 failed=0
-for pid in $(jobs -p); do wait "$pid" || failed=1; done
-cat "$top"/worker*.log
-sort -n "$top/results" >"$top/sorted" 2>/dev/null
-[ -n "${TQ_CLOSE_RESULTS:-}" ] && cp "$top/sorted" "$TQ_CLOSE_RESULTS"
-done_runs=$(wc -l <"$top/sorted")
-[ "$done_runs" = "$runs" ] || failed=1
-max=$(awk 'BEGIN { m = 0 } $4 > m { m = $4 } END { print m }' "$top/sorted")
+pool_run "$workers" "$runs" worker || failed=1
+pool_results "$runs" "${TQ_CLOSE_RESULTS:-}" || failed=1
+max=$(python3 "$scripts_lib/stats.py" max "$top/sorted" 4)
 echo "close_check: $(grep -c ' PASS$' "$top/sorted") of $runs runs passed; slowest exit $max ms after the close"
 exit "$failed"

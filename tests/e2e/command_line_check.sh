@@ -5,18 +5,13 @@
 #
 # Usage: command_line_check.sh TQ316_SPEED VERSION
 set -u
-if [ $# != 2 ]; then
-  echo "usage: command_line_check.sh TQ316_SPEED VERSION" >&2
-  exit 2
-fi
+# shellcheck source=scripts/lib/e2e.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/e2e.sh"
+e2e_args 2 2 "command_line_check.sh TQ316_SPEED VERSION" "$@"
 game=$(realpath "$1")
 version=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failed=0
+e2e_begin
 fail() { echo "FAIL: $*"; failed=1; }
-pass() { echo "PASS: $*"; }
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 # run NAME ENV...: the game in an empty folder, no display server anywhere
 # unless ENV names one; a run still going after 10 s is stopped (rc 124).

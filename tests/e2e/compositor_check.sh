@@ -23,39 +23,24 @@
 # and sway-start-crash or weston-start-crash when that line came from a crash
 # inside SDL's video start, caught.
 set -u
+# shellcheck source=scripts/lib/e2e.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/e2e.sh"
+# shellcheck source=scripts/lib/compositor.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/compositor.sh"
 
-if [ $# -lt 2 ]; then
-  echo "usage: compositor_check.sh sway|weston|seatless TQ316_SPEED [RUNS [WORKERS [MAX_MS [SEED]]]]" >&2
-  exit 2
-fi
-attack=$1
+e2e_args 2 6 "compositor_check.sh sway|weston|seatless TQ316_SPEED [RUNS [WORKERS [MAX_MS [SEED]]]]" "$@"
 game=$(realpath "$2")
+attack=$1
 runs=${3:-100}
 workers=${4:-6}
 max_ms=${5:-200}
 seed=${6:-$(date +%s)}
-top=$(mktemp -d)
-chmod 755 "$top"
 lost_line="TQ-316 SPEED: the connection to the display was lost"
 open_line="TQ-316 SPEED: cannot open a display: "
-
-cleanup() {
-  local pid
-  for pid in $(jobs -p); do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$top"
-}
-trap cleanup EXIT
-
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-wait_for() {  # SECONDS COMMAND...: polls every 20 ms
-  local end=$(($(now_ms) + $1 * 1000))
-  shift
-  until "$@"; do
-    [ "$(now_ms)" -lt "$end" ] || return 1
-    sleep 0.02
-  done
-}
+pool_begin
+chmod 755 "$top"
+# The time from a kill to the game's end is measured: a fine poll.
+wait_poll=0.02
 alive() { kill -0 "$1" 2>/dev/null; }
 
 case $attack in
@@ -64,58 +49,41 @@ case $attack in
   seatless) tools=(weston Xvfb xdotool) ;;
   *) echo "unknown attack $attack" >&2; exit 2 ;;
 esac
-for tool in "${tools[@]}"; do
-  command -v "$tool" >/dev/null || { echo "SKIP: no $tool here (scripts/setup-debian.sh --tests installs it)"; exit 77; }
-done
-as=()
-[ "$(id -u)" = 0 ] && as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+if tool=$(missing_tool "${tools[@]}"); then
+  echo "SKIP: no $tool here (scripts/setup-debian.sh --tests installs it)"
+  exit 77
+fi
 cp -r "$(dirname "$game")" "$top/game" && printf '0,0' >"$top/game/TQ316_ini.txt"
 chmod -R a+rX "$top/game"
+# The results go to the file only, not to the worker's log.
 record() { echo "$*" >>"$top/results"; }
 
 # Starts the compositor of this attack for worker folder $work; sets comp_pid,
 # xvfb_pid and display (the socket's name), or returns 1.
 start_compositor() {
-  local runtime=$work/runtime
-  rm -rf "$runtime" && mkdir -m 700 "$runtime" || return 1
-  [ ${#as[@]} -gt 0 ] && chown 65534:65534 "$runtime"
   xvfb_pid="" comp_pid=""
+  wayland_user "$work" "$work/runtime" || return 1
   case $attack in
-    sway)
-      env -i PATH="$PATH" HOME="$work" XDG_RUNTIME_DIR="$runtime" WLR_BACKENDS=headless WLR_RENDERER=pixman \
-        WLR_LIBINPUT_NO_DEVICES=1 "${as[@]}" sway -c "$top/sway.conf" >"$work/comp.log" 2>&1 &
-      comp_pid=$! ;;
+    sway) compositor_start "$work/comp.log" sway "$top/sway.conf" ;;
     weston)
-      rm -f "$work/xdisplay"
-      Xvfb -displayfd 3 -screen 0 960x400x24 -nolisten tcp -ac 3>"$work/xdisplay" 2>/dev/null &
-      xvfb_pid=$!
-      wait_for 10 test -s "$work/xdisplay" || return 1
-      env -i PATH="$PATH" HOME="$work" XDG_RUNTIME_DIR="$runtime" DISPLAY=":$(head -n 1 "$work/xdisplay")" \
-        "${as[@]}" weston --backend=x11-backend.so --shell=kiosk-shell.so --socket=w --width=880 --height=330 \
-        --no-config >"$work/comp.log" 2>&1 &
-      comp_pid=$! ;;
-    seatless)
-      env -i PATH="$PATH" HOME="$work" XDG_RUNTIME_DIR="$runtime" "${as[@]}" weston --backend=headless-backend.so \
-        --socket=w --no-config >"$work/comp.log" 2>&1 &
-      comp_pid=$! ;;
+      xvfb_start "$work/xdisplay" 960x400x24 -ac || return 1
+      compositor_start "$work/comp.log" weston-x11 "$xvfb_display" w 880 330 ;;
+    seatless) compositor_start "$work/comp.log" weston-headless w ;;
   esac
-  up() { ls "$runtime" | grep -qE '^(wayland-[0-9]+|w)$'; }
-  wait_for 10 up || return 1
-  display=$(ls "$runtime" | grep -E '^(wayland-[0-9]+|w)$' | head -n 1)
-  # sway opens its IPC socket last: then it is fully up.
-  [ "$attack" != sway ] || wait_for 10 eval 'ls "$runtime"/sway-ipc.*.sock >/dev/null 2>&1'
+  wait_for 10 wayland_socket "$work/runtime" "$attack" >/dev/null || return 1
+  display=$(wayland_socket "$work/runtime" "$attack")
 }
 stop_compositor() {
-  [ -n "$comp_pid" ] && kill -KILL "$comp_pid" 2>/dev/null && wait "$comp_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  comp_pid="" xvfb_pid=""
+  compositor_stop KILL
+  end_process "$xvfb_pid"
+  xvfb_pid=""
 }
 # Starts the game on the compositor (and, given, the X display $1); sets game_pid.
 start_game() {
   local x=()
   [ -n "${1:-}" ] && x=(DISPLAY="$1")
-  (cd "$top/game" && exec env -i PATH="$PATH" HOME="$work" XDG_RUNTIME_DIR="$work/runtime" WAYLAND_DISPLAY="$display" \
-    SDL_AUDIODRIVER=dummy "${x[@]}" "${as[@]}" ./tq316-speed >"$work/out" 2>"$work/err") &
+  (cd "$top/game" && exec "${as_user[@]}" WAYLAND_DISPLAY="$display" SDL_AUDIODRIVER=dummy "${x[@]}" \
+    ./tq316-speed >"$work/out" 2>"$work/err") &
   game_pid=$!
 }
 # Waits up to 5 s for the game to end; sets rc (or "running", after killing it).
@@ -142,11 +110,9 @@ kill_run() {
   at=$(((RANDOM * 32768 + RANDOM) % (max_ms + 1)))
   start_compositor || { record "$run $attack-start - - - FAIL"; echo "run $run: the compositor did not start: $(tail -n 3 "$work/comp.log")"; stop_compositor; return 1; }
   start_game
-  sleep "$(printf '%d.%03d' $((at / 1000)) $((at % 1000)))"
-  kill -KILL "$comp_pid"
+  sleep_ms "$at"
   start=$(now_ms)
-  wait "$comp_pid" 2>/dev/null
-  comp_pid=""
+  compositor_stop KILL
   wait_game
   took=$(($(now_ms) - start))
   stop_compositor
@@ -180,12 +146,9 @@ seatless_run() {
     record "$run seatless - $took $rc $result"
   else
     # With an X server beside it, the game plays there: its window shows up on it.
-    rm -f "$work/xdisplay"
-    Xvfb -displayfd 3 -screen 0 960x400x24 -nolisten tcp -ac 3>"$work/xdisplay" 2>/dev/null &
-    xvfb_pid=$!
-    wait_for 10 test -s "$work/xdisplay"
-    start_game ":$(head -n 1 "$work/xdisplay")"
-    if DISPLAY=":$(head -n 1 "$work/xdisplay")" timeout 20 xdotool search --sync --name '^TQ-316 SPEED$' >/dev/null &&
+    xvfb_start "$work/xdisplay" 960x400x24 -ac
+    start_game "$xvfb_display"
+    if DISPLAY=$xvfb_display timeout 20 xdotool search --sync --name '^TQ-316 SPEED$' >/dev/null &&
        alive "$game_pid"; then
       rc=running
       kill "$game_pid" && wait "$game_pid" 2>/dev/null
@@ -215,15 +178,8 @@ printf 'output HEADLESS-1 resolution 1600x900\n' >"$top/sway.conf"
 chmod a+r "$top/sway.conf"
 [ "$attack" = seatless ] && runs=2 workers=2
 echo "compositor_check: $attack, $runs runs, $workers workers, kills 0 to $max_ms ms, seed $seed"
-: >"$top/results"
-for ((w = 0; w < workers && w < runs; ++w)); do
-  worker "$w" >"$top/worker$w.log" 2>&1 &
-done
 failed=0
-for pid in $(jobs -p); do wait "$pid" || failed=1; done
-cat "$top"/worker*.log
-sort -n "$top/results" >"$top/sorted"
-[ -n "${TQ_COMPOSITOR_RESULTS:-}" ] && cp "$top/sorted" "$TQ_COMPOSITOR_RESULTS"
-[ "$(wc -l <"$top/sorted")" = "$runs" ] || failed=1
+pool_run "$workers" "$runs" worker || failed=1
+pool_results "$runs" "${TQ_COMPOSITOR_RESULTS:-}" || failed=1
 echo "compositor_check: $(grep -c ' PASS$' "$top/sorted") of $runs runs passed"
 exit "$failed"

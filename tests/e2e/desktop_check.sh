@@ -7,44 +7,13 @@
 # res/ and settings file), with the small window and sound on. Everything is
 # polled against deadlines; the screen is read from screenshots with read_lcd.
 set -u
-
-if [ $# != 3 ]; then
-  echo "usage: desktop_check.sh TQ316_SPEED READ_LCD X11_WM_HELPER" >&2
-  exit 2
-fi
-game=$(realpath "$1")
-read_lcd=$(realpath "$2")
-helper=$(realpath "$3")
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-wid=""
-failed=0
-lcd=("" "" "" "")
-
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-pass() { echo "PASS: $*"; }
-
-# Ends the run that is in progress; the steps after it in that run are skipped.
-fail() {
-  echo "FAIL: $*"
-  echo "--- last LCD rows read:"
-  printf '|%s|\n' "${lcd[@]}"
-  echo "--- game stderr:"
-  cat "$work/err" 2>/dev/null
-  failed=1
-  return 1
-}
-
-# The screen reading and playing helpers.
+# The screen reading and playing helpers, and the prologue.
 # shellcheck source=tests/e2e/lcd_screen.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lcd_screen.sh"
+e2e_args 3 3 "desktop_check.sh TQ316_SPEED READ_LCD X11_WM_HELPER" "$@"
+{ read -r game; read -r read_lcd; read -r helper; } < <(realpath -m "$1" "$2" "$3")
+# A fail ends the run that is in progress; the steps after it in that run are skipped.
+e2e_begin
 
 # Starts the game in a fresh copy of its folder and waits for its window.
 start_game() {
@@ -111,16 +80,6 @@ start_xvfb || exit 1
 for run in run_title run_deal run_game_over; do
   "$run"
   # A run that failed may leave its game behind.
-  if [ -n "$game_pid" ]; then
-    kill "$game_pid" 2>/dev/null
-    wait "$game_pid" 2>/dev/null
-    game_pid=""
-  fi
+  stop_game
 done
-
-if [ "$failed" = 0 ]; then
-  echo "desktop e2e: all passed"
-else
-  echo "desktop e2e: FAILED"
-fi
-exit "$failed"
+e2e_end desktop

@@ -8,43 +8,12 @@
 #
 # Usage: display_check.sh TQ316_SPEED READ_LCD DRAWN_KEYS_TABLE
 set -u
-
-if [ $# != 3 ]; then
-  echo "usage: display_check.sh TQ316_SPEED READ_LCD DRAWN_KEYS_TABLE" >&2
-  exit 2
-fi
-game=$(realpath "$1")
-read_lcd=$(realpath "$2")
-table=$(realpath "$3")
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-wid=""
-lcd=("" "" "" "")
-failed=0
-
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-pass() { echo "PASS: $*"; }
-fail() {
-  echo "FAIL: $*"
-  echo "--- last LCD rows read:"
-  printf '|%s|\n' "${lcd[@]}"
-  echo "--- game stderr:"
-  cat "$work/err" 2>/dev/null
-  failed=1
-  return 1
-}
 # shellcheck source=tests/e2e/lcd_screen.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lcd_screen.sh"
-for tool in compare convert xrdb; do
-  command -v "$tool" >/dev/null || { echo "FAIL: missing program: $tool"; exit 1; }
-done
+e2e_args 3 3 "display_check.sh TQ316_SPEED READ_LCD DRAWN_KEYS_TABLE" "$@"
+{ read -r game; read -r read_lcd; read -r table; } < <(realpath -m "$1" "$2" "$3")
+e2e_begin
+if tool=$(missing_tool compare convert xrdb); then echo "FAIL: missing program: $tool"; exit 1; fi
 
 size_is() { [ "$(xdotool getwindowgeometry --shell "$wid" | grep -E '^(WIDTH|HEIGHT)=' | tr '\n' ' ')" = "WIDTH=$1 HEIGHT=$2 " ]; }
 
@@ -56,7 +25,7 @@ import -window root -crop 880x330+0+0 +repage "$work/n1.png"
 # The designed picture with every pixel a 2 x 2 square.
 convert "$work/n1.png" -sample 200% "$work/n1x2.png"
 stop_game
-kill "$xvfb_pid" && wait "$xvfb_pid" 2>/dev/null
+end_process "$xvfb_pid"
 
 # A server that keeps its resources between clients, with the desktop's scale at 200 %.
 start_xvfb 1920x1080x24 -noreset || exit 1
@@ -73,7 +42,7 @@ wait_for 15 same_as_designed &&
   pass "at twice the density: a 1760 x 660 window whose every 2 x 2 square is the designed pixel" ||
   fail "at twice the density $(compare -metric AE "$work/n2.png" "$work/n1x2.png" null: 2>&1) pixels differ from the designed picture's 2 x 2 squares"
 stop_game
-kill "$xvfb_pid" && wait "$xvfb_pid" 2>/dev/null
+end_process "$xvfb_pid"
 xvfb_pid=""
 
 # --- the drawn keys -----------------------------------------------------------------
@@ -117,6 +86,4 @@ sleep 3
 title_shown && pass "on a device picture of the user's own a click on the drawn 1 pressed nothing" ||
   fail "a click pressed a key on a device picture whose keys are not known"
 stop_game
-
-[ "$failed" = 0 ] && echo "display e2e: all passed" || echo "display e2e: FAILED"
-exit "$failed"
+e2e_end display

@@ -11,31 +11,15 @@
 # "events flood_ms close_ms peak_kib cpu_ms exit result", close_ms the time
 # from the close request (sent when the flood is through) to the exit.
 set -u
-
-if [ $# -lt 3 ]; then
-  echo "usage: flood_check.sh TQ316_SPEED READ_LCD X11_WM_HELPER [EVENTS]" >&2
-  exit 2
-fi
-game=$(realpath "$1")
-read_lcd=$(realpath "$2")
-helper=$(realpath "$3")
-events=${4:-200000}
-work=$(mktemp -d)
-failed=0
-max_peak_kib=$((64 * 1024))
-
-cleanup() {
-  stop_game
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-pass() { echo "PASS: $*"; }
-fail() { echo "FAIL: $*"; failed=1; return 1; }
 # shellcheck source=tests/e2e/lcd_screen.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lcd_screen.sh"
+e2e_args 3 4 "flood_check.sh TQ316_SPEED READ_LCD X11_WM_HELPER [EVENTS]" "$@"
+{ read -r game; read -r read_lcd; read -r helper; } < <(realpath -m "$1" "$2" "$3")
+events=${4:-200000}
+max_peak_kib=65536
+e2e_begin
+fail() { echo "FAIL: $*"; failed=1; return 1; }
 
-peak_kib() { awk '/^VmHWM:/ { print $2 }' "/proc/$game_pid/status" 2>/dev/null | grep . || echo 0; }
 cpu_ms() {  # user and system time of the game so far
   awk -v hz="$(getconf CLK_TCK)" '{ sub(/^.*\) /, ""); printf "%d", ($12 + $13) * 1000 / hz }' \
     "/proc/$game_pid/stat" 2>/dev/null || echo 0
@@ -51,23 +35,15 @@ flood_ms=$("$helper" flood "$events") || { fail "the flood could not be sent"; e
 peak=$(peak_kib) cpu=$(($(cpu_ms) - cpu_before))
 "$helper" close "$wid" || { fail "the close request could not be sent"; exit 1; }
 start=$(now_ms)
-# Long enough to see how late a close that is not lost comes.
-while ! gone && [ $(($(now_ms) - start)) -lt 60000 ]; do
+# The peak memory and CPU time so far, while the close is awaited.
+measure() {
   now_peak=$(peak_kib) now_cpu=$(cpu_ms)
   [ "${now_peak:-0}" -gt "$peak" ] && peak=$now_peak
   [ $((now_cpu - cpu_before)) -gt "$cpu" ] && cpu=$((now_cpu - cpu_before))
-  sleep 0.01
-done
-took=$(($(now_ms) - start))
-if gone; then
-  wait "$game_pid"
-  rc=$?
-else
-  rc=running
-  kill -KILL "$game_pid"
-  wait "$game_pid" 2>/dev/null
-fi
-game_pid=""
+  return 0
+}
+# Long enough to see how late a close that is not lost comes.
+await_exit "$start" 60000 measure
 result=PASS
 if [ "$rc" = 0 ] && [ "$took" -le 1000 ] && [ ! -s "$work/err" ]; then
   pass "$events key events in $flood_ms ms, then the close obeyed $took ms after it"

@@ -25,27 +25,16 @@
 # detail_ms the time from the launch to the level screen ("-" when it cannot
 # be read).
 set -u
-
-if [ $# -lt 3 ]; then
-  echo "usage: hostile_check.sh xkill|fifo|bombs|waves TQ316_SPEED READ_LCD [RUNS [WORKERS [SEED]]]" >&2
-  exit 2
-fi
+# shellcheck source=tests/e2e/lcd_screen.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lcd_screen.sh"
+e2e_args 3 6 "hostile_check.sh xkill|fifo|bombs|waves TQ316_SPEED READ_LCD [RUNS [WORKERS [SEED]]]" "$@"
+{ read -r game; read -r read_lcd; } < <(realpath -m "$2" "$3")
 attack=$1
-game=$(realpath "$2")
-read_lcd=$(realpath "$3")
 runs=${4:-100}
 workers=${5:-8}
 seed=${6:-$(date +%s)}
-top=$(mktemp -d)
 lost_line="TQ-316 SPEED: the connection to the display was lost"
-
-cleanup() {
-  local pid
-  for pid in $(jobs -p); do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$top"
-}
-trap cleanup EXIT
+pool_begin
 
 pass() { :; }
 fail() {
@@ -54,11 +43,6 @@ fail() {
   cat "$work/err" 2>/dev/null
   return 1
 }
-
-# shellcheck source=tests/e2e/lcd_screen.sh
-source "$(dirname "${BASH_SOURCE[0]}")/lcd_screen.sh"
-
-peak_kib() { awk '/^VmHWM:/ { print $2 }' "/proc/$game_pid/status" 2>/dev/null || echo 0; }
 
 # A fresh copy of the game's folder (small window, sound on) in $work/run.
 fresh_folder() {
@@ -74,12 +58,9 @@ start_game() {
   game_pid=$!
 }
 
-record() { echo "$*" | tee -a "$top/results"; }
-
 # Ends the run's game and Xvfb if they are still up (a run that failed half way).
 stop_run() {
-  [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  end_process "${game_pid:-}" "${xvfb_pid:-}"
   game_pid="" xvfb_pid=""
 }
 
@@ -93,7 +74,7 @@ xkill_run() {
   start_xvfb || return 1
   [ -d "$work/run" ] || fresh_folder || fail "cannot copy the game folder" || return 1
   start_game
-  sleep "$(printf '%d.%03d' $((wait_ms / 1000)) $((wait_ms % 1000)))"
+  sleep_ms "$wait_ms"
   if gone; then
     wait "$game_pid"
     local early=$?
@@ -102,23 +83,13 @@ xkill_run() {
     fail "the game ended before the X server was killed"
     return 1
   fi
-  local peak start end rc took result=PASS
+  local peak start result=PASS
   peak=$(peak_kib)
   kill -KILL "$xvfb_pid"
   start=$(now_ms)
-  while ! gone && [ $(($(now_ms) - start)) -lt 5000 ]; do sleep 0.01; done
-  end=$(now_ms)
-  if gone; then
-    wait "$game_pid"
-    rc=$?
-  else
-    rc=running
-    kill -KILL "$game_pid"
-    wait "$game_pid"
-  fi
+  await_exit "$start" 5000
   wait "$xvfb_pid" 2>/dev/null
-  game_pid="" xvfb_pid=""
-  took=$((end - start))
+  xvfb_pid=""
   # Killed before SDL had connected, the game cannot open the display: that
   # line is just as good.
   local err
@@ -270,29 +241,24 @@ case_steps() {
   [ "$result" = PASS ]
 }
 
+# One worker a case.
+case_worker() { case_run "$1" "${cases[$1]}"; }
+
 echo "hostile_check: $attack, seed $seed"
+worker=xkill_worker
 case $attack in
-  xkill)
-    for ((w = 0; w < workers && w < runs; ++w)); do
-      xkill_worker "$w" >"$top/worker$w.log" 2>&1 &
-    done ;;
+  xkill) ;;
   fifo | bombs | waves)
     case $attack in
       fifo) cases=(fifo-settings fifo-device fifo-panel fifo-glyph fifo-beep0 fifo-beep1) ;;
       bombs) cases=(bomb-gif bomb-rle bomb-jpeg fill-4mpx fill-4mpx-small) ;;
       waves) cases=(wave-1hz-4k wave-1hz-8k wave-1000hz) ;;
     esac
-    runs=${#cases[@]}
-    for ((i = 0; i < runs; ++i)); do
-      case_run "$i" "${cases[i]}" >"$top/worker$i.log" 2>&1 &
-    done ;;
+    runs=${#cases[@]} workers=${#cases[@]} worker=case_worker ;;
   *) echo "unknown attack $attack" >&2; exit 2 ;;
 esac
 failed=0
-for pid in $(jobs -p); do wait "$pid" || failed=1; done
-cat "$top"/worker*.log
-sort -n "$top/results" >"$top/sorted" 2>/dev/null
-[ -n "${TQ_HOSTILE_RESULTS:-}" ] && cp "$top/sorted" "$TQ_HOSTILE_RESULTS"
-[ "$(wc -l <"$top/sorted")" = "$runs" ] || failed=1
+pool_run "$workers" "$runs" "$worker" || failed=1
+pool_results "$runs" "${TQ_HOSTILE_RESULTS:-}" || failed=1
 echo "hostile_check: $(grep -c ' PASS$' "$top/sorted") of $runs runs passed"
 exit "$failed"

@@ -19,39 +19,20 @@
 #   - a second build of the same commit, in another folder, gives the same
 #     .deb, byte for byte.
 set -u
-
-if [ $# != 3 ]; then
-  echo "usage: install_check.sh SOURCE_DIR SCRATCH_BUILD_DIR READ_LCD" >&2
-  exit 2
-fi
-src=$(realpath "$1")
+# shellcheck source=tests/e2e/lcd_screen.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lcd_screen.sh"
+e2e_args 3 3 "install_check.sh SOURCE_DIR SCRATCH_BUILD_DIR READ_LCD" "$@"
+{ read -r src; read -r read_lcd; } < <(realpath -m "$1" "$3")
 build=$2
-read_lcd=$(realpath "$3")
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-lcd=("" "" "" "")
-
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-pass() { echo "PASS: $*"; }
+e2e_begin
 fail() {
   echo "FAIL: $*"
   [ -s "$work/err" ] && { echo "--- game stderr:"; cat "$work/err"; }
   exit 1
 }
-# shellcheck source=tests/e2e/lcd_screen.sh
-source "$(dirname "${BASH_SOURCE[0]}")/lcd_screen.sh"
 
-for tool in cmake ninja cpack dpkg-deb lintian desktop-file-validate appstreamcli apt-get Xvfb import \
-  xmllint rsvg-convert compare; do
-  command -v "$tool" >/dev/null || fail "missing tool: $tool"
-done
+tool=$(missing_tool cmake ninja cpack dpkg-deb lintian desktop-file-validate appstreamcli apt-get Xvfb import \
+  xmllint rsvg-convert compare) && fail "missing tool: $tool"
 
 # --- build as a package is built ----------------------------------------------------
 cmake -G Ninja -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
@@ -105,8 +86,7 @@ small() { [ "$(xdotool getwindowgeometry --shell "$wid" | grep -E '^(WIDTH|HEIGH
 wait_for 5 small || fail "the window is not the small one of the installed settings file"
 [ -s "$work/err" ] && fail "the game printed on stderr"
 pass "the menu entry's command, run in an unrelated folder, shows the title screen from the installed files"
-kill "$game_pid" && wait "$game_pid" 2>/dev/null
-game_pid=""
+stop_game
 
 # --- the .deb ------------------------------------------------------------------------
 # The build folder is kept between runs: a package of an older version goes first.

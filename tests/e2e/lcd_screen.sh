@@ -1,23 +1,13 @@
 # Shared by the end-to-end scripts: reading the LCD from screenshots of the X
 # display, and playing the game with xdotool.
 #
-# Source it after setting `work` (a scratch folder) and `read_lcd` (the reader
-# program), and after defining `pass MESSAGE` and `fail MESSAGE` (which returns 1).
-# DISPLAY must name the X server the game shows on.
-
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
-# Polls a command every 50 ms until it succeeds or SECONDS have passed.
-wait_for() {
-  local seconds=$1 end
-  shift
-  end=$(($(now_ms) + seconds * 1000))
-  while :; do
-    "$@" && return 0
-    [ "$(now_ms)" -lt "$end" ] || return 1
-    sleep 0.05
-  done
-}
+# Source it first: it brings scripts/lib/e2e.sh (the prologue, pass and fail,
+# which a check may define again after it). Its helpers need `work` (a scratch
+# folder) and `read_lcd` (the reader program); DISPLAY must name the X server
+# the game shows on.
+# shellcheck shell=bash
+# shellcheck source=scripts/lib/e2e.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/e2e.sh"
 
 # Screenshot of the whole screen, read into lcd[0..3] (the window's client area
 # is at (0, 0) when there is no window manager) and into grid[20 * row + column],
@@ -128,33 +118,25 @@ press() {
   xdotool keyup "$1"
 }
 
-gone() { ! kill -0 "$game_pid" 2>/dev/null; }
-
 # Starts a private Xvfb (small, 24 bits, unless SCREEN says otherwise, with any
 # further options of Xvfb's) and points DISPLAY and SDL at it: sets xvfb_pid;
 # prints why and returns 1 when the server does not come up.
 # Usage: start_xvfb [SCREEN [OPTION...]]
 start_xvfb() {
-  local tool screen=${1:-960x360x24}
-  shift $(($# > 0 ? 1 : 0))
-  for tool in Xvfb xdotool import; do
-    command -v "$tool" >/dev/null || { echo "FAIL: missing program: $tool (scripts/setup-debian.sh --tests)"; return 1; }
-  done
-  rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 "$screen" "$@" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  display_up() { test -s "$work/display"; }
-  if ! wait_for 10 display_up; then
-    echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"
+  local tool
+  if tool=$(missing_tool Xvfb xdotool import); then
+    echo "FAIL: missing program: $tool (scripts/setup-debian.sh --tests)"
     return 1
   fi
-  export DISPLAY=":$(head -n 1 "$work/display")" SDL_VIDEODRIVER=x11
+  xvfb_start "$work/display" "${1:-960x360x24}" "${@:2}" ||
+    { echo "FAIL: Xvfb did not start: $(xvfb_why "$work/display")"; return 1; }
+  export DISPLAY=$xvfb_display SDL_VIDEODRIVER=x11
   unset WAYLAND_DISPLAY
 }
 
 # Ends the game started by launch_game, if it runs.
 stop_game() {
-  [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
+  end_process "${game_pid:-}"
   game_pid=""
 }
 

@@ -21,47 +21,34 @@ set -u
 # games are started through a shell function (as another user), so the job's
 # own process is a subshell, and only its whole group ends them all.
 set -m
-
-if [ $# != 2 ]; then
-  echo "usage: wayland_check.sh TQ316_SPEED READ_LCD" >&2
-  exit 2
-fi
-game=$(realpath "$1")
-read_lcd=$(realpath "$2")
-work=$(mktemp -d)
+# shellcheck source=scripts/lib/compositor.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/compositor.sh"
+# shellcheck source=tests/e2e/lcd_screen.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lcd_screen.sh"
+e2e_args 2 2 "wayland_check.sh TQ316_SPEED READ_LCD" "$@"
+{ read -r game; read -r read_lcd; } < <(realpath -m "$1" "$2")
+e2e_begin
 chmod 755 "$work"
 pids=()
-failed=0
-lcd=("" "" "" "")
-
 cleanup() {
   local pid
   for pid in "${pids[@]}"; do kill -- -"$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
   rm -rf "$work"
 }
 trap cleanup EXIT
-pass() { echo "PASS: $*"; }
 fail() { echo "FAIL: $*"; failed=1; return 1; }
 # A compositor that cannot start skips the rest; what already failed stays a failure.
 skip() { echo "SKIP: $*"; [ "$failed" = 0 ] || exit 1; exit 77; }
-# shellcheck source=tests/e2e/lcd_screen.sh
-source "$(dirname "${BASH_SOURCE[0]}")/lcd_screen.sh"
 
-for tool in weston sway swaymsg grim Xvfb xdotool import python3; do
-  command -v "$tool" >/dev/null || skip "no $tool here (scripts/setup-debian.sh --tests installs it)"
-done
+tool=$(missing_tool weston sway swaymsg grim Xvfb xdotool import python3) &&
+  skip "no $tool here (scripts/setup-debian.sh --tests installs it)"
 
-# Who runs the compositors and the game, and their own runtime folder.
-as=()
-if [ "$(id -u)" = 0 ]; then
-  as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-fi
+# Who runs the compositors and the game (the user nobody when we are root),
+# and their own runtime folder.
 runtime=$work/runtime
-mkdir -m 700 "$runtime"
-[ ${#as[@]} -gt 0 ] && chown 65534:65534 "$runtime"
+wayland_user "$work" "$runtime"
 cp -r "$(dirname "$game")" "$work/game" && printf '0,0' >"$work/game/TQ316_ini.txt"
 chmod -R a+rX "$work/game"
-as_user() { env -i PATH="$PATH" HOME="$work" XDG_RUNTIME_DIR="$runtime" "$@"; }
 
 # The LCD of a screenshot ($1, a PPM) with the window's client area at ($2, $3).
 lcd_of() { mapfile -t lcd < <("$read_lcd" "$1" "$2" "$3"); }
@@ -72,13 +59,12 @@ level_in() { lcd_of "$@" && row_is 1 "  LEVEL 1" && row_is 2 "  GAME START"; }
 start_xvfb 960x360x24 || exit 1
 pids+=("$xvfb_pid")
 xhost +si:localuser:nobody >/dev/null 2>&1 || true  # the compositor's user may draw here
-as_user "${as[@]}" env DISPLAY="$DISPLAY" weston --backend=x11-backend.so --shell=kiosk-shell.so \
-  --socket=tq316-weston --width=880 --height=330 --no-config >"$work/weston.log" 2>&1 &
-pids+=("$!")
+compositor_start "$work/weston.log" weston-x11 "$DISPLAY" tq316-weston 880 330
+pids+=("$comp_pid")
 wait_for 10 test -S "$runtime/tq316-weston" || skip "weston did not start: $(tail -n 3 "$work/weston.log")"
 # weston draws its cursor where the pointer is: on the case, away from the LCD.
 xdotool mousemove 870 320
-(cd "$work/game" && as_user "${as[@]}" env WAYLAND_DISPLAY=tq316-weston SDL_VIDEODRIVER=wayland \
+(cd "$work/game" && "${as_user[@]}" WAYLAND_DISPLAY=tq316-weston SDL_VIDEODRIVER=wayland \
   WAYLAND_DEBUG=client ./tq316-speed >"$work/weston-game.out" 2>"$work/weston-game.err") &
 pids+=("$!")
 shot() { import -window root -depth 8 "ppm:$work/$1.ppm" 2>/dev/null; }
@@ -132,14 +118,12 @@ fi
 printf 'output HEADLESS-1 resolution 1600x900\nfor_window [app_id="tq316-speed"] floating enable\n' \
   >"$work/sway.conf"
 chmod a+r "$work/sway.conf"
-as_user "${as[@]}" env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
-  sway -c "$work/sway.conf" >"$work/sway.log" 2>&1 &
-pids+=("$!")
-sway_up() { ls "$runtime"/sway-ipc.*.sock >/dev/null 2>&1 && ls "$runtime" | grep -qE '^wayland-[0-9]+$'; }
-wait_for 10 sway_up || skip "sway did not start: $(tail -n 3 "$work/sway.log")"
-display=$(ls "$runtime" | grep -E '^wayland-[0-9]+$' | head -n 1)
+compositor_start "$work/sway.log" sway "$work/sway.conf"
+pids+=("$comp_pid")
+wait_for 10 wayland_socket "$runtime" sway >/dev/null || skip "sway did not start: $(tail -n 3 "$work/sway.log")"
+display=$(wayland_socket "$runtime" sway)
 ipc=$(ls "$runtime"/sway-ipc.*.sock | head -n 1)
-sway_user() { as_user "${as[@]}" env WAYLAND_DISPLAY="$display" SWAYSOCK="$ipc" "$@"; }
+sway_user() { "${as_user[@]}" WAYLAND_DISPLAY="$display" SWAYSOCK="$ipc" "$@"; }
 (cd "$work/game" && sway_user env SDL_VIDEODRIVER=wayland ./tq316-speed >"$work/sway-game.out" 2>"$work/err"
  echo $? >"$work/sway-game.rc") &
 pids+=("$!")
@@ -177,5 +161,4 @@ else
   fail "sway: no window with app id tq316-speed ($(cat "$work/err" 2>/dev/null))"
 fi
 
-[ "$failed" = 0 ] && echo "wayland e2e: all passed" || echo "wayland e2e: FAILED"
-exit "$failed"
+e2e_end wayland

@@ -6,6 +6,10 @@
 # Runs the whole check on a 24-bit and on a 16-bit screen (the second one
 # takes the backend's path for window pixels that are not 0x00RRGGBB).
 set -u
+# shellcheck source=scripts/lib/wait.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/wait.sh"
+# shellcheck source=scripts/lib/xvfb.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
 
 smoke=$(realpath "$1")
 helper=$(realpath "$2")
@@ -15,8 +19,7 @@ xvfb_pid=""
 smoke_pid=""
 
 cleanup() {
-  [ -n "$smoke_pid" ] && kill "$smoke_pid" 2>/dev/null && wait "$smoke_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  end_process "$smoke_pid" "$xvfb_pid"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -28,25 +31,13 @@ fail() {
   exit 1
 }
 
-for tool in Xvfb xdotool import convert; do
-  command -v "$tool" >/dev/null || fail "missing program: $tool (scripts/setup-debian.sh --tests)"
-done
-
-# Polls a command for up to ten seconds.
-wait_for() {
-  local i
-  for i in $(seq 100); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+tool=$(missing_tool Xvfb xdotool import convert) && fail "missing program: $tool (scripts/setup-debian.sh --tests)"
 
 # The smoke program's output lines since line number $mark.
 lines_since() { tail -n "+$((mark + 1))" "$work/out"; }
 set_mark() { mark=$(wc -l <"$work/out"); }
 saw() { lines_since | grep -qxF "$1"; }
-expect() { wait_for saw "$1" || fail "no \"$1\" ($2)"; }
+expect() { wait_for 10 saw "$1" || fail "no \"$1\" ($2)"; }
 
 # Every pixel as "x,y RRGGBB"; client pixels equal screen pixels, the window
 # being at (0, 0).
@@ -96,12 +87,8 @@ check_no_display() {
 
 run_at_depth() {
   local depth=$1 rc
-  Xvfb -displayfd 3 -screen 0 "1600x900x$depth" -nolisten tcp 3>"$work/display" \
-    2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  wait_for test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  export DISPLAY=":$(head -n 1 "$work/display")"
-  export SDL_VIDEODRIVER=x11
+  xvfb_start "$work/display" "1600x900x$depth" || fail "Xvfb did not start: $(xvfb_why "$work/display")"
+  export DISPLAY=$xvfb_display SDL_VIDEODRIVER=x11
 
   mkdir -p "$work/run"
   (cd "$work/run" && exec "$smoke" $bench >"$work/out" 2>"$work/err") &
@@ -114,7 +101,7 @@ run_at_depth() {
   # Window set-up.
   wid=$(xdotool search --name '^TQ-316 SPEED$')
   [ "$(wc -w <<<"$wid")" = 1 ] || fail "not exactly one window titled TQ-316 SPEED: '$wid'"
-  wait_for geometry_is_top_left_880x330 ||
+  wait_for 10 geometry_is_top_left_880x330 ||
     fail "geometry: $(xdotool getwindowgeometry --shell "$wid" | tr '\n' ' ')"
   [ "$("$helper" hints "$wid")" = "min 880x330 max 880x330" ] ||
     fail "the frame is not fixed: $("$helper" hints "$wid")"
@@ -125,7 +112,7 @@ run_at_depth() {
   grep -qE '^wave silent [01]$' "$work/out" || fail "the wave file did not come back"
   [ -f "$work/run/res/sound/smoke.wav" ] || fail "no wave file in the working directory"
 
-  wait_for pixels_match || fail "pixels differ: $(diff <(grep . <<<"$expected_pixels") "$work/pixels" | tr '\n' ' ')"
+  wait_for 10 pixels_match || fail "pixels differ: $(diff <(grep . <<<"$expected_pixels") "$work/pixels" | tr '\n' ' ')"
 
   # Keys, by physical key.
   xdotool windowfocus --sync "$wid"
@@ -182,15 +169,14 @@ KEYS
 
   # Close, as a window manager does it.
   "$helper" close "$wid" || fail "could not send the close request"
-  wait_for gone || fail "the program did not end when its window was closed"
+  wait_for 10 gone || fail "the program did not end when its window was closed"
   wait "$smoke_pid"
   rc=$?
   smoke_pid=""
   [ "$rc" = 0 ] || fail "exit code $rc after the close, not 0"
   [ ! -s "$work/err" ] || fail "something was printed on stderr"
 
-  kill "$xvfb_pid"
-  wait "$xvfb_pid" 2>/dev/null
+  end_process "$xvfb_pid"
   xvfb_pid=""
   rm -rf "$work/run" "$work/display"
   echo "ok: depth $depth: title, geometry, fixed frame, icon, pixels, keys, silent sound, close"

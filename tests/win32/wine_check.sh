@@ -44,6 +44,12 @@
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+# shellcheck source=scripts/lib/wait.sh
+source "$ROOT/scripts/lib/wait.sh"
+# shellcheck source=scripts/lib/xvfb.sh
+source "$ROOT/scripts/lib/xvfb.sh"
+# shellcheck source=scripts/lib/wine.sh
+source "$ROOT/scripts/lib/wine.sh"
 CROSS=${TQ_WIN32_BUILD:-$ROOT/build-win32}
 HOST=${TQ_WIN32_HOST_BUILD:-$ROOT/build-win32-host}
 KEEP=$CROSS/wine_check
@@ -68,25 +74,20 @@ fail() {
   exit 1
 }
 
-WINESERVER=$(command -v wineserver || command -v /usr/lib/wine/wineserver64 || true)
 cleanup() {
   set +e
   if [[ -n $GAME_PID ]] && kill -0 "$GAME_PID" 2>/dev/null; then kill "$GAME_PID"; fi
-  # Ends the wine processes of our own prefix only.
-  if [[ -n $PREFIX && -n $WINESERVER ]]; then WINEPREFIX=$PREFIX "$WINESERVER" -k 2>/dev/null; fi
-  if [[ -n $XVFB_PID ]]; then
-    kill "$XVFB_PID" 2>/dev/null
-    wait "$XVFB_PID" 2>/dev/null
-  fi
+  [[ -n $PREFIX ]] && wine_end
+  end_process "$XVFB_PID"
   rm -rf "$WORK" "$PREFIX"
 }
 trap cleanup EXIT
 
-for tool in cmake ninja x86_64-w64-mingw32-g++-posix Xvfb xdotool import convert compare identify python3; do
-  command -v "$tool" >/dev/null || fail "missing tool: $tool"
-done
-WINE=$(command -v wine64 || command -v /usr/lib/wine/wine64 || command -v wine || true)
-[[ -n $WINE ]] || fail "missing tool: wine64"
+if tool=$(missing_tool cmake ninja x86_64-w64-mingw32-g++-posix Xvfb xdotool import convert compare identify python3); then
+  fail "missing tool: $tool"
+fi
+wine_find || fail "missing tool: wine64"
+WINE=$wine WINESERVER=$wineserver
 
 # --- build ---------------------------------------------------------------------------
 say "building the native resources in $HOST"
@@ -152,27 +153,15 @@ convert "$WORK/title-linux.png" -alpha off -crop "${LCD_W}x${LCD_H}+${LCD_X}+${L
   "$WORK/title-lcd.png"
 
 # --- display and Wine ----------------------------------------------------------------
-# Xvfb picks a free display itself and writes its number once it is ready.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 100); do
-  [[ -s $WORK/display ]] && break
-  kill -0 "$XVFB_PID" 2>/dev/null || break
-  sleep 0.1
-done
-[[ -s $WORK/display ]] || fail "Xvfb did not start"
-export DISPLAY=:$(head -n 1 "$WORK/display")
+xvfb_start "$WORK/display" 1280x1024x24 || { XVFB_PID=$xvfb_pid; fail "Xvfb did not start"; }
+XVFB_PID=$xvfb_pid
+export DISPLAY=$xvfb_display
 say "Xvfb on $DISPLAY"
 
+# Wine in a fresh prefix and a home of its own: the tester's home stays as it was.
 PREFIX=$(mktemp -d)
-# Wine and what it starts write into a home of their own, and build no menu
-# entries (winemenubuilder would put the installer's into ~/.config/menus and
-# ~/.local/share): the tester's home stays as it was.
 WINE_HOME=$WORK/home
-mkdir -p "$WINE_HOME"
-export HOME=$WINE_HOME XDG_CONFIG_HOME=$WINE_HOME/.config XDG_DATA_HOME=$WINE_HOME/.local/share \
-  XDG_CACHE_HOME=$WINE_HOME/.cache
-export WINEPREFIX=$PREFIX WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" WINEDEBUG=-all
+wine_use "$PREFIX" "$WINE_HOME"
 (cd "$ELSEWHERE" && exec "$WINE" "$APP/tq316-speed.exe") >"$WORK/game.log" 2>&1 &
 GAME_PID=$!
 
@@ -210,7 +199,6 @@ same() {
 }
 # differing SHOT EXPECTED: how many pixels of the last `same` differ exactly.
 differing() { compare -metric AE "$WORK/$1-$2.png" "$WORK/$2.png" null: 2>&1 || true; }
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
 cell_x() { echo $((123 + 32 * $1)); }
 cell_y() { echo $((86 + 32 * $1)); }
 
@@ -289,7 +277,6 @@ wait_for_row() {  # SHOT EXPECTED COLUMN ROW FUZZ SECONDS
   done
   return 1
 }
-sleep_ms() { sleep "$(printf '%d.%03d' $(($1 / 1000)) $(($1 % 1000)))"; }
 close_runs=${TQ_WINE_CLOSE_RUNS:-0}
 close_seed=${TQ_WINE_CLOSE_SEED:-$(date +%s)}
 moments=(title level beeps countdown deal)
