@@ -1,9 +1,16 @@
 #!/usr/bin/env python3
 """The browser figures: sizes, navigation to first frame, the 5 ms poll, one glyph draw.
 
-Each navigation to the game's page is followed by one to the one-frame floor
-page (floor/, bench/web/floor_page.cpp), A B A B, and the time to the title is
-given beside the floor's time to its one frame, with the ratio of the medians.
+The first load is what a first visit fetches, as the server logs it: the
+page's own requests and the service worker's (sw.js, then every file it keeps,
+fetched again for its cache), each counted gzipped as the server sends it.
+The timed navigations then bypass the service worker (otherwise every one
+after the first comes from its cache): each file comes from the server, which
+answers no-cache with no validator, so nothing comes from the HTTP cache
+either. Each navigation to the game's page is followed by one to the
+one-frame floor page (floor/, bench/web/floor_page.cpp), A B A B, and the time
+to the title is given beside the floor's time to its one frame, with the ratio
+of the medians.
 
 Benchmarks, not tests. The pages are served by web/serve.py (compressed, and
 isolated, so that performance.now() steps in microseconds) and timed in one
@@ -17,9 +24,12 @@ import gzip
 import math
 import os
 import platform
+import re
 import subprocess
 import sys
+import tempfile
 import time
+import urllib.parse
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tests', 'web'))
 import cdp  # noqa: E402
@@ -68,15 +78,51 @@ def size_rows(tree):
     return rows
 
 
+def gzipped_size(path):
+    with open(path, 'rb') as f:
+        return len(gzip.compress(f.read(), 6, mtime=0))
+
+
+def fetched(tree, log_text):
+    """The files the server answered with 200 in `log_text`, in order: (path, gzipped bytes)."""
+    rows = []
+    for m in re.finditer(r'"GET (\S+) HTTP/[0-9.]+" 200 ', log_text):
+        rel = urllib.parse.urlsplit(m.group(1)).path.lstrip('/')
+        path = os.path.join(tree, rel)
+        if os.path.isdir(path):
+            path = os.path.join(path, 'index.html')
+        if os.path.isfile(path):
+            rows.append((os.path.relpath(path, tree), gzipped_size(path)))
+    return rows
+
+
+def first_visit(page, url, log):
+    """Visits the page once and waits for the title and the service worker's cache."""
+    start = log.tell()
+    page.navigate(url + 'page/?autostart=1&sound=0')
+    page.wait_for(f"window.tqPuts.filter(p => p[1] == 32 && p[2] == 32).length >= {TITLE_GLYPHS}", 30,
+                  'the title screen')
+    page.evaluate("navigator.serviceWorker.ready.then(r => !!r.active)", await_promise=True)
+    page.wait_for("navigator.serviceWorker.controller !== null", 30, 'the service worker')
+    time.sleep(0.5)  # the last log lines
+    log.seek(start)
+    return log.read()
+
+
 def main(tree):
+    log = tempfile.TemporaryFile('w+')
     server = subprocess.Popen([sys.executable, os.path.join(ROOT, 'web', 'serve.py'), tree, '--port', '0'],
-                              stdout=subprocess.PIPE, text=True)
+                              stdout=subprocess.PIPE, stderr=log, text=True,
+                              env={**os.environ, 'TQ_SERVE_LOG': '1'})
     url = server.stdout.readline().strip()
     browser = cdp.Browser()
     try:
         page = browser.new_page()
         page.send('Page.enable')
         page.send('Page.addScriptToEvaluateOnNewDocument', {'source': RECORD_PUTS})
+        visit = fetched(tree, first_visit(page, url, log))
+        page.send('Network.enable')
+        page.send('Network.setBypassServiceWorker', {'bypass': True})
         first, title, floor = [], [], []
         for i in range(NAVIGATIONS):
             page.navigate(url + 'page/?autostart=1&sound=0')
@@ -95,6 +141,7 @@ def main(tree):
         browser.close()
         server.terminate()
         server.wait()
+        log.close()
     figures = {}
     for line in lines:
         parts = line.split()
@@ -111,6 +158,16 @@ def main(tree):
     print('| File | raw | gzipped |\n|---|---|---|')
     for name, raw, packed in size_rows(tree):
         print(f'| {name} | {raw / 1024:.1f} KiB | {packed / 1024:.1f} KiB |')
+    print('\n| A first visit fetches (the page, then the service worker filling its cache) | requests | '
+          'gzipped |\n|---|---|---|')
+    counts = {}
+    for name, size in visit:
+        counts.setdefault(name, [0, size])[0] += 1
+    for name, (n, size) in counts.items():
+        print(f'| {name} | {n} | {n * size / 1024:.1f} KiB |')
+    total = sum(r[1] for r in visit)
+    print(f'| all of it: the first load (goal 100 KB = 97.7 KiB) | {len(visit)} | {total / 1024:.1f} KiB |')
+    print('\n(Navigations below: the service worker bypassed, every file from the server.)')
     print('\n| What | median | p99 | n | desktop (SDL) median | p99 |\n|---|---|---|---|---|---|')
     print(f'| Navigation to the first frame (the black window; cold, the first time: {first[0]:.1f} ms) | '
           f'{quantile(first, 0.5):.1f} ms | {quantile(first, 0.99):.1f} ms | {len(first)} | - | - |')
