@@ -12,10 +12,12 @@ one-frame floor page (floor/, bench/web/floor_page.cpp), A B A B, and the time
 to the title is given beside the floor's time to its one frame, with the ratio
 of the medians.
 
-Benchmarks, not tests. The pages are served by web/serve.py (compressed, and
-isolated, so that performance.now() steps in microseconds) and timed in one
-headless Chromium: the game's page navigated again and again (the first time
-with a cold cache), and the benchmarks' program (bench/web/web_bench.cpp).
+Benchmarks, not tests. The pages are served by serve_static.py (web/serve.py's
+answers, compressed, and isolated, so that performance.now() steps in
+microseconds, but each file compressed once, as a static server does) and
+timed in one headless Chromium: the game's page visited once with an empty
+cache, then navigated again and again, and the benchmarks' program
+(bench/web/web_bench.cpp).
 Percentiles are nearest-rank: with fewer than 100 samples, p99 is the largest.
 
 Usage: bench.py BUILD_WEB_PAGE   (the build tree of the page: page/, single/, bench/)
@@ -64,11 +66,13 @@ def quantile(samples, q):
 def size_rows(tree):
     rows = []
     for rel in ('page/tq316-speed.wasm', 'page/tq316-speed.js', 'page/tq316-speed.data',
-                'page/index.html', 'single/tq316-speed.html'):
+                'page/index.html', 'page/sw.js', 'page/manifest.webmanifest', 'page/icons/icon-192.png',
+                'page/icons/icon-512.png', 'page/icons/icon-maskable.png', 'single/tq316-speed.html'):
         data = open(os.path.join(tree, rel), 'rb').read()
         rows.append((rel, len(data), len(gzip.compress(data, 6, mtime=0))))
     served = [r for r in rows if r[0].startswith('page/')]
-    rows.append(('served page, all four', sum(r[1] for r in served), sum(r[2] for r in served)))
+    rows.append((f'served page, all {len(served)} files once', sum(r[1] for r in served),
+                 sum(r[2] for r in served)))
     floor = []
     for rel in ('floor/floor_page.wasm', 'floor/floor_page.js', 'floor/index.html'):
         data = open(os.path.join(tree, rel), 'rb').read()
@@ -100,18 +104,20 @@ def first_visit(page, url, log):
     """Visits the page once and waits for the title and the service worker's cache."""
     start = log.tell()
     page.navigate(url + 'page/?autostart=1&sound=0')
-    page.wait_for(f"window.tqPuts.filter(p => p[1] == 32 && p[2] == 32).length >= {TITLE_GLYPHS}", 30,
-                  'the title screen')
+    puts = page.wait_for(f"window.tqPuts.filter(p => p[1] == 32 && p[2] == 32).length >= {TITLE_GLYPHS}"
+                         " && window.tqPuts", 30, 'the title screen')
+    times = (puts[0][0], [p[0] for p in puts if p[1] == 32 and p[2] == 32][TITLE_GLYPHS - 1])
     page.evaluate("navigator.serviceWorker.ready.then(r => !!r.active)", await_promise=True)
     page.wait_for("navigator.serviceWorker.controller !== null", 30, 'the service worker')
     time.sleep(0.5)  # the last log lines
     log.seek(start)
-    return log.read()
+    return log.read(), times
 
 
 def main(tree):
     log = tempfile.TemporaryFile('w+')
-    server = subprocess.Popen([sys.executable, os.path.join(ROOT, 'web', 'serve.py'), tree, '--port', '0'],
+    server = subprocess.Popen([sys.executable, os.path.join(ROOT, 'bench', 'web', 'serve_static.py'), tree,
+                               '--port', '0'],
                               stdout=subprocess.PIPE, stderr=log, text=True,
                               env={**os.environ, 'TQ_SERVE_LOG': '1'})
     url = server.stdout.readline().strip()
@@ -120,7 +126,8 @@ def main(tree):
         page = browser.new_page()
         page.send('Page.enable')
         page.send('Page.addScriptToEvaluateOnNewDocument', {'source': RECORD_PUTS})
-        visit = fetched(tree, first_visit(page, url, log))
+        visit_log, cold = first_visit(page, url, log)
+        visit = fetched(tree, visit_log)
         page.send('Network.enable')
         page.send('Network.setBypassServiceWorker', {'bypass': True})
         first, title, floor = [], [], []
@@ -154,7 +161,8 @@ def main(tree):
     revision = subprocess.run(['git', '-C', ROOT, 'rev-parse', '--short', 'HEAD'], capture_output=True,
                               text=True).stdout.strip()
     print(f"Measured {time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())} on {platform.machine()}, "
-          f"{os.cpu_count()} cores, revision {revision}; {chromium} headless, emscripten 3.1.6, -O3.\n")
+          f"{os.cpu_count()} cores (load average {os.getloadavg()[0]:.1f}), revision {revision}; {chromium} "
+          "headless, emscripten 3.1.6, -O3.\n")
     print('| File | raw | gzipped |\n|---|---|---|')
     for name, raw, packed in size_rows(tree):
         print(f'| {name} | {raw / 1024:.1f} KiB | {packed / 1024:.1f} KiB |')
@@ -167,12 +175,13 @@ def main(tree):
         print(f'| {name} | {n} | {n * size / 1024:.1f} KiB |')
     total = sum(r[1] for r in visit)
     print(f'| all of it: the first load (goal 100 KB = 97.7 KiB) | {len(visit)} | {total / 1024:.1f} KiB |')
-    print('\n(Navigations below: the service worker bypassed, every file from the server.)')
+    print('\n(The navigations below bypass the service worker: every file comes from the server, compressed '
+          'ahead of time; the first visit is the one above, with an empty cache.)')
     print('\n| What | median | p99 | n | desktop (SDL) median | p99 |\n|---|---|---|---|---|---|')
-    print(f'| Navigation to the first frame (the black window; cold, the first time: {first[0]:.1f} ms) | '
+    print(f'| Navigation to the first frame (the black window; the first visit: {cold[0]:.1f} ms) | '
           f'{quantile(first, 0.5):.1f} ms | {quantile(first, 0.99):.1f} ms | {len(first)} | - | - |')
     n = NATIVE['title']
-    print(f'| Navigation to the title screen drawn (cold: {title[0]:.1f} ms) | {quantile(title, 0.5):.1f} ms | '
+    print(f'| Navigation to the title screen drawn (the first visit: {cold[1]:.1f} ms) | {quantile(title, 0.5):.1f} ms | '
           f'{quantile(title, 0.99):.1f} ms | {len(title)} | {n[0]} | {n[1]} ({n[2]}) |')
     fm = quantile(floor, 0.5)
     print(f'| - the one-frame floor page, navigation to its frame (n = {len(floor)}, alternated) | '
