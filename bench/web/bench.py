@@ -39,7 +39,7 @@ import cdp  # noqa: E402
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
 NAVIGATIONS = 20
 # Installed in the page before its own scripts: the time and size of every
-# rectangle put on a canvas, since the navigation.
+# rectangle put on a canvas, since the navigation, and when main is called.
 RECORD_PUTS = """
 window.tqPuts = [];
 const put = CanvasRenderingContext2D.prototype.putImageData;
@@ -47,6 +47,16 @@ CanvasRenderingContext2D.prototype.putImageData = function(data, x, y) {
   window.tqPuts.push([performance.now(), data.width, data.height]);
   return put.call(this, data, x, y);
 };
+// and the moment the page calls the program's main.
+Object.defineProperty(window, 'Module', {configurable: true, get() { return this.tqModule; }, set(m) {
+  this.tqModule = m;
+  const initialized = m.onRuntimeInitialized;
+  m.onRuntimeInitialized = function() {
+    const callMain = m.callMain;
+    m.callMain = function(args) { window.tqMain = performance.now(); return callMain.call(this, args); };
+    return initialized && initialized.apply(this, arguments);
+  };
+}});
 """
 # The title screen is the first seven characters drawn (a 32 x 32 rectangle each:
 # "Speed" between two suit glyphs).
@@ -130,12 +140,13 @@ def main(tree):
         visit = fetched(tree, visit_log)
         page.send('Network.enable')
         page.send('Network.setBypassServiceWorker', {'bypass': True})
-        first, title, floor = [], [], []
+        first, title, floor, mains = [], [], [], []
         for i in range(NAVIGATIONS):
             page.navigate(url + 'page/?autostart=1&sound=0')
             puts = page.wait_for(f"window.tqPuts.filter(p => p[1] == 32 && p[2] == 32).length >= {TITLE_GLYPHS}"
                                  " && window.tqPuts", 30, 'the title screen')
             first.append(puts[0][0])
+            mains.append(page.evaluate('window.tqMain'))
             title.append([p[0] for p in puts if p[1] == 32 and p[2] == 32][TITLE_GLYPHS - 1])
             page.navigate(url + 'floor/')
             floor.append(page.wait_for("window.tqPuts.length >= 1 && window.tqPuts", 30, 'the floor page')[0][0])
@@ -178,6 +189,8 @@ def main(tree):
     print('\n(The navigations below bypass the service worker: every file comes from the server, compressed '
           'ahead of time; the first visit is the one above, with an empty cache.)')
     print('\n| What | median | p99 | n | desktop (SDL) median | p99 |\n|---|---|---|---|---|---|')
+    print(f"| Navigation to the program's main (the page and its script run, the wasm compiled, the data file's "
+          f"files made) | {quantile(mains, 0.5):.1f} ms | {quantile(mains, 0.99):.1f} ms | {len(mains)} | - | - |")
     print(f'| Navigation to the first frame (the black window; the first visit: {cold[0]:.1f} ms) | '
           f'{quantile(first, 0.5):.1f} ms | {quantile(first, 0.99):.1f} ms | {len(first)} | - | - |')
     n = NATIVE['title']
