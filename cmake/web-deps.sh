@@ -48,7 +48,7 @@ gif_version=$(version_of giflib)
 jpeg_version=$(version_of libjpeg-turbo)
 gtest_version=$(dpkg-query -W -f='${Version}' googletest)
 [[ -n $gif_version && -n $jpeg_version ]] || { echo "web-deps: no deb-src for giflib or libjpeg-turbo" >&2; exit 1; }
-stamp="giflib $gif_version, libjpeg-turbo $jpeg_version, googletest $gtest_version, $(emcc --version | head -n 1)"
+stamp="giflib $gif_version, libjpeg-turbo $jpeg_version (no colour quantisers), googletest $gtest_version, $(emcc --version | head -n 1)"
 if [[ -f $prefix/stamp && $(cat "$prefix/stamp") == "$stamp" ]]; then
   exit 0
 fi
@@ -78,6 +78,24 @@ emcmake cmake -G Ninja -S "$jpeg_src" -B "$work/jpeg-build" -DCMAKE_BUILD_TYPE=R
   -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_CROSSCOMPILING_EMULATOR="$node_run" >/dev/null
 ninja -C "$work/jpeg-build" -j"$jobs" turbojpeg-static >/dev/null
 cp "$work/jpeg-build/libturbojpeg.a" "$prefix/lib/"
+# TurboJPEG never asks the decoder for quantised colours (libjpeg's
+# quantize_colors, which it never sets), so the colour quantisers' two entry
+# points become stubs that fail as a library without them would, and their
+# code (some 12 KB of wasm) stays out of the page; every picture decodes as before.
+cat >"$work/no_quantizers.c" <<'STUB'
+#include <stdio.h>
+#include "jpeglib.h"
+#include "jerror.h"
+static void Unsupported(j_decompress_ptr cinfo) {
+  cinfo->err->msg_code = JERR_NOT_COMPILED;
+  cinfo->err->error_exit((j_common_ptr)cinfo);
+}
+void jinit_1pass_quantizer(j_decompress_ptr cinfo) { Unsupported(cinfo); }
+void jinit_2pass_quantizer(j_decompress_ptr cinfo) { Unsupported(cinfo); }
+STUB
+emcc -O2 -w -I"$jpeg_src" -I"$work/jpeg-build" -c "$work/no_quantizers.c" -o "$work/no_quantizers.c.o"
+emar d "$prefix/lib/libturbojpeg.a" jquant1.c.o jquant2.c.o
+emar rs "$prefix/lib/libturbojpeg.a" "$work/no_quantizers.c.o"
 cp "$jpeg_src/turbojpeg.h" "$prefix/include/"
 sed -e "s|^prefix=.*|prefix=$prefix|" -e "s|^libdir=.*|libdir=$prefix/lib|" \
     -e "s|^includedir=.*|includedir=$prefix/include|" \
