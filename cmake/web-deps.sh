@@ -48,7 +48,15 @@ gif_version=$(version_of giflib)
 jpeg_version=$(version_of libjpeg-turbo)
 gtest_version=$(dpkg-query -W -f='${Version}' googletest)
 [[ -n $gif_version && -n $jpeg_version ]] || { echo "web-deps: no deb-src for giflib or libjpeg-turbo" >&2; exit 1; }
-stamp="giflib $gif_version, libjpeg-turbo $jpeg_version, googletest $gtest_version, $(emcc --version | head -n 1)"
+# Built without the decoder's options that the game's decode never reaches
+# (src/platform/pixels/decode/decode_jpeg.cpp decodes at the picture's own
+# size with accurate DCT and fancy upsampling, and TurboJPEG never asks for
+# quantised colours): output scaling through the IDCT, merged upsampling and
+# colour quantisation. A library without them fails such a request with
+# "feature omitted at compile time"; every picture the game can load decodes
+# as before, and some 47 KB of wasm (17 KB gzipped) stay out of the page.
+jpeg_omitted=(IDCT_SCALING_SUPPORTED UPSAMPLE_MERGING_SUPPORTED QUANT_1PASS_SUPPORTED QUANT_2PASS_SUPPORTED)
+stamp="giflib $gif_version, libjpeg-turbo $jpeg_version (without ${jpeg_omitted[*]}), googletest $gtest_version, $(emcc --version | head -n 1)"
 if [[ -f $prefix/stamp && $(cat "$prefix/stamp") == "$stamp" ]]; then
   exit 0
 fi
@@ -73,6 +81,11 @@ emar rcs "$prefix/lib/libgif.a" "$work/gif-build/"*.o
 cp "$gif_src/gif_lib.h" "$prefix/include/"
 
 # --- libjpeg-turbo: the static TurboJPEG library, no SIMD (none for wasm32) ---
+# (The options named in jpeg_omitted, above, are turned off in its configuration header.)
+for option in "${jpeg_omitted[@]}"; do
+  grep -q "^#define $option" "$jpeg_src/jmorecfg.h" || { echo "web-deps: no $option in jmorecfg.h" >&2; exit 1; }
+  sed -i "s/^#define $option\b/#undef $option/" "$jpeg_src/jmorecfg.h"
+done
 emcmake cmake -G Ninja -S "$jpeg_src" -B "$work/jpeg-build" -DCMAKE_BUILD_TYPE=Release \
   -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=ON \
   -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_CROSSCOMPILING_EMULATOR="$node_run" >/dev/null

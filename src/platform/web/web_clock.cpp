@@ -11,6 +11,11 @@
  *   page is hidden it waits, with no timer, for the page's next event (being
  *   shown again, or left), then sleeps what is left. No lock of the host is
  *   held across a sleep: the game never sleeps while it holds the BackBuffer.
+ *   sleepUnlessSet hands over the events already queued first: the window's
+ *   first paint is queued when the window is made, so the start-up's wait for
+ *   it ends at once instead of after a whole sleep; otherwise it sleeps in
+ *   steps of a millisecond, as the other backends wait, and ends when an event
+ *   has set the word or the time is up.
  * Limitations: a hiding comes to the game at the end of the timer it was
  *   sleeping on, which a hidden page runs about once a second; the clock is
  *   stopped from the moment of the hiding all the same. A sleep may end up to
@@ -22,6 +27,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -50,6 +56,18 @@ void WebClock::sleep(std::uint32_t ms) {
     const double left = end - now();
     if (left < kTimerSlackMs) return;
     emscripten_sleep(static_cast<unsigned>(std::ceil(left)));
+    window_.deliverPending();
+  }
+}
+
+void WebClock::sleepUnlessSet(std::uint32_t ms, const std::atomic<std::uint32_t>& word) {
+  const double end = now() + ms;
+  window_.deliverPending();
+  while (word.load() == 0) {
+    window_.waitWhileHidden();
+    const double left = end - now();
+    if (left < kTimerSlackMs) return;
+    emscripten_sleep(static_cast<unsigned>(std::min(1.0, std::ceil(left))));
     window_.deliverPending();
   }
 }

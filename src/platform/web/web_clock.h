@@ -15,6 +15,9 @@ class WebClock final : public Clock {
   WebClock(WebWindowSystem& window, PausedClock& time) : window_(window), time_(time) {}
   Tick tickCount() override;
   void sleep(std::uint32_t ms) override;
+  // Returns once `word` is set by an event the page has queued (the window's
+  // first paint), without a sleep when it was queued before the call.
+  void sleepUnlessSet(std::uint32_t ms, const std::atomic<std::uint32_t>& word) override;
 
  private:
   double now() const;  // the game's time in milliseconds

@@ -2,6 +2,8 @@
 // a sound), where the browser gets its turn. Depends on: the platform layer.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -31,6 +33,11 @@ class PauseHook {
     void sleep(std::uint32_t ms) override {
       atPause_();
       base_.sleep(ms);
+    }
+    // The base clock's own wait, which may end before the time is up.
+    void sleepUnlessSet(std::uint32_t ms, const std::atomic<std::uint32_t>& word) override {
+      atPause_();
+      base_.sleepUnlessSet(ms, word);
     }
 
    private:
