@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/kit/file_lookup.h"
+#include "platform/posix/posix_folder_probe.h"
 #include "support/headless_game.h"
 
 namespace tq::test {
@@ -162,7 +163,7 @@ TEST_F(FileLookupTree, PicturesThatCannotBeReadAreNoPictures) {
     SCOPED_TRACE(c.name);
     platform::GameFolders folders{at(c.workingDir), {}, ""};
     for (const char* dir : c.installDirs) folders.installDirs.push_back(at(dir));
-    const platform::FileLookup lookup(folders, '/');
+    const platform::FileLookup lookup(folders, '/', platform::PosixFolderProbe());
     EXPECT_EQ(lookup.picturesFound(), c.found);
     if (!c.found) {
       EXPECT_EQ(lookup.missingPicturesMessage(),

@@ -2,39 +2,8 @@
 #include "platform/kit/file_lookup.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 
 namespace tq::platform {
-
-namespace {
-
-bool IsDirectory(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::is_directory(path.empty() ? "." : path, ec);
-}
-
-bool Exists(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::exists(path, ec);
-}
-
-// At least one picture in the folder can be read: a file that opens and is not
-// empty. Anything else (a pipe, a device, a folder) is passed over unopened, so
-// that looking cannot block.
-bool HoldsReadableFile(const std::string& dir) {
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code fileEc;
-    if (!it->is_regular_file(fileEc) || it->file_size(fileEc) == 0 || fileEc) continue;
-    std::ifstream file(it->path(), std::ios::binary);
-    if (file && file.get() != std::ifstream::traits_type::eof()) return true;
-  }
-  return false;
-}
-
-}  // namespace
 
 std::string UserSettingsDir(SettingsHome home, const EnvironmentLookup& env, char separator) {
   const std::string folder = std::string(1, separator) + "tq316-speed";
@@ -50,19 +19,19 @@ std::string UserSettingsDir(SettingsHome home, const EnvironmentLookup& env, cha
   return "";
 }
 
-FileLookup::FileLookup(GameFolders folders, char separator)
-    : folders_(std::move(folders)), separator_(separator), dataDir_(folders_.workingDir) {
-  if (!IsDirectory(join(folders_.workingDir, "res"))) {
+FileLookup::FileLookup(GameFolders folders, char separator, const FolderProbe& probe)
+    : folders_(std::move(folders)), separator_(separator), probe_(probe), dataDir_(folders_.workingDir) {
+  if (!probe_.isFolder(join(folders_.workingDir, "res"))) {
     for (const std::string& dir : folders_.installDirs) {
-      if (!dir.empty() && IsDirectory(join(dir, "res"))) {
+      if (!dir.empty() && probe_.isFolder(join(dir, "res"))) {
         useWorkingDir_ = false;
         dataDir_ = dir;
         break;
       }
     }
   }
-  resFound_ = IsDirectory(join(dataDir_, "res"));
-  picturesFound_ = resFound_ && HoldsReadableFile(join(dataDir_, "res\\chr"));
+  resFound_ = probe_.isFolder(join(dataDir_, "res"));
+  picturesFound_ = resFound_ && probe_.holdsReadableFile(join(dataDir_, "res\\chr"));
 }
 
 std::string FileLookup::join(const std::string& dir, const std::string& programPath) const {
@@ -78,7 +47,7 @@ std::string FileLookup::nativePath(const std::string& programPath) const {
   for (const std::string* dir : {&folders_.workingDir, &folders_.userSettingsDir}) {
     if (dir == &folders_.userSettingsDir && dir->empty()) continue;
     std::string path = join(*dir, programPath);
-    if (Exists(path)) return path;
+    if (probe_.exists(path)) return path;
   }
   return join(dataDir_, programPath);
 }

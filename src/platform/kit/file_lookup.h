@@ -27,6 +27,17 @@ using EnvironmentLookup = std::function<std::optional<std::string>(const char* n
 // The user's settings folder as `home` keeps it; "" when the environment names none.
 std::string UserSettingsDir(SettingsHome home, const EnvironmentLookup& env, char separator);
 
+// How a lookup looks at the disk: the backend's own calls (posix/ and win32/
+// have one each), so that the kit itself needs no file-system library.
+struct FolderProbe {
+  bool (*isFolder)(const std::string& path);  // "" is the working directory
+  bool (*exists)(const std::string& path);
+  // At least one regular file in the folder opens and is not empty; anything
+  // else (a FIFO, a device, a folder) is passed over unopened, so that looking
+  // cannot block.
+  bool (*holdsReadableFile)(const std::string& folder);
+};
+
 // "res\chr\c065.g_" is in a folder; "TQ316_ini.txt" is a file of the top level.
 inline bool IsTopLevel(const std::string& programPath) {
   return programPath.find_first_of("\\/") == std::string::npos;
@@ -41,7 +52,7 @@ inline bool IsTopLevel(const std::string& programPath) {
 // that install folder.
 class FileLookup {
  public:
-  FileLookup(GameFolders folders, char separator);
+  FileLookup(GameFolders folders, char separator, const FolderProbe& probe);
 
   std::string nativePath(const std::string& programPath) const;
 
@@ -57,6 +68,7 @@ class FileLookup {
 
   GameFolders folders_;
   char separator_;
+  FolderProbe probe_;
   bool useWorkingDir_ = true;  // the working directory has `res`, or nothing has
   std::string dataDir_;        // where res\... is read from
   bool resFound_ = false;      // dataDir_ has a res folder

@@ -21,11 +21,15 @@
  */
 #include "platform/posix/posix_files.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
+#include <string>
+#include <vector>
 
+#include "platform/posix/posix_folder_probe.h"
 #include "platform/posix/regular_file.h"
 
 #ifndef TQ_DATA_DIR_FROM_BIN
@@ -33,15 +37,45 @@
 #endif
 
 namespace tq::platform {
+namespace {
+
+// The executable's folder; "" when the system does not say.
+std::string ExecutableFolder() {
+  std::vector<char> path(4096);
+  const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
+  if (n <= 0 || static_cast<std::size_t>(n) >= path.size()) return "";
+  const std::string exe(path.data(), static_cast<std::size_t>(n));
+  const std::size_t slash = exe.find_last_of('/');
+  return slash == std::string::npos ? "" : exe.substr(0, slash == 0 ? 1 : slash);
+}
+
+// `relative` ("../share/tq316-speed") taken from the absolute folder `dir`,
+// each ".." dropping a name, so that messages name the folder plainly.
+std::string FolderFrom(std::string dir, const std::string& relative) {
+  std::size_t at = 0;
+  while (at <= relative.size()) {
+    const std::size_t end = std::min(relative.find('/', at), relative.size());
+    const std::string part = relative.substr(at, end - at);
+    if (part == "..") {
+      const std::size_t slash = dir.find_last_of('/');
+      dir.erase(slash == 0 || slash == std::string::npos ? 1 : slash);
+    } else if (!part.empty() && part != ".") {
+      if (dir.back() != '/') dir += '/';
+      dir += part;
+    }
+    at = end + 1;
+  }
+  return dir;
+}
+
+}  // namespace
 
 GameFolders ProcessGameFolders() {
   GameFolders folders;
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec && exe.has_parent_path()) {
-    const std::filesystem::path dir = exe.parent_path();
-    folders.installDirs.push_back(dir.string());
-    folders.installDirs.push_back((dir / TQ_DATA_DIR_FROM_BIN).lexically_normal().string());
+  const std::string dir = ExecutableFolder();
+  if (!dir.empty()) {
+    folders.installDirs.push_back(dir);
+    folders.installDirs.push_back(FolderFrom(dir, TQ_DATA_DIR_FROM_BIN));
   }
   folders.userSettingsDir = UserSettingsDir(
       SettingsHome::Xdg,
@@ -56,7 +90,7 @@ GameFolders ProcessGameFolders() {
 
 const FileLookup& PosixFiles::lookup() {
   std::call_once(looked_, [this] {
-    lookup_.emplace(folders_ ? *folders_ : ProcessGameFolders(), '/');
+    lookup_.emplace(folders_ ? *folders_ : ProcessGameFolders(), '/', PosixFolderProbe());
     if (sayMissingPictures_ && !lookup_->picturesFound()) std::fprintf(stderr, "%s\n", lookup_->missingPicturesMessage().c_str());
   });
   return *lookup_;

@@ -19,6 +19,7 @@
  * Dependencies: kernel32, user32 (the message box).
  */
 #include "platform/win32/win32_files.h"
+#include "platform/win32/win32_folder_probe.h"
 
 #include <windows.h>
 
@@ -83,7 +84,7 @@ const FileLookup& Win32Files::lookup() {
           return std::string(value, length);
         },
         '\\');
-    lookup_.emplace(std::move(folders), '\\');
+    lookup_.emplace(std::move(folders), '\\', Win32FolderProbe());
     if (!lookup_->picturesFound()) {
       const std::string message = lookup_->missingPicturesMessage();
       // The line goes to stderr for whoever reads it, but a Windows player

@@ -1,0 +1,64 @@
+/* The file lookup's look at the disk on POSIX systems.
+ *
+ * Implements: FolderProbe with stat, and for "holds a readable file" a walk of
+ *   the folder (opendir/readdir) that opens only regular, non-empty files, and
+ *   those without blocking (O_NONBLOCK), and reads one byte of the first.
+ * Limitations: follows symbolic links, as the game's reads do.
+ * Dependencies: POSIX (stat, opendir, readdir, open, read, close). No C++
+ *   file-system library: the browser build carries what this links.
+ */
+#include "platform/posix/posix_folder_probe.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace tq::platform {
+namespace {
+
+bool IsFolder(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.empty() ? "." : path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0;
+}
+
+bool OneByteReads(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return false;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char byte = 0;
+  const bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::read(fd, &byte, 1) == 1;
+  ::close(fd);
+  return read;
+}
+
+bool HoldsReadableFile(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return false;
+  bool found = false;
+  while (!found) {
+    const dirent* entry = ::readdir(dir);
+    if (entry == nullptr) break;
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") found = OneByteReads(folder + '/' + name);
+  }
+  ::closedir(dir);
+  return found;
+}
+
+}  // namespace
+
+const FolderProbe& PosixFolderProbe() {
+  static const FolderProbe probe{&IsFolder, &Exists, &HoldsReadableFile};
+  return probe;
+}
+
+}  // namespace tq::platform

@@ -1,0 +1,10 @@
+// The file lookup's look at the disk on Windows.
+#pragma once
+
+#include "platform/kit/file_lookup.h"
+
+namespace tq::platform {
+
+const FolderProbe& Win32FolderProbe();
+
+}  // namespace tq::platform
