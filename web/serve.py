@@ -6,7 +6,9 @@ to a browser that accepts it (the program, its wasm and its data shrink to a
 fraction), and .wasm files carry the type that browsers want for streaming
 compilation. Every answer also isolates the page from other origins (it
 loads nothing from elsewhere), which gives its clock microsecond steps for the
-benchmarks. Nothing is cached: each answer reads the file again.
+benchmarks. Each file is compressed once and its compressed body kept until
+the file changes (its time or size), so an answer costs no gzip of the 1 MB
+data file; the answers still say no-cache, so the browser asks every time.
 
 Usage: serve.py FOLDER [--port N]   (N = 0 picks a free port)
 The first line printed is the address, e.g. http://127.0.0.1:8316/
@@ -17,6 +19,24 @@ import gzip
 import http.server
 import os
 import sys
+import threading
+
+_bodies = {}
+_lock = threading.Lock()
+
+
+def compressed(path):
+    """The file's gzip body, compressed once for each version of the file."""
+    st = os.stat(path)
+    key = (path, st.st_mtime_ns, st.st_size)
+    with _lock:
+        body = _bodies.get(key)
+    if body is None:
+        with open(path, 'rb') as f:
+            body = gzip.compress(f.read(), compresslevel=6, mtime=0)
+        with _lock:
+            _bodies[key] = body
+    return body
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -35,8 +55,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             path = os.path.join(path, 'index.html')
         if 'gzip' not in self.headers.get('Accept-Encoding', '') or not os.path.isfile(path):
             return super().send_head()
-        with open(path, 'rb') as f:
-            body = gzip.compress(f.read(), compresslevel=6, mtime=0)
+        body = compressed(path)
         self.send_response(200)
         self.send_header('Content-Type', self.guess_type(path))
         self.send_header('Content-Encoding', 'gzip')

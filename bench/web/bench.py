@@ -12,10 +12,9 @@ one-frame floor page (floor/, bench/web/floor_page.cpp), A B A B, and the time
 to the title is given beside the floor's time to its one frame, with the ratio
 of the medians.
 
-Benchmarks, not tests. The pages are served by serve_static.py (web/serve.py's
-answers, compressed, and isolated, so that performance.now() steps in
-microseconds, but each file compressed once, as a static server does) and
-timed in one headless Chromium: the game's page visited once with an empty
+Benchmarks, not tests. The pages are served by web/serve.py (compressed, each
+file once, as a static server does, and isolated, so that performance.now()
+steps in microseconds) and timed in one headless Chromium: the game's page visited once with an empty
 cache, then navigated again and again, and the benchmarks' program
 (bench/web/web_bench.cpp).
 Percentiles are nearest-rank: with fewer than 100 samples, p99 is the largest.
@@ -122,7 +121,7 @@ def first_visit(page, url, log):
 
 def main(tree):
     log = tempfile.TemporaryFile('w+')
-    server = subprocess.Popen([sys.executable, os.path.join(ROOT, 'bench', 'web', 'serve_static.py'), tree,
+    server = subprocess.Popen([sys.executable, os.path.join(ROOT, 'web', 'serve.py'), tree,
                                '--port', '0'],
                               stdout=subprocess.PIPE, stderr=log, text=True,
                               env={**os.environ, 'TQ_SERVE_LOG': '1'})
