@@ -19,7 +19,6 @@ read_lcd=$(realpath "$2")
 from=${3:-16} to=${4:-64} step=${5:-1}
 oom_line="TQ-316 SPEED: out of memory"
 e2e_begin
-fail() { echo "FAIL: $*"; failed=1; return 1; }
 
 # Either the title is up or the game has ended.
 settled() { gone || title_shown; }
