@@ -11,31 +11,14 @@
 #
 # Usage: low_memory_check.sh TQ316_SPEED READ_LCD [FROM TO STEP]
 set -u
-
-if [ $# -lt 2 ]; then
-  echo "usage: low_memory_check.sh TQ316_SPEED READ_LCD [FROM TO STEP]" >&2
-  exit 2
-fi
+# shellcheck source=tests/e2e/lcd_screen.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lcd_screen.sh"
+e2e_args 2 - "low_memory_check.sh TQ316_SPEED READ_LCD [FROM TO STEP]" "$@"
 game=$(realpath "$1")
 read_lcd=$(realpath "$2")
 from=${3:-16} to=${4:-64} step=${5:-1}
-work=$(mktemp -d)
-xvfb_pid="" game_pid=""
-lcd=("" "" "" "")
-failed=0
 oom_line="TQ-316 SPEED: out of memory"
-
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-pass() { :; }
-fail() { echo "FAIL: $*"; failed=1; return 1; }
-# shellcheck source=tests/e2e/lcd_screen.sh
-source "$(dirname "${BASH_SOURCE[0]}")/lcd_screen.sh"
+e2e_begin
 
 # Either the title is up or the game has ended.
 settled() { gone || title_shown; }
