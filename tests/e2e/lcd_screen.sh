@@ -71,6 +71,11 @@ choose_key() {
 
 title_shown() { read_screen && row_is 1 "      {233}Speed{232}" && row_is 0 "" && row_is 2 "" && row_is 3 ""; }
 level_1_shown() { read_screen && row_is 1 "  LEVEL 1" && row_is 2 "  GAME START"; }
+# The whole game-over screen: its four lines are drawn one glyph after another.
+game_over_shown() {
+  read_screen && row_is 0 "    GAME OVER" && row_starts 1 "     LEVEL " && row_starts 2 "     SCORE " &&
+    row_starts 3 "   TOTAL SCORE "
+}
 
 # The field as the game shows it between moves: nothing but both piles open,
 # the player's four open cards and the computer's four. Sets ranks[0..3] (the
@@ -235,7 +240,8 @@ play_to_game_over() {
   while [ "$(now_ms)" -lt "$end" ]; do
     read_screen || { sleep 0.05; continue; }
     if row_is 0 "    GAME OVER"; then
-      row_starts 3 "   TOTAL SCORE " && row_starts 1 "     LEVEL " && row_starts 2 "     SCORE " ||
+      # The rest of the screen follows within a few glyphs' time.
+      wait_for 10 game_over_shown ||
         fail "the game-over screen lacks its LEVEL, SCORE or TOTAL SCORE line" || return 1
       pass "GAME OVER showed after $((($(now_ms) - start) / 1000)) s and $presses key presses"
       return 0
