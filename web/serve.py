@@ -8,10 +8,7 @@ compilation. Every answer also isolates the page from other origins (it
 loads nothing from elsewhere), which gives its clock microsecond steps for the
 benchmarks. Each file is compressed once and its compressed body kept until
 the file changes (its time or size), so an answer costs no gzip of the 1 MB
-data file. The answers say no-cache with a validator (an ETag of the body):
-the browser asks every time, and a copy it already has costs a 304 answer
-instead of the file again (the service worker's fill of its cache right after
-a first visit, for one).
+data file; the answers still say no-cache, so the browser asks every time.
 
 Usage: serve.py FOLDER [--port N]   (N = 0 picks a free port)
 The first line printed is the address, e.g. http://127.0.0.1:8316/
@@ -19,7 +16,6 @@ The first line printed is the address, e.g. http://127.0.0.1:8316/
 import argparse
 import functools
 import gzip
-import hashlib
 import http.server
 import os
 import sys
@@ -30,15 +26,14 @@ _lock = threading.Lock()
 
 
 def compressed(path):
-    """The file's gzip body and its ETag, made once for each version of the file."""
+    """The file's gzip body, compressed once for each version of the file."""
     st = os.stat(path)
     key = (path, st.st_mtime_ns, st.st_size)
     with _lock:
         body = _bodies.get(key)
     if body is None:
         with open(path, 'rb') as f:
-            data = gzip.compress(f.read(), compresslevel=6, mtime=0)
-        body = (data, '"' + hashlib.sha256(data).hexdigest()[:32] + '"')
+            body = gzip.compress(f.read(), compresslevel=6, mtime=0)
         with _lock:
             _bodies[key] = body
     return body
@@ -60,15 +55,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             path = os.path.join(path, 'index.html')
         if 'gzip' not in self.headers.get('Accept-Encoding', '') or not os.path.isfile(path):
             return super().send_head()
-        body, etag = compressed(path)
-        if etag in [t.strip() for t in self.headers.get('If-None-Match', '').split(',')]:
-            self.send_response(304)
-            self.send_header('ETag', etag)
-            self.send_header('Cache-Control', 'no-cache')
-            self.end_headers()
-            return None
+        body = compressed(path)
         self.send_response(200)
-        self.send_header('ETag', etag)
         self.send_header('Content-Type', self.guess_type(path))
         self.send_header('Content-Encoding', 'gzip')
         self.send_header('Content-Length', str(len(body)))

@@ -8,9 +8,8 @@ var FILES = ['./', 'index.html', 'tq316-speed.js', 'tq316-speed.wasm', 'tq316-sp
 
 self.addEventListener('install', function(event) {
   event.waitUntil(caches.open(CACHE).then(function(cache) {
-    // Checked with the server (no-cache): the copy the browser already has
-    // from this visit when the server says it is the same, else a fresh one.
-    return cache.addAll(FILES.map(function(f) { return new Request(f, {cache: 'no-cache'}); }));
+    // Fresh from the server, never from the browser's HTTP cache.
+    return cache.addAll(FILES.map(function(f) { return new Request(f, {cache: 'reload'}); }));
   }).then(function() { return self.skipWaiting(); }));
 });
 
