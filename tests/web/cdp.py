@@ -48,9 +48,13 @@ class Browser:
             os.dup2(a, 3)
             os.dup2(b, 4)
 
+        # Its crash reporter keeps its settings under the user's configuration
+        # folder whatever the profile: there, too, the browser gets a folder of
+        # its own, so a check leaves nothing in the tester's home.
+        env = {**os.environ, 'XDG_CONFIG_HOME': self.profile, 'XDG_CACHE_HOME': self.profile}
         self.proc = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL, pass_fds=(3, 4),
-                                     preexec_fn=pipes_as_3_and_4)
+                                     preexec_fn=pipes_as_3_and_4, env=env)
         os.close(to_child)
         os.close(from_child)
         self._next_id = 0
