@@ -15,20 +15,18 @@ bool Program::TurnUp() {
   // a used-up deck closes its pile.
   g.PlayerDrawIndex = g.PlayerDrawIndex + 1;
   g.ComputerDrawIndex = g.ComputerDrawIndex + 1;
-  if (DeckExhausted(g, Side::Player)) {
-    g.RightPile = EmptyMark;
-    field::ClearCard(screen, field::PilePlace(Pile::Right));
-    g.PlayerDrawIndex = kUsedUpDrawIndex;
-  } else {
-    g.RightPile = RankOf(g.PlayerDeck[static_cast<int>(g.PlayerDrawIndex)]);
-  }
-  if (DeckExhausted(g, Side::Computer)) {
-    g.LeftPile = EmptyMark;
-    field::ClearCard(screen, field::PilePlace(Pile::Left));
-    g.ComputerDrawIndex = kUsedUpDrawIndex;
-  } else {
-    g.LeftPile = RankOf(g.ComputerDeck[static_cast<int>(g.ComputerDrawIndex)]);
-  }
+  // Each side in turn: its next card's rank becomes its pile's, or its pile closes.
+  auto turnUpSide = [this](Side side, double& pileRank, double& drawIndex, const Deck& deck, Pile pile) {
+    if (DeckExhausted(g, side)) {
+      pileRank = EmptyMark;
+      field::ClearCard(screen, field::PilePlace(pile));
+      drawIndex = kUsedUpDrawIndex;
+    } else {
+      pileRank = RankOf(deck[static_cast<int>(drawIndex)]);
+    }
+  };
+  turnUpSide(Side::Player, g.RightPile, g.PlayerDrawIndex, g.PlayerDeck, Pile::Right);
+  turnUpSide(Side::Computer, g.LeftPile, g.ComputerDrawIndex, g.ComputerDeck, Pile::Left);
   field::ClearCountdown(screen);
   // A closed pile's position lies beyond the letters; its letter is never shown.
   const Text rightLetter = RankText(g, g.RightPile);
