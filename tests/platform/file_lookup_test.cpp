@@ -163,7 +163,7 @@ TEST_F(FileLookupTree, PicturesThatCannotBeReadAreNoPictures) {
     SCOPED_TRACE(c.name);
     platform::GameFolders folders{at(c.workingDir), {}, ""};
     for (const char* dir : c.installDirs) folders.installDirs.push_back(at(dir));
-    const platform::FileLookup lookup(folders, '/', platform::PosixFolderProbe());
+    const platform::FileLookup lookup(folders, '/', platform::kPosixFolderProbe);
     EXPECT_EQ(lookup.picturesFound(), c.found);
     if (!c.found) {
       EXPECT_EQ(lookup.missingPicturesMessage(),

@@ -90,7 +90,7 @@ GameFolders ProcessGameFolders() {
 
 const FileLookup& PosixFiles::lookup() {
   std::call_once(looked_, [this] {
-    lookup_.emplace(folders_ ? *folders_ : ProcessGameFolders(), '/', PosixFolderProbe());
+    lookup_.emplace(folders_ ? *folders_ : ProcessGameFolders(), '/', kPosixFolderProbe);
     if (sayMissingPictures_ && !lookup_->picturesFound()) std::fprintf(stderr, "%s\n", lookup_->missingPicturesMessage().c_str());
   });
   return *lookup_;

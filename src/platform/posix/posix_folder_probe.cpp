@@ -56,9 +56,7 @@ bool HoldsReadableFile(const std::string& folder) {
 
 }  // namespace
 
-const FolderProbe& PosixFolderProbe() {
-  static const FolderProbe probe{&IsFolder, &Exists, &HoldsReadableFile};
-  return probe;
-}
+// Constant-initialised: ready before any other start-up code asks for it.
+constinit const FolderProbe kPosixFolderProbe{&IsFolder, &Exists, &HoldsReadableFile};
 
 }  // namespace tq::platform

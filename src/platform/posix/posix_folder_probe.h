@@ -5,6 +5,6 @@
 
 namespace tq::platform {
 
-const FolderProbe& PosixFolderProbe();
+extern const FolderProbe kPosixFolderProbe;
 
 }  // namespace tq::platform

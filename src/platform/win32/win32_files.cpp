@@ -84,7 +84,7 @@ const FileLookup& Win32Files::lookup() {
           return std::string(value, length);
         },
         '\\');
-    lookup_.emplace(std::move(folders), '\\', Win32FolderProbe());
+    lookup_.emplace(std::move(folders), '\\', kWin32FolderProbe);
     if (!lookup_->picturesFound()) {
       const std::string message = lookup_->missingPicturesMessage();
       // The line goes to stderr for whoever reads it, but a Windows player

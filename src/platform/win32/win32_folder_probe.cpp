@@ -38,9 +38,7 @@ bool HoldsReadableFile(const std::string& folder) {
 
 }  // namespace
 
-const FolderProbe& Win32FolderProbe() {
-  static const FolderProbe probe{&IsFolder, &Exists, &HoldsReadableFile};
-  return probe;
-}
+// Constant-initialised: ready before any other start-up code asks for it.
+constinit const FolderProbe kWin32FolderProbe{&IsFolder, &Exists, &HoldsReadableFile};
 
 }  // namespace tq::platform

@@ -5,6 +5,6 @@
 
 namespace tq::platform {
 
-const FolderProbe& Win32FolderProbe();
+extern const FolderProbe kWin32FolderProbe;
 
 }  // namespace tq::platform
