@@ -77,16 +77,25 @@ if wait_for 15 title_on_weston; then
     fail "weston: no buffer of the designed 880 x 330"
   shown=$(now_ms)
   weston_window=$(xdotool search --class weston | head -n 1)
-  timeout 5 xdotool windowfocus --sync "$weston_window" 2>/dev/null
   # A key sent before the compositor gave the game the keyboard is lost: the
   # key goes only once the game's log shows the keyboard's enter event.
   keyboard_entered() { grep -qE 'wl_keyboard@[0-9]+\.enter\(' "$work/weston-game.err"; }
   wait_for 15 keyboard_entered || fail "weston: the game's window never got the keyboard"
-  keyed=$(now_ms)
-  xdotool keydown space
-  level_on_weston() { shot w2 && level_in "$work/w2.ppm" 0 0; }
   # The key pressed, as the game's protocol log shows it received.
   key_reached() { grep -qE 'wl_keyboard@[0-9]+\.key\([0-9]+, [0-9]+, [0-9]+, 1\)' "$work/weston-game.err"; }
+  # The key reaches weston only while weston's own X window has the X server's
+  # focus, which a loaded machine may give late: the key goes again, focus
+  # first, until the game's log shows it arrived.
+  key_sent() {
+    timeout 5 xdotool windowfocus --sync "$weston_window" 2>/dev/null
+    keyed=$(now_ms)
+    xdotool keydown space
+    wait_for 2 key_reached && return 0
+    xdotool keyup space
+    return 1
+  }
+  wait_for 20 key_sent
+  level_on_weston() { shot w2 && level_in "$work/w2.ppm" 0 0; }
   # Left alone the title gives up after five seconds: a key that reached the
   # game must bring LEVEL 1 well before. Only a key sent early in the title
   # can show that; one sent later (the keyboard came late) shows that it
