@@ -23,6 +23,8 @@ root=$PWD
 stats() { python3 "$root/scripts/lib/stats.py" "$@"; }
 # shellcheck source=scripts/lib/doc.sh
 source "$root/scripts/lib/doc.sh"
+# shellcheck source=scripts/lib/quiet_home.sh
+source "$root/scripts/lib/quiet_home.sh"
 
 update_doc=0 fuzz_seconds=30 soak_seeds=10000 close_runs=30 wine_close_runs=10 xkill_runs=120 compositor_runs=100
 while [[ $# -gt 0 ]]; do
