@@ -1,13 +1,20 @@
-# Makes the page's service worker: web/sw.js with its cache named after the
-# contents of the files it keeps, so every new build replaces the old copy.
-# Run with -DTEMPLATE= -DOUT= -DFILES="a;b;...".
+# Makes the page's service worker: web/sw.js with each kept file's SHA-256 and
+# its cache named after them all, so every new build replaces the old copy.
+# Run with -DTEMPLATE= -DOUT= -DROOT= -DFILES="a;b;..." (files under ROOT).
 set(sums "")
+set(table "")
 foreach(f ${FILES})
   file(SHA256 ${f} sum)
+  file(RELATIVE_PATH name ${ROOT} ${f})
   string(APPEND sums ${sum})
+  if(table)
+    string(APPEND table ",\n")
+  endif()
+  string(APPEND table "  '${name}': '${sum}'")
 endforeach()
 string(SHA256 version "${sums}")
 string(SUBSTRING ${version} 0 16 version)
 file(READ ${TEMPLATE} text)
 string(REPLACE "@CACHE_VERSION@" ${version} text "${text}")
+string(REPLACE "@FILE_SUMS@" "{\n${table}\n}" text "${text}")
 file(WRITE ${OUT} "${text}")

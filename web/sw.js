@@ -3,13 +3,62 @@
 // build (a new name) replaces the old copy.
 'use strict';
 var CACHE = 'tq316-speed-@CACHE_VERSION@';
-var FILES = ['./', 'index.html', 'tq316-speed.js', 'tq316-speed.wasm', 'tq316-speed.data',
-             'manifest.webmanifest', 'icons/icon-192.png', 'icons/icon-512.png', 'icons/icon-maskable.png'];
+// Each kept file and the SHA-256 of what this build holds under that name.
+var SUMS = @FILE_SUMS@;
+var FILES = Object.keys(SUMS);
+
+function hex(buffer) {
+  return Array.prototype.map.call(new Uint8Array(buffer), function(b) {
+    return (b < 16 ? '0' : '') + b.toString(16);
+  }).join('');
+}
+
+// The page has just fetched most of these files itself: a copy the browser's
+// HTTP cache holds is taken when it is this build's (its digest matches), so a
+// first visit does not download everything twice; anything else comes fresh
+// from the server. Without a digest to check, always fresh. `tries` are the
+// addresses the page may have been fetched by (its settings are in the query).
+function thisBuilds(file, tries) {
+  var fresh = function() { return fetch(new Request(file, {cache: 'reload'})); };
+  if (!(self.crypto && crypto.subtle)) return fresh();
+  var cached = function(address) {
+    return fetch(new Request(address, {cache: 'force-cache'})).then(function(response) {
+      if (!response.ok) return null;
+      return response.clone().arrayBuffer().then(function(body) {
+        return crypto.subtle.digest('SHA-256', body);
+      }).then(function(digest) { return hex(digest) === SUMS[file] ? response : null; });
+    }, function() { return null; });
+  };
+  return tries.reduce(function(found, address) {
+    return found.then(function(response) { return response || cached(address); });
+  }, Promise.resolve(null)).then(function(response) { return response || fresh(); });
+}
+
+// The addresses of the pages open in this worker's folder, as they were loaded.
+function openPages() {
+  var scope = self.registration.scope;
+  return self.clients.matchAll({type: 'window', includeUncontrolled: true}).then(function(list) {
+    return list.map(function(c) { return c.url.split('#')[0]; }).filter(function(url) {
+      var path = url.split('?')[0];
+      return path === scope || path === scope + 'index.html';
+    });
+  }, function() { return []; });
+}
 
 self.addEventListener('install', function(event) {
   event.waitUntil(caches.open(CACHE).then(function(cache) {
-    // Fresh from the server, never from the browser's HTTP cache.
-    return cache.addAll(FILES.map(function(f) { return new Request(f, {cache: 'reload'}); }));
+    return openPages().then(function(pages) {
+      return Promise.all(FILES.map(function(file) {
+        var tries = file === 'index.html' ? pages.concat(['./', file]) : [file];
+        return thisBuilds(file, tries).then(function(response) {
+          if (!response.ok) throw new Error(file + ': ' + response.status);
+          // The folder's address is the page too.
+          return file === 'index.html'
+              ? Promise.all([cache.put('./', response.clone()), cache.put(file, response)])
+              : cache.put(file, response);
+        });
+      }));
+    });
   }).then(function() { return self.skipWaiting(); }));
 });
 

@@ -2,8 +2,9 @@
 """The browser figures: sizes, navigation to first frame, the 5 ms poll, one glyph draw.
 
 The first load is what a first visit fetches, as the server logs it: the
-page's own requests and the service worker's (sw.js, then every file it keeps,
-fetched again for its cache), each counted gzipped as the server sends it.
+page's own requests and the service worker's (sw.js, then every file it keeps
+that the browser's HTTP cache does not already hold from the page's own
+requests), each counted gzipped as the server sends it.
 The timed navigations then bypass the service worker (otherwise every one
 after the first comes from its cache): each file comes from the server, which
 answers no-cache with no validator, so nothing comes from the HTTP cache

@@ -17,6 +17,8 @@ a generous timeout; exact timing is the wasm replay check's.
 - The page as a phone game (phone_check.py): the layout at phone sizes, 40 ms
   taps, ?deal=N against the replay tool, a hidden page, the accessibility
   tree, installability and a reload with the server stopped.
+- The service worker's copy (offline_copy_check.py): a first visit fetches
+  each file once; after a rebuild the new files reach the new copy.
 
 Usage: browser_check.py PAGE_DIR SINGLE_HTML READ_LCD TITLE_PNG TITLE_LARGE_PNG REPLAY GAME_DIR
 """
@@ -30,6 +32,7 @@ import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
+import offline_copy_check  # noqa: E402
 import phone_check  # noqa: E402
 from screens import deal_shown, level_one, title_shown  # noqa: E402
 
@@ -184,6 +187,9 @@ def main(page_dir, single_html, read_lcd, title_png, title_large_png, replay, ga
         page.navigate('file://' + os.path.abspath(single_html) + '?large=1&sound=0&autostart=1')
         if check.wait_rows(page, title_shown, 20, 'the single file\'s title'):
             check.canvas_equals(page, title_large_png, 'the single file\'s large title')
+
+        # The worker's offline copy, on a copy of the page with a server of its own.
+        offline_copy_check.run(check, browser, page_dir, work)
 
         # The page as a phone game; it stops the server to reload offline.
         phone_check.run(check, browser, url, server, replay, game_dir, PHONE_DEAL)
