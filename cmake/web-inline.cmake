@@ -1,5 +1,5 @@
 # Makes the single-file page: the page with its <script src="SCRIPT_NAME"> tag
-# replaced by the script itself. Run with -DPAGE= -DSCRIPT= -DSCRIPT_NAME= -DOUT=.
+# replaced by the script itself, without what only the served page loads. Run with -DPAGE= -DSCRIPT= -DSCRIPT_NAME= -DOUT=.
 file(READ ${PAGE} page)
 file(READ ${SCRIPT} script)
 set(tag "<script src=\"${SCRIPT_NAME}\"></script>")
@@ -12,5 +12,16 @@ string(FIND "${script}" "</script" closes)
 if(NOT closes EQUAL -1)
   message(FATAL_ERROR "${SCRIPT} holds \"</script\" and cannot be put in the page")
 endif()
+# What only the served page loads (its files fetched early) the single file holds.
+string(FIND "${page}" "<!-- served only: begin" cut_from)
+string(FIND "${page}" "<!-- served only: end -->" cut_to)
+if(cut_from EQUAL -1 OR cut_to LESS cut_from)
+  message(FATAL_ERROR "${PAGE} has no served-only block")
+endif()
+string(LENGTH "<!-- served only: end -->\n" end_length)
+math(EXPR cut_to "${cut_to} + ${end_length}")
+string(SUBSTRING "${page}" 0 ${cut_from} before)
+string(SUBSTRING "${page}" ${cut_to} -1 after)
+set(page "${before}${after}")
 string(REPLACE "${tag}" "<script>\n${script}\n</script>" page "${page}")
 file(WRITE ${OUT} "${page}")

@@ -1,8 +1,8 @@
 """The service worker's offline copy, in headless Chromium, on a copy of the
-page served from a scratch folder: a first visit fetches every file once (the
-worker takes the page's own downloads from the HTTP cache instead of fetching
-them again), and after a rebuild the new worker keeps the new files, not the
-copies the HTTP cache still holds from the old build. Run by browser_check.py,
+page served from a scratch folder: a first visit fetches each of the page's
+own files once (the worker takes the page's own downloads from the HTTP cache
+instead of fetching them again), and after a rebuild the new worker keeps the
+new files, not the copies the HTTP cache still holds from the old build. Run by browser_check.py,
 which owns the browser and the Check."""
 import collections
 import os
@@ -67,7 +67,10 @@ def run(check, browser, page_dir, work):
         page.navigate(url + '?sound=0&autostart=1')
         page.wait_for('navigator.serviceWorker.controller !== null', 30, 'the service worker')
         first = page.evaluate(CACHES, await_promise=True)
-        twice = {p: n for p, n in answered(log_path, 0).items() if n > 1}
+        # The page's own files; the browser fetches the manifest's icons itself,
+        # at its own moment, which may be before or after the worker's.
+        twice = {p: n for p, n in answered(log_path, 0).items()
+                 if n > 1 and not p.startswith('/icons/') and p != '/manifest.webmanifest'}
         if twice:
             check.fail(f'a first visit fetched files more than once: {twice}')
         if len(first) != 1 or worker_holds(page, first[0], 'tq316-speed.wasm') is None:
@@ -89,7 +92,7 @@ def run(check, browser, page_dir, work):
             if '<!-- rebuilt -->' not in text:
                 check.fail(f'after a rebuild the worker keeps the old {address} from the HTTP cache')
         if len(check.failures) == failures:
-            print('offline copy: every file fetched once on a first visit; a rebuild\'s files reach the new copy',
+            print('offline copy: the page\'s files fetched once on a first visit; a rebuild\'s files reach the new copy',
                   flush=True)
     finally:
         server.terminate()

@@ -33,7 +33,13 @@ PixelSurface::PixelSurface(int w, int h) : w_(w), h_(h), px_(NewPixels(count()),
 PixelSurface::PixelSurface(int w, int h, FromZeroedPages)
     : w_(w), h_(h), px_(ZeroedPixels(count()), Free{true}) {}
 
+PixelSurface::PixelSurface(int w, int h, Unwritten) : w_(w), h_(h), px_(NewPixels(count()), Free{}) {
+  untouched_ = false;
+}
+
 PixelSurface PixelSurface::Black(int w, int h) { return PixelSurface(w, h, FromZeroedPages{}); }
+
+PixelSurface PixelSurface::ToBeWritten(int w, int h) { return PixelSurface(w, h, Unwritten{}); }
 
 PixelSurface::PixelSurface(const PixelSurface& other) : w_(other.w_), h_(other.h_), px_(NewPixels(count()), Free{}) {
   std::memcpy(px_.get(), other.px_.get(), count() * sizeof(std::uint32_t));

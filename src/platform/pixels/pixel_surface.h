@@ -20,6 +20,10 @@ class PixelSurface final : public Surface {
  public:
   PixelSurface(int w, int h);
   static PixelSurface Black(int w, int h);
+  // Pixels left as the allocator gives them, for a caller that writes every
+  // one before anything reads them (a decoder of a picture with no gaps):
+  // no pass of zeroes over memory that is written again at once.
+  static PixelSurface ToBeWritten(int w, int h);
   // A copy holds no share of the picture budget: only the picture that a
   // decoder made counts against it.
   PixelSurface(const PixelSurface& other);
@@ -60,7 +64,9 @@ class PixelSurface final : public Surface {
     }
   };
   struct FromZeroedPages {};
+  struct Unwritten {};
   PixelSurface(int w, int h, FromZeroedPages);
+  PixelSurface(int w, int h, Unwritten);
   std::size_t count() const { return static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_); }
 
   BudgetShare share_;  // declared first, so given back once the pixels are gone

@@ -6,7 +6,8 @@
  *   opened without blocking (O_NONBLOCK, O_NOCTTY) and looked at again through
  *   the open descriptor (fstat), so that a FIFO put in its place between the
  *   two looks cannot hold the opener, and only then read (stat, open, fstat,
- *   read and close).
+ *   read and close); in the browser, whose files are in memory, without the
+ *   first look.
  *   A file that the process has no memory for reads as unreadable.
  * Limitations: a regular file on a file system that stalls (a hung network
  *   mount) can still hold a read.
@@ -43,9 +44,20 @@ class Descriptor {
 };
 
 // The descriptor and size of the regular file at `native`; none (-1) for anything else.
+// Whether a name is looked at before it is opened. The browser's files are
+// the page's own, in memory, where opening a device does nothing, and every
+// look is a walk of the path in JavaScript: the look through the descriptor
+// is enough there.
+#ifdef __EMSCRIPTEN__
+constexpr bool kLookBeforeOpening = false;
+#else
+constexpr bool kLookBeforeOpening = true;
+#endif
+
 Descriptor OpenRegular(const std::string& native, off_t& size) {
   struct stat before {};
-  if (native.empty() || ::stat(native.c_str(), &before) != 0 || !S_ISREG(before.st_mode)) {
+  if (native.empty() ||
+      (kLookBeforeOpening && (::stat(native.c_str(), &before) != 0 || !S_ISREG(before.st_mode)))) {
     return Descriptor(-1);
   }
   Descriptor file(::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));

@@ -111,12 +111,16 @@ mergeInto(LibraryManager.library, {
 
   tq_web_set_icon__deps: ['$FS'],
   tq_web_set_icon: function(path) {
-    try {
-      var bytes = FS.readFile(UTF8ToString(path));
-      Module.tqPage.icon(URL.createObjectURL(new Blob([bytes], {type: 'image/x-icon'})));
-    } catch (e) {
-      // No icon file: the page keeps the one it has.
-    }
+    // Once the game has paused: the favicon is no part of its start-up.
+    var name = UTF8ToString(path);
+    setTimeout(function() {
+      try {
+        var bytes = FS.readFile(name);
+        Module.tqPage.icon(URL.createObjectURL(new Blob([bytes], {type: 'image/x-icon'})));
+      } catch (e) {
+        // No icon file: the page keeps the one it has.
+      }
+    }, 0);
   },
 
   tq_web_set_client_size__deps: ['$TQ'],

@@ -15,7 +15,7 @@
  *   The title is the page's, the small icon its favicon; leaving the page
  *   closes the window, and the process then ends.
  * Limitations: the page decides the canvas's size on the screen (whole-number
- *   scaling); the screen size is a fixed 1920 x 1080; a frame cannot be fixed
+ *   scaling); the screen is the larger window's client area; a frame cannot be fixed
  *   or a page placed, so those only reach the page as notes.
  * Dependencies: web_library.js (the page side), the memory pixel surfaces.
  */
@@ -53,7 +53,14 @@ void WebWindowSystem::startWindowThread(WindowEvents& events, const char* title)
   events_ = &events;
   tq_web_open(CodeNames().c_str());
   setTitle(title);
-  client_ = kDefaultClient;
+  // At the size the set-up will give it, so that the set-up changes nothing
+  // (a new size clears the canvas and is painted again).
+  if (expectedOuter_) {
+    const Size outer = expectedOuter_();
+    client_ = ClientOfOuter(outer.w, outer.h);
+  } else {
+    client_ = kDefaultClient;
+  }
   tq_web_set_client_size(client_.w, client_.h);  // queues the first paint
   events.onCreate();
 }
@@ -92,8 +99,14 @@ void WebWindowSystem::setSmallIcon() { tq_web_set_icon(kIconPath); }
 void WebWindowSystem::setFixedFrame() { tq_web_fixed_frame(); }
 
 void WebWindowSystem::placeTopLeft(int outerW, int outerH) {
-  client_ = ClientOfOuter(outerW, outerH);
+  const Size client = ClientOfOuter(outerW, outerH);
+  if (client.w == client_.w && client.h == client_.h) return;  // a page has no place to change
+  client_ = client;
   tq_web_set_client_size(client_.w, client_.h);  // a new size needs a paint
+}
+
+void WebWindowSystem::expectOuterSize(std::function<Size()> expectedOuter) {
+  expectedOuter_ = std::move(expectedOuter);
 }
 
 void WebWindowSystem::deliverPending() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ class WebWindowSystem final : public WindowSystem {
   void setSmallIcon() override;
   void setFixedFrame() override;
   void placeTopLeft(int outerW, int outerH) override;
+  void expectOuterSize(std::function<Size()> expectedOuter) override;
 
   // Hands the page's pending events to the host (and the page's visibility
   // to the clock): after every pause of the game (a sleep, a sound), when the
@@ -36,9 +38,11 @@ class WebWindowSystem final : public WindowSystem {
   // delivers them, until the page shows again (or is left).
   void waitWhileHidden();
 
-  // The page scales the canvas to fit, so the screen is a fixed desktop one,
-  // room enough for either window of the game.
-  static constexpr Size kScreen{1920, 1080};
+  // A page has no desktop around the window, and the BackBuffer is as large as
+  // the screen: the screen is the client area of the game's larger window
+  // (1290 x 589 outside), room for either window and nothing more, so the
+  // start-up clears no 8 MB that no window can show.
+  static constexpr Size kScreen = ClientOfOuter(1290, 589);
 
  private:
   const PausedClock& time_;
@@ -46,6 +50,7 @@ class WebWindowSystem final : public WindowSystem {
   Process& process_;
   WindowEvents* events_ = nullptr;
   Size client_{};
+  std::function<Size()> expectedOuter_;  // set before the window is made
   std::vector<std::uint32_t> rgba_;  // one rectangle on its way to the canvas
 };
 

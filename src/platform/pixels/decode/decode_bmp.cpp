@@ -252,7 +252,9 @@ std::unique_ptr<PixelSurface> DecodeBmp(const Bytes& bytes, PictureBudget& budge
   if (rle && pixels > kFreeCanvasPixels + kRlePixelsPerByte * static_cast<long long>(data)) {
     return nullptr;
   }
-  std::unique_ptr<PixelSurface> surface = NewPicture(layout->width, layout->height, budget);
+  // Uncompressed rows cover every pixel; run-length data may skip some.
+  std::unique_ptr<PixelSurface> surface = NewPicture(
+      layout->width, layout->height, budget, rle ? PictureStart::Black : PictureStart::ToBeWritten);
   if (!surface) return NoRoom(why);
   if (!rle) {
     DecodeUncompressed(bytes, *layout, *surface);

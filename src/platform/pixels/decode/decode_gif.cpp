@@ -157,7 +157,8 @@ std::unique_ptr<PixelSurface> DecodeGif(const Bytes& bytes, PictureBudget& budge
     gif = OpenFirstImage(second, transparent);
     if (!gif) return nullptr;
   }
-  std::unique_ptr<PixelSurface> surface = NewPicture(gif->SWidth, gif->SHeight, std::move(share));
+  std::unique_ptr<PixelSurface> surface =
+      NewPicture(gif->SWidth, gif->SHeight, std::move(share), PictureStart::ToBeWritten);  // filled next
   if (!surface) return NoRoom(why);
   const std::uint32_t background = Colour(gif->SColorMap, gif->SBackGroundColor);
   std::fill(surface->pixels().begin(), surface->pixels().end(), background);

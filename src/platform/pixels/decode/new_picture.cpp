@@ -7,14 +7,16 @@
 
 namespace tq::platform {
 
-std::unique_ptr<PixelSurface> NewPicture(int w, int h, PictureBudget& budget) {
-  return NewPicture(w, h, BudgetShare::Take(budget, std::uint64_t(w) * std::uint64_t(h) * 4));
+std::unique_ptr<PixelSurface> NewPicture(int w, int h, PictureBudget& budget, PictureStart start) {
+  return NewPicture(w, h, BudgetShare::Take(budget, std::uint64_t(w) * std::uint64_t(h) * 4), start);
 }
 
-std::unique_ptr<PixelSurface> NewPicture(int w, int h, BudgetShare share) {
+std::unique_ptr<PixelSurface> NewPicture(int w, int h, BudgetShare share, PictureStart start) {
   if (!share) return nullptr;
   try {
-    auto surface = std::make_unique<PixelSurface>(w, h);
+    auto surface = start == PictureStart::Black
+                       ? std::make_unique<PixelSurface>(w, h)
+                       : std::make_unique<PixelSurface>(PixelSurface::ToBeWritten(w, h));
     surface->hold(std::move(share));
     return surface;
   } catch (const std::bad_alloc&) {

@@ -44,9 +44,12 @@ std::unique_ptr<PixelSurface> DecodeJpeg(const Bytes& bytes,
                                          PictureBudget& budget = ProcessPictureBudget(),
                                          PictureRefusal* why = nullptr);
 
-// A black surface of w x h holding its share of the budget, or null when the
-// budget or the system has no room for it.
-std::unique_ptr<PixelSurface> NewPicture(int w, int h, PictureBudget& budget);
+// A surface of w x h holding its share of the budget, or null when the budget
+// or the system has no room for it: black, or for a decoder that writes every
+// pixel at once, as the allocator gives it.
+enum class PictureStart { Black, ToBeWritten };
+std::unique_ptr<PixelSurface> NewPicture(int w, int h, PictureBudget& budget,
+                                         PictureStart start = PictureStart::Black);
 // No surface, for want of room: says so in `why` when given.
 inline std::unique_ptr<PixelSurface> NoRoom(PictureRefusal* why) {
   if (why != nullptr) *why = PictureRefusal::NoRoom;
@@ -54,7 +57,8 @@ inline std::unique_ptr<PixelSurface> NoRoom(PictureRefusal* why) {
 }
 
 // The same with the share already taken for it (w x h x 4 bytes).
-std::unique_ptr<PixelSurface> NewPicture(int w, int h, BudgetShare share);
+std::unique_ptr<PixelSurface> NewPicture(int w, int h, BudgetShare share,
+                                         PictureStart start = PictureStart::Black);
 
 // Rows of pixels the GIF and BMP decoders of this process have decoded, and
 // the JPEG pictures handed to TurboJPEG to decode, so far: what a refused
