@@ -62,6 +62,7 @@ void WebWindowSystem::startWindowThread(WindowEvents& events, const char* title)
     client_ = kDefaultClient;
   }
   tq_web_set_client_size(client_.w, client_.h);  // queues the first paint
+  canvasBlack_ = true;
   events.onCreate();
 }
 
@@ -70,6 +71,10 @@ bool WebWindowSystem::blitToWindow(const Surface& src, Rect from, int dx, int dy
   std::optional<ClippedCopy> c =
       ClipCopy(from, dx, dy, {pixels.width(), pixels.height()}, client_);
   if (!c) return false;
+  // A canvas just sized is opaque black, as is a surface nothing has drawn on:
+  // the first paint of the BackBuffer has nothing to show.
+  if (canvasBlack_ && pixels.untouched()) return true;
+  canvasBlack_ = false;
   // 0x00RRGGBB words become the bytes R, G, B, 255 (a little-endian 0xFFBBGGRR).
   rgba_.resize(static_cast<std::size_t>(c->from.w) * c->from.h);
   std::uint32_t* out = rgba_.data();
@@ -103,6 +108,7 @@ void WebWindowSystem::placeTopLeft(int outerW, int outerH) {
   if (client.w == client_.w && client.h == client_.h) return;  // a page has no place to change
   client_ = client;
   tq_web_set_client_size(client_.w, client_.h);  // a new size needs a paint
+  canvasBlack_ = true;
 }
 
 void WebWindowSystem::expectOuterSize(std::function<Size()> expectedOuter) {

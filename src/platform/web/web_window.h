@@ -52,6 +52,7 @@ class WebWindowSystem final : public WindowSystem {
   Size client_{};
   std::function<Size()> expectedOuter_;  // set before the window is made
   std::vector<std::uint32_t> rgba_;  // one rectangle on its way to the canvas
+  bool canvasBlack_ = false;          // sized and not drawn on since (opaque black)
 };
 
 }  // namespace tq::platform
