@@ -187,7 +187,7 @@ def main(tree):
     print('\n| What | median | p99 | n | desktop (SDL) median | p99 |\n|---|---|---|---|---|---|')
     print(f"| Navigation to the program's main (the page and its script run, the wasm compiled, the data file's "
           f"files made) | {quantile(mains, 0.5):.1f} ms | {quantile(mains, 0.99):.1f} ms | {len(mains)} | - | - |")
-    print(f'| Navigation to the first frame (the black window; the first visit: {cold[0]:.1f} ms) | '
+    print(f'| Navigation to the first frame put on the canvas (the device picture; the first visit: {cold[0]:.1f} ms) | '
           f'{quantile(first, 0.5):.1f} ms | {quantile(first, 0.99):.1f} ms | {len(first)} | - | - |')
     n = NATIVE['title']
     print(f'| Navigation to the title screen drawn (the first visit: {cold[1]:.1f} ms) | {quantile(title, 0.5):.1f} ms | '
