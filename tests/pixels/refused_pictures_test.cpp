@@ -38,9 +38,14 @@ TEST(RefusedPictures, DamagedBytesAreDecodedOnce) {
 
 TEST(RefusedPictures, ByKindAndContent) {
   platform::RefusedPictures refused;
-  const Bytes a = {1, 2, 3}, b = {1, 2, 4}, longer = {1, 2, 3, 0};
+  const Bytes a = {1, 2, 3}, b = {1, 2, 4}, longer = {1, 2, 3, 0}, shorter = {1, 2};
+  EXPECT_FALSE(refused.known(Kind::Jpeg, a)) << "nothing refused yet";
   refused.remember(Kind::Jpeg, a);
+  refused.remember(Kind::Jpeg, {9, 9, 9, 9, 9});
+  refused.remember(Kind::Bmp, longer);
   EXPECT_TRUE(refused.known(Kind::Jpeg, a));
+  EXPECT_TRUE(refused.known(Kind::Bmp, longer));
+  EXPECT_FALSE(refused.known(Kind::Jpeg, shorter));
   EXPECT_FALSE(refused.known(Kind::Gif, a));
   EXPECT_FALSE(refused.known(Kind::Jpeg, b));
   EXPECT_FALSE(refused.known(Kind::Jpeg, longer));

@@ -10,6 +10,17 @@ RefusedPictures::Key RefusedPictures::KeyOf(Kind kind, const Bytes& bytes) {
 }
 
 bool RefusedPictures::known(Kind kind, const Bytes& bytes) const {
+  {
+    // Only bytes of a kind and size refused before can be known: the hash, a
+    // pass over every byte of the file, is needed only then (every picture
+    // of a start-up is asked about, and almost never is one refused).
+    std::lock_guard<std::mutex> hold(lock_);
+    const auto at = refused_.lower_bound(Key{static_cast<int>(kind), bytes.size(), 0});
+    if (at == refused_.end() || std::get<0>(*at) != static_cast<int>(kind) ||
+        std::get<1>(*at) != bytes.size()) {
+      return false;
+    }
+  }
   const Key key = KeyOf(kind, bytes);
   std::lock_guard<std::mutex> hold(lock_);
   return refused_.count(key) != 0;
