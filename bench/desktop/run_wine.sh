@@ -2,7 +2,10 @@
 # The Windows game's whole-program figures under Wine: start to title screen
 # beside the minimal Windows program that shows the same title (win32_title),
 # CPU and peak memory during a deal (the game's process and every Wine process
-# it brought up), and the glyph draw and key poll of the in-process harness.
+# it brought up), the Win32 calls of the picture loading one by one
+# (wine_calls.exe: a server round trip, each file call, the bitmaps made as
+# device bitmaps and as DIB sections), and the glyph draw and key poll of the
+# in-process harness.
 #
 # Usage: run_wine.sh BUILD OUT DISPLAY
 # BUILD is the native build (its game/ and icons/ feed the cross build, and its
@@ -56,6 +59,7 @@ ninja -C "$cross" package >>"$out/wine-build.log" 2>&1 ||
 # is linked here against that build's libraries, as the game is.
 libs=("$cross"/src/{game,lcd,input,image,host}/libtq_*.a
       "$cross/src/platform/win32/libtq_platform_win32.a" "$cross/src/platform/libtq_platform_layer.a"
+      "$cross"/src/platform/kit/libtq_platform_*.a
       "$cross/src/runtime/libtq_runtime.a")
 "$mingw" -std=c++20 -O2 -g -DNDEBUG -Wall -Wextra -I"$root/src" -I"$root/tools" "$root/bench/desktop/desktop_bench.cpp" \
   -Wl,--start-group "${libs[@]}" -Wl,--end-group -static \
@@ -67,6 +71,10 @@ frame=$build/bench/baseline/title.frame
 "$mingw" -std=c++20 -O2 -DNDEBUG -Wall -Wextra "$root/bench/baseline/win32_title.cpp" -static -mwindows \
   -luser32 -lgdi32 -o "$cross/win32_title.exe" >>"$out/wine-build.log" 2>&1 ||
   { say "win32_title.exe did not build (see $out/wine-build.log)"; exit 1; }
+# The picture loading's Win32 calls, one by one (no library of ours either).
+"$mingw" -std=c++20 -O2 -DNDEBUG -Wall -Wextra -I"$root/bench/desktop" "$root/bench/desktop/wine_calls.cpp" -static \
+  -lgdi32 -o "$cross/wine_calls.exe" >>"$out/wine-build.log" 2>&1 ||
+  { say "wine_calls.exe did not build (see $out/wine-build.log)"; exit 1; }
 # The zip holds one folder, the game's; it becomes $app.
 rm -rf "$app" "$app.unpack"
 mkdir -p "$app.unpack"
@@ -105,6 +113,11 @@ say "CPU and memory of a level-1 deal under Wine (25 s)"
 "$probe" soak --dir "$app" --client 5,24 --seconds 25 -- "$wine" tq316-speed.exe \
   >"$out/wine-soak.txt" 2>"$out/wine-soak.log"
 "$wineserver" -w
+
+# --- the picture loading's calls, one by one ---------------------------------------
+say "the Win32 calls of the picture loading under Wine"
+"$wine" "$cross/wine_calls.exe" "Z:${app//\//\\}\\res\\chr" --rounds 5 2>"$out/wine-calls.log" |
+  tr -d '\r' >"$out/wine-calls.txt" || say "wine_calls: the two ways gave different pixels (see $out/wine-calls.txt)"
 
 # --- the in-process harness ----------------------------------------------------------
 say "glyph draws and polls under Wine"

@@ -6,8 +6,9 @@
  *     (a monochrome one for a black-and-white two-colour picture) of the
  *     picture's size, filled by StretchDIBits from the file's header, colour
  *     table and bits. The same GDI conversion gives the same pixels, and the
- *     file is not opened and read a second time. The surface owns and
- *     deletes the bitmap.
+ *     file is not opened and read a second time. On a 32-bit screen the
+ *     bitmap is a 32-bit DIB section, the screen's own pixel layout. The
+ *     surface owns and deletes the bitmap.
  *   - JPEG and GIF: the bytes are copied into a movable global memory block, a
  *     stream is made over it (the stream frees the block), and OleLoadPicture
  *     decodes it. Only a picture of the bitmap type is taken; the surface keeps
@@ -15,7 +16,7 @@
  * Limitations: a BMP whose header, colour table or bits run past the end of
  *   the file is refused; what GDI and the picture object accept is what loads
  *   (an animated GIF gives its first frame). PNG is not decoded.
- * Dependencies: gdi32 (CreateDCA, StretchDIBits), kernel32 (global memory), ole32
+ * Dependencies: gdi32 (CreateDCA, CreateDIBSection, StretchDIBits), kernel32 (global memory), ole32
  *   (CreateStreamOnHGlobal), oleaut32 (OleLoadPicture), uuid (IID_IPicture).
  */
 #include "platform/win32/system_pictures.h"
@@ -119,6 +120,30 @@ PictureDcs& Dcs() {
   return *dcs;
 }
 
+// An empty bitmap of the picture's size in the display's format. Selecting a
+// device bitmap of the display's depth into a DC makes Wine check its display
+// settings again (three window-server round trips, once to fill it and once
+// more at its first draw); a DIB section is never checked. On a 32-bit
+// display the device bitmap is itself 32-bit xRGB, rows of whole words, so a
+// 32-bit DIB section holds the same pixels and is copied to the screen's
+// bitmaps by the same conversion. Any other depth keeps the device bitmap,
+// whose layout (5-6-5, say) a DIB section of that depth need not share; a
+// monochrome bitmap stays one, since its colours come from the DC it is drawn
+// into, not from a colour table.
+HBITMAP MakeBitmap(int w, int h, bool monochrome, int displayBits) {
+  if (monochrome) return CreateBitmap(w, h, 1, 1, nullptr);
+  if (displayBits != 32) return CreateBitmap(w, h, 1, static_cast<UINT>(displayBits), nullptr);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = h;  // rows from the bottom, as a device bitmap's
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+}
+
 }  // namespace
 
 std::unique_ptr<GdiSurface> LoadBmpBytes(const Bytes& bytes) {
@@ -131,7 +156,7 @@ std::unique_ptr<GdiSurface> LoadBmpBytes(const Bytes& bytes) {
 
   PictureDcs& dcs = Dcs();
   if (!dcs.memory || dcs.bitsPerPixel <= 0) return nullptr;
-  HBITMAP bitmap = CreateBitmap(w, h, 1, l->monochrome ? 1 : static_cast<UINT>(dcs.bitsPerPixel), nullptr);
+  HBITMAP bitmap = MakeBitmap(w, h, l->monochrome, dcs.bitsPerPixel);
   if (!bitmap) return nullptr;
   int lines = 0;
   {
