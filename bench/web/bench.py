@@ -62,11 +62,11 @@ Object.defineProperty(window, 'Module', {configurable: true, get() { return this
 # The title screen is the first seven characters drawn (a 32 x 32 rectangle each:
 # "Speed" between two suit glyphs).
 TITLE_GLYPHS = 7
-# The desktop game's figures beside them, as the README's table has them
-# (SDL under Xvfb, measured 2026-12-22 at revision 437f9cd; scripts/bench.sh).
-NATIVE = {'title': ('65.3 ms', '91.6 ms', 'process start to title drawn'),
-          'web_poll_5ms': ('5.091 ms', '5.143 ms', ''),
-          'web_glyph_draw': ('78.2 us', '418.7 us', 'each draw timed alone')}
+# The desktop game's figures beside them, as docs/PERFORMANCE.md's table has
+# them (SDL under Xvfb, measured 2026-12-25 at revision 62ffc95; scripts/bench.sh).
+NATIVE = {'title': ('41.0 ms', '45.2 ms', 'process start to title drawn'),
+          'web_poll_5ms': ('5.126 ms', '5.254 ms', ''),
+          'web_glyph_draw': ('222.7 us', '872.9 us', 'each draw timed alone')}
 
 
 def size_rows(tree):
