@@ -43,7 +43,6 @@ class Descriptor {
   int fd_;
 };
 
-// The descriptor and size of the regular file at `native`; none (-1) for anything else.
 // Whether a name is looked at before it is opened. The browser's files are
 // the page's own, in memory, where opening a device does nothing, and every
 // look is a walk of the path in JavaScript: the look through the descriptor
@@ -54,6 +53,7 @@ constexpr bool kLookBeforeOpening = false;
 constexpr bool kLookBeforeOpening = true;
 #endif
 
+// The descriptor and size of the regular file at `native`; none (-1) for anything else.
 Descriptor OpenRegular(const std::string& native, off_t& size) {
   struct stat before {};
   if (native.empty() ||
