@@ -152,11 +152,12 @@ class Page:
             raise ProtocolError(f"{expression[:60]}...: {result['exceptionDetails'].get('text')}")
         return result['result'].get('value')
 
-    def wait_for(self, expression, timeout, what=None, step=0.02):
-        """Evaluates `expression` until it gives a true value; returns that value."""
+    def wait_for(self, expression, timeout, what=None, step=0.02, await_promise=False):
+        """Evaluates `expression` (a promise, awaited, with await_promise) until it
+        gives a true value; returns that value."""
         deadline = time.monotonic() + timeout
         while True:
-            value = self.evaluate(expression)
+            value = self.evaluate(expression, await_promise)
             if value:
                 return value
             if time.monotonic() > deadline:

@@ -10,7 +10,6 @@ import re
 import shutil
 import subprocess
 import sys
-import time
 import urllib.parse
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
@@ -34,17 +33,6 @@ def answered(log_path, start):
         text = f.read()
     return collections.Counter(urllib.parse.urlsplit(m.group(1)).path
                                for m in re.finditer(r'"GET (\S+) HTTP/[0-9.]+" 200 ', text))
-
-
-def wait_for_promise(page, expression, timeout):
-    """Awaits `expression`, a promise, again and again until it gives a true value."""
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = page.evaluate(expression, await_promise=True)
-        if value:
-            return value
-        time.sleep(0.05)
-    raise TimeoutError(expression)
 
 
 def worker_holds(page, name, file):
@@ -82,8 +70,8 @@ def run(check, browser, page_dir, work):
         make_worker(folder)
         page.navigate(url + '?sound=0&autostart=1')
         try:
-            name = wait_for_promise(page, f"{CACHES}.then(k => k.length == 1 && k[0] != {first[0]!r} && k[0])",
-                                    30)
+            name = page.wait_for(f"{CACHES}.then(k => k.length == 1 && k[0] != {first[0]!r} && k[0])", 30,
+                                 await_promise=True)
         except TimeoutError:
             return check.fail('after a rebuild no new worker replaced the old copy: ' +
                               repr(page.evaluate(CACHES, await_promise=True)))
