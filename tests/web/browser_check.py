@@ -96,7 +96,10 @@ class Check:
 
     def rows(self, page):
         """The LCD's four rows as lists of character codes (0: a cell no glyph matches)."""
-        w, h, rgba = page.canvas()
+        return self.rows_of(page.canvas())
+
+    def rows_of(self, canvas):
+        w, h, rgba = canvas
         ppm = os.path.join(self.work, 'canvas.ppm')
         with open(ppm, 'wb') as f:
             f.write(b'P6\n%d %d\n255\n' % (w, h) + rgb_of(rgba))
@@ -106,18 +109,23 @@ class Check:
                  for t in re.findall(r'\{\d+\}|.', line)] for line in text]
 
     def wait_rows(self, page, test, timeout, what):
+        """The canvas (width, height, RGBA) once its rows pass `test`; None after `timeout`."""
         deadline = time.monotonic() + timeout
         rows = None
         while time.monotonic() < deadline:
-            rows = self.rows(page)
+            canvas = page.canvas()
+            rows = self.rows_of(canvas)
             if test(rows):
-                return True
+                return canvas
             time.sleep(0.05)
         self.fail(f'{what}: not shown within {timeout} s; the LCD read {rows}')
-        return False
+        return None
 
-    def canvas_equals(self, page, png, what):
-        w, h, rgba = page.canvas()
+    def canvas_equals(self, canvas, png, what):
+        """`canvas` as wait_rows gave it: the very picture whose rows were read
+        (the title moves on by itself after five seconds, sooner than a loaded
+        machine may take to read the canvas twice)."""
+        w, h, rgba = canvas
         pw, ph, want = read_png_rgb(png)
         if (w, h) != (pw, ph):
             return self.fail(f'{what}: canvas {w} x {h}, the native picture {pw} x {ph}')
@@ -151,8 +159,9 @@ def main(page_dir, single_html, read_lcd, title_png, title_large_png, replay, ga
         page.press(*SPACE)
         if not page.evaluate("document.getElementById('rules').classList.contains('hidden')"):
             check.fail('a key did not close the rules')
-        if check.wait_rows(page, title_shown, 10, 'the title screen'):
-            check.canvas_equals(page, title_png, 'the title')
+        title = check.wait_rows(page, title_shown, 10, 'the title screen')
+        if title:
+            check.canvas_equals(title, title_png, 'the title')
             if page.evaluate('document.title') != 'TQ-316 SPEED':
                 check.fail('page title ' + repr(page.evaluate('document.title')))
             if not page.evaluate("document.getElementById('icon').href.startsWith('blob:')"):
@@ -185,8 +194,9 @@ def main(page_dir, single_html, read_lcd, title_png, title_large_png, replay, ga
         # The single file from file://, in the large window.
         page = browser.new_page(1600, 1000)
         page.navigate('file://' + os.path.abspath(single_html) + '?large=1&sound=0&autostart=1')
-        if check.wait_rows(page, title_shown, 20, 'the single file\'s title'):
-            check.canvas_equals(page, title_large_png, 'the single file\'s large title')
+        title = check.wait_rows(page, title_shown, 20, 'the single file\'s title')
+        if title:
+            check.canvas_equals(title, title_large_png, 'the single file\'s large title')
 
         # The worker's offline copy, on a copy of the page with a server of its own.
         offline_copy_check.run(check, browser, page_dir, work)
