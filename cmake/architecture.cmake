@@ -2,7 +2,8 @@
 # the list of backends, and the function that makes one.
 #
 # Allowed arrows (besides a folder's own headers), and no others:
-#   game      -> lcd, input, image, host, runtime, the layer
+#   game      -> rules, lcd, input, image, host, runtime, the layer
+#   rules     -> runtime, the layer
 #   lcd       -> image, runtime
 #   image     -> host, runtime, the layer
 #   input     -> runtime, the layer
@@ -13,7 +14,7 @@
 #   platform/pixels, platform/posix (shared by backends) -> the layer, platform/kit
 #   every backend (TQ_BACKENDS) -> the layer, platform/kit, platform/pixels, platform/posix
 #   the executable's entry (src/*.cpp) -> game, the layer
-#   the browser game's own entry (platform/web/entry) -> game, the layer, platform/web
+#   the browser game's own entry (platform/web/entry) -> game, rules, the layer, platform/web
 # So the core sees only the contract. Each folder is one static library, and a
 # library links the libraries of the folders its files include; the check
 # below holds the code to both.
@@ -27,7 +28,7 @@ set(TQ_BACKENDS headless sdl win32 web template)
 # The parts of src/platform/ that backends share, one library each.
 set(TQ_SHARED_PARTS kit posix pixels)
 
-set(TQ_FOLDERS game lcd input image host runtime)
+set(TQ_FOLDERS game rules lcd input image host runtime)
 foreach(part ${TQ_SHARED_PARTS})
   list(APPEND TQ_FOLDERS platform/${part})
 endforeach()
@@ -37,7 +38,8 @@ foreach(backend ${TQ_BACKENDS})
 endforeach()
 list(APPEND TQ_FOLDERS platform main)
 
-set(TQ_ARROWS_game lcd input image host runtime platform)
+set(TQ_ARROWS_game rules lcd input image host runtime platform)
+set(TQ_ARROWS_rules runtime platform)
 set(TQ_ARROWS_lcd image runtime)
 set(TQ_ARROWS_image host runtime platform)
 set(TQ_ARROWS_input runtime platform)
@@ -51,7 +53,7 @@ foreach(backend ${TQ_BACKENDS})
   set(TQ_ARROWS_platform/${backend} platform platform/kit platform/pixels platform/posix)
 endforeach()
 set(TQ_ARROWS_main game platform)
-set(TQ_ARROWS_platform/web/entry game platform platform/web)
+set(TQ_ARROWS_platform/web/entry game rules platform platform/web)
 
 # The folder a path under src/ belongs to ("platform/pixels/decode/x.h" ->
 # platform/pixels, "runtime/text.h" -> runtime, "main.cpp" -> main).
@@ -109,6 +111,7 @@ endfunction()
 
 # The library of each folder, for the link check.
 set(TQ_LIBRARY_game tq_game)
+set(TQ_LIBRARY_rules tq_rules)
 set(TQ_LIBRARY_lcd tq_lcd)
 set(TQ_LIBRARY_input tq_input)
 set(TQ_LIBRARY_image tq_image)

@@ -40,7 +40,7 @@
 
 #include "figures.h"
 #include "game/program.h"
-#include "game/rules.h"
+#include "rules/rules.h"
 #include "support/program_internals.h"
 
 namespace {

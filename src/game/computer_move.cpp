@@ -1,6 +1,6 @@
 // The computer opponent's move: its lowest-numbered card that fits a pile.
 #include "game/program.h"
-#include "game/rules.h"
+#include "rules/rules.h"
 
 namespace tq {
 

@@ -1,8 +1,8 @@
 // Cards, deck and deal: the level screen, the shuffle, the open cards.
 #include "game/field.h"
 #include "game/program.h"
-#include "game/rules.h"
-#include "game/shuffle.h"
+#include "rules/rules.h"
+#include "rules/shuffle.h"
 #include "lcd/print_number.h"
 #include "runtime/numeric.h"
 

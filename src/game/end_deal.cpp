@@ -2,7 +2,7 @@
 // either the next level or game over.
 #include "game/field.h"
 #include "game/program.h"
-#include "game/rules.h"
+#include "rules/rules.h"
 #include "lcd/print_number.h"
 
 namespace tq {

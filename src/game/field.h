@@ -2,7 +2,7 @@
 // the result message sit, and the one way a card is shown or cleared there.
 #pragma once
 
-#include "game/game_state.h"
+#include "rules/game_state.h"
 #include "lcd/lcd_screen.h"
 #include "runtime/text.h"
 

@@ -1,7 +1,7 @@
 // Playing a card of either side onto a centre pile: one body for the player and the computer.
 #include "game/field.h"
 #include "game/program.h"
-#include "game/rules.h"
+#include "rules/rules.h"
 
 namespace tq {
 

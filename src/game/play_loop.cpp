@@ -1,7 +1,7 @@
 // The play loop: a poll every 5 ms with the player's key, the stalemate test and
 // the computer's timer.
 #include "game/program.h"
-#include "game/rules.h"
+#include "rules/rules.h"
 
 namespace tq {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "game/game_observer.h"
-#include "game/game_state.h"
-#include "game/rules.h"
+#include "rules/game_state.h"
+#include "rules/rules.h"
 #include "host/host_window.h"
 #include "image/image_object.h"
 #include "input/beeper.h"

@@ -1,7 +1,7 @@
 // The turn-up of new centre cards with its 3-2-1 countdown (the stalemate test is in rules).
 #include "game/field.h"
 #include "game/program.h"
-#include "game/rules.h"
+#include "rules/rules.h"
 
 namespace tq {
 

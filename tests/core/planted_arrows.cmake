@@ -5,6 +5,9 @@ set(cases
   "lcd/lcd_screen.cpp|input/keyboard.h|lcd must not include input/keyboard.h"
   "platform/sdl/sdl_wave.cpp|runtime/text.h|platform/sdl must not include runtime/text.h"
   "runtime/text.cpp|game/program.h|runtime must not include game/program.h"
+  # The rule book stands on the runtime and the layer alone.
+  "rules/rules.cpp|lcd/lcd_screen.h|rules must not include lcd/lcd_screen.h"
+  "rules/rules.cpp|host/settings_file.h|rules must not include host/settings_file.h"
   "platform/platform.h|platform/sdl/sdl_keys.h|platform must not include platform/sdl/sdl_keys.h"
   # The core sees the contract only, never the backends' shared kit; the kit
   # sees the layer only; a new backend is held to the arrows like the others.

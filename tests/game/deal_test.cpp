@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/shuffle.h"
+#include "rules/shuffle.h"
 #include "support/deal_scenario.h"
 
 namespace tq::test {

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "game/rules.h"
+#include "rules/rules.h"
 
 namespace tq {
 namespace {

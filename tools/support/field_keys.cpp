@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/field.h"
-#include "game/rules.h"
+#include "rules/rules.h"
 
 namespace tq::test {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "game/game_state.h"
+#include "rules/game_state.h"
 
 namespace tq::test {
 

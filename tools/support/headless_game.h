@@ -8,7 +8,7 @@
 #include <string>
 
 #include "game/program.h"
-#include "game/rules.h"
+#include "rules/rules.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/remembering.h"
 #include "support/event_log.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "game/game_observer.h"
-#include "game/game_state.h"
+#include "rules/game_state.h"
 #include "platform/web/lcd_text.h"
 
 namespace tq::web {

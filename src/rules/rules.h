@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "game/game_state.h"
+#include "rules/game_state.h"
 #include "runtime/text.h"
 
 namespace tq {

@@ -1,7 +1,7 @@
 // The shuffle: the 26 places of a deck handed out in a random order.
 #pragma once
 
-#include "game/game_state.h"
+#include "rules/game_state.h"
 #include "runtime/numeric.h"
 
 namespace tq {

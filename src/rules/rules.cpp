@@ -1,5 +1,5 @@
 // The rules of the game and their numbers, over its state alone.
-#include "game/rules.h"
+#include "rules/rules.h"
 
 #include "runtime/numeric.h"
 #include "runtime/text_to_number.h"
