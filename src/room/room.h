@@ -79,7 +79,8 @@ class Room {
   // it takes that seat back.
   RoomOutput Hello(ConnectionId from, const HelloMessage& hello, Millis now);
 
-  // A parsed message on a connection that holds a seat (a hello there is refused).
+  // A parsed message on a connection that holds a seat (a hello there is
+  // refused, 4002, as is anything but a hello on a connection without one).
   RoomOutput Message(ConnectionId from, const ClientMessage& message, Millis now);
 
   // The connection is gone (closed by the client, broken, or closed by the
@@ -108,7 +109,8 @@ class Room {
 
   // Read views, for tests and the log.
   const FriendTable& Table() const { return table_; }
-  Phase ShownPhase() const { return phase_; }
+  // The phase the seats are shown (`count` during a return's 3-2-1).
+  Phase ShownPhase() const { return Shown(); }
   bool CardsOpen() const { return cardsOpen_; }
   std::int64_t Version() const { return version_; }
   int DealNumber() const { return deal_; }
