@@ -65,7 +65,9 @@ std::string_view RoomEndName(RoomEnd how);
 
 class Room {
  public:
-  // `random` must outlive the room. `now` starts the wait for a friend.
+  // `random` must outlive the room. `now` starts the wait for a friend. A room
+  // is made for the connection that takes its seat 0: when that connection's
+  // first frame takes no seat, or it is lost before, the room ends at once.
   Room(std::string code, RoomRandom& random, Millis now);
 
   // A text frame that arrived on a connection to this room (on /new or

@@ -338,11 +338,19 @@ TEST(RoomEnds, EachWayARoomEndsTellsWhoIsThereWhy) {
   const Case cases[] = {
       {"nobody joins", RoomEnd::WaitTimeout, ByeReason::Timeout, close_code::kNormal},
       {"the only seat leaves before anyone joined", RoomEnd::EmptyWait, std::nullopt, 1006},
+      {"the room's first frame takes no seat", RoomEnd::EmptyWait, std::nullopt, close_code::kOrder},
       {"both away", RoomEnd::BothAway, ByeReason::Ended, close_code::kNormal},
       {"the server stops", RoomEnd::Stopped, ByeReason::Shutdown, close_code::kGoingAway},
   };
   for (const Case& c : cases) {
     RoomDriver d;
+    if (c.close == close_code::kOrder) {
+      Client a(d, d.Connect());
+      a.Send(R"({"t":"ping","seq":1})");
+      EXPECT_EQ(d.room().EndedHow(), c.how) << c.what;
+      EXPECT_EQ(d.ClosedWith(a.id()), c.close) << c.what;
+      continue;
+    }
     Client a = Client::Join(d);
     switch (c.how) {
       case RoomEnd::WaitTimeout:
