@@ -78,7 +78,7 @@ class Graphics {
   // Decodes a picture file of the given kind into a surface of the picture's own
   // size; null when the file is damaged, unsupported or absurdly large.
   // `path` is the native path of the file, `bytes` its whole content.
-  enum class PictureKind { None = 0, Bmp = 1, Jpeg = 2, Gif = 3, Png = 4 };
+  enum class PictureKind { None = 0, Bmp = 1, Jpeg = 2, Gif = 3 };
   virtual std::unique_ptr<Surface> decodePicture(PictureKind kind, const std::string& path,
                                                  const Bytes& bytes) = 0;
 };
@@ -108,8 +108,7 @@ class WindowEvents {
   // the window now, through blitToWindow. The whole client area when the
   // system needs the window again; the rectangle of repaintNow for that call.
   virtual void onPaint(Rect r) = 0;
-  virtual void onFocusOrKey() = 0;  // focus changes and key messages, consumed
-  virtual void onDestroy() = 0;     // the window is going; after this the loop ends
+  virtual void onDestroy() = 0;  // the window is going; after this the loop ends
 };
 
 // The one top-level window and the thread or event loop that owns it.
