@@ -4,7 +4,9 @@
 // these interfaces only. Each executable links exactly one backend (headless, sdl,
 // win32, web; template is the stubs a new one starts from; all listed in
 // TQ_BACKENDS, cmake/architecture.cmake), which fills these interfaces. This
-// header and portable_text.h are the whole layer the core may include.
+// header and portable_text.h are the whole layer the core may include: the
+// arrow check knows the layer by that list of files (TQ_FILES_platform), and
+// the out-of-memory ending beside them is not part of it.
 // No backend header is included by the core, and this header includes no OS header.
 #pragma once
 
