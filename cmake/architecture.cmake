@@ -17,10 +17,10 @@
 #   every backend (TQ_BACKENDS) -> the layer, platform/kit, platform/pixels, platform/posix
 #   the executable's entry (src/*.cpp) -> game, the layer
 #   the browser game's own entry (platform/web/entry) -> game, rules, the layer, platform/web
-# So the core sees only the contract. Each folder is one static library (or
-# none: the entries are compiled into their executables), and a library links
-# the libraries of the folders its files include; the check below holds the
-# code to both.
+# So the core sees only the contract. Each folder is a static library (kit and
+# pixels make two; the entries none, being compiled into their executables),
+# and a library links the libraries of the folders its files include; the
+# check below holds the code to both.
 
 cmake_minimum_required(VERSION 3.25)  # in script mode too (IN_LIST)
 
