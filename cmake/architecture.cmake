@@ -10,15 +10,18 @@
 #   input     -> runtime, the layer
 #   host      -> runtime, the layer
 #   runtime   -> the layer
-#   the layer (src/platform/platform.h, with portable_text) -> nothing
+#   the layer (TQ_FILES_platform: platform.h, portable_text) -> nothing
+#   the out-of-memory ending (platform/out_of_memory) -> nothing; used by the
+#     executables' entries and the backends, never by the core
 #   platform/kit (the loose pieces some backends share) -> the layer
 #   platform/pixels, platform/posix (shared by backends) -> the layer, platform/kit
 #   every backend (TQ_BACKENDS) -> the layer, platform/kit, platform/pixels, platform/posix
 #   the executable's entry (src/*.cpp) -> game, the layer
 #   the browser game's own entry (platform/web/entry) -> game, rules, the layer, platform/web
-# So the core sees only the contract. Each folder is one static library, and a
-# library links the libraries of the folders its files include; the check
-# below holds the code to both.
+# So the core sees only the contract. Each folder is a static library (kit and
+# pixels make two; the entries none, being compiled into their executables),
+# and a library links the libraries of the folders its files include; the
+# check below holds the code to both.
 
 cmake_minimum_required(VERSION 3.25)  # in script mode too (IN_LIST)
 
@@ -57,11 +60,34 @@ endforeach()
 set(TQ_ARROWS_main game platform)
 set(TQ_ARROWS_platform/web/entry game rules platform platform/web)
 
+# The files of src/platform/ itself are two folders of their own, named file
+# by file, so that a file put beside them belongs to neither until it is
+# listed: the layer, all that the core may include of the platform, and the
+# out-of-memory ending, which the entries set up and the backends call.
+set(TQ_FILE_FOLDERS platform platform/out_of_memory)
+set(TQ_FILES_platform platform/platform.h platform/portable_text.h platform/portable_text.cpp)
+set(TQ_FILES_platform/out_of_memory platform/out_of_memory.h platform/out_of_memory.cpp)
+list(APPEND TQ_FOLDERS platform/out_of_memory)
+set(TQ_ARROWS_platform/out_of_memory "")
+foreach(user main platform/web/entry)
+  list(APPEND TQ_ARROWS_${user} platform/out_of_memory)
+endforeach()
+foreach(backend ${TQ_BACKENDS})
+  list(APPEND TQ_ARROWS_platform/${backend} platform/out_of_memory)
+endforeach()
+
 # The folder a path under src/ belongs to ("platform/pixels/decode/x.h" ->
-# platform/pixels, "runtime/text.h" -> runtime, "main.cpp" -> main).
+# platform/pixels, "runtime/text.h" -> runtime, "platform/platform.h" ->
+# platform, "main.cpp" -> main); "" for a path in none.
 function(tq_folder_of path out)
+  foreach(folder ${TQ_FILE_FOLDERS})
+    if(path IN_LIST TQ_FILES_${folder})
+      set(${out} ${folder} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
   foreach(folder ${TQ_FOLDERS})
-    if(NOT folder STREQUAL "main" AND path MATCHES "^${folder}/")
+    if(NOT folder STREQUAL "main" AND NOT folder IN_LIST TQ_FILE_FOLDERS AND path MATCHES "^${folder}/")
       set(${out} ${folder} PARENT_SCOPE)
       return()
     endif()
@@ -121,9 +147,24 @@ set(TQ_LIBRARY_image tq_image)
 set(TQ_LIBRARY_host tq_host)
 set(TQ_LIBRARY_runtime tq_runtime)
 set(TQ_LIBRARY_platform tq_platform_layer)
+set(TQ_LIBRARY_platform/out_of_memory tq_platform_out_of_memory)
 foreach(folder ${TQ_SHARED_PARTS} ${TQ_BACKENDS})
   set(TQ_LIBRARY_platform/${folder} tq_platform_${folder})
 endforeach()
+# The pixels' checks before decoding are a library of their own, which is all
+# of pixels/ that a build without its decoders (Windows) makes.
+list(APPEND TQ_LIBRARY_platform/pixels tq_platform_picture_checks)
+
+# The library of `folder` in this build: the first of its libraries that it makes.
+function(tq_library_of folder out)
+  foreach(library ${TQ_LIBRARY_${folder}})
+    if(TARGET ${library})
+      set(${out} ${library} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${out} "" PARENT_SCOPE)
+endfunction()
 
 # Run at the end of the configure: every library that exists links the
 # libraries of the folders its files include.
@@ -135,17 +176,18 @@ function(tq_check_links)
   endif()
   set(missing "")
   foreach(folder ${TQ_FOLDERS})
-    set(library ${TQ_LIBRARY_${folder}})
-    if(NOT library OR NOT TARGET ${library})
+    tq_library_of(${folder} library)
+    if(NOT library)
       continue()
     endif()
     get_target_property(links ${library} LINK_LIBRARIES)
     foreach(to ${TQ_INCLUDES_${folder}})
-      if(NOT TARGET ${TQ_LIBRARY_${to}})
+      tq_library_of(${to} wanted)
+      if(NOT wanted)
         continue()  # a library that this build does not make (another backend's piece)
       endif()
-      if(NOT TQ_LIBRARY_${to} IN_LIST links)
-        list(APPEND missing "${library} includes ${to}/ but does not link ${TQ_LIBRARY_${to}}")
+      if(NOT wanted IN_LIST links)
+        list(APPEND missing "${library} includes ${to}/ but does not link ${wanted}")
       endif()
     endforeach()
   endforeach()
@@ -162,7 +204,7 @@ function(tq_library name)
 endfunction()
 
 # A backend's library, tq_platform_<name>: its sources, linked with the layer,
-# the kit and the shared parts it USES (pixels, posix, drawn_keys).
+# the kit and the shared parts it USES (pixels, posix, drawn_keys, out_of_memory...).
 function(tq_backend name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;USES")
   if(arg_UNPARSED_ARGUMENTS)
@@ -198,7 +240,7 @@ function(tq_game_executable name backend)
     set(arg_MAIN ${PROJECT_SOURCE_DIR}/src/main.cpp)
   endif()
   add_executable(${name} ${arg_UNPARSED_ARGUMENTS} ${arg_MAIN} ${PROJECT_SOURCE_DIR}/src/command_line.cpp)
-  target_link_libraries(${name} PRIVATE tq_game ${backend})
+  target_link_libraries(${name} PRIVATE tq_game ${backend} tq_platform_out_of_memory)
   target_compile_definitions(${name} PRIVATE TQ_VERSION="${PROJECT_VERSION}")
 endfunction()
 

@@ -112,13 +112,20 @@ if(WIN32)
   set(CPACK_NSIS_MUI_UNIICON "${TQ_WIN32_ICON_DIR}/icon101.ico")
   # A 64-bit installer, like the game: it then runs where only 64-bit programs do.
   # The finish page says where a player's own settings go: the install folder
-  # needs administrator rights to edit.
+  # needs administrator rights to edit. The text goes as it is into the page's
+  # InstallOptions file, whose values are one line each: a line break is
+  # written \r\n there and a backslash \\ (a real line break would end the
+  # text after its first line, and \t would be a tab).
   string(CONCAT finish_text
-    "TQ-316 SPEED is installed: start it from the Start menu.$\\r$\\n$\\r$\\n"
-    "Your own settings: a file TQ316_ini.txt holding two numbers, for example 1,1 "
-    "(the large window, with sound), in %APPDATA%\\tq316-speed. "
-    "The game reads TQ316_ini.txt from the folder it is started in, else from "
-    "%APPDATA%\\tq316-speed, else the installed default (0,1: the small window, with sound).")
+    "TQ-316 SPEED is installed: start it from the Start menu.\\r\\n\\r\\n"
+    "Settings: a file TQ316_ini.txt holds two numbers, for example 1,1: the large "
+    "window (1) or the small one (0), then the beeps on (any number but 0) or silent (0). "
+    "Put yours in %APPDATA%\\\\tq316-speed: the install folder needs administrator "
+    "rights to edit.\\r\\n\\r\\n"
+    "The game reads the first it finds of: TQ316_ini.txt in the folder it is started "
+    "in, unless that is the install folder (as for the Start menu entry); "
+    "%APPDATA%\\\\tq316-speed\\\\TQ316_ini.txt; the installed default in the "
+    "install folder, 0,1 (the small window, with sound).")
   set(CPACK_NSIS_DEFINES "Target amd64-unicode\n!define MUI_FINISHPAGE_TEXT \"${finish_text}\"")
   # The uninstaller removes the keys the installer wrote, its maker's key too
   # (when nothing else is in it).

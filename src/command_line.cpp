@@ -48,8 +48,9 @@ std::string Usage() {
          places.settings +
          "Without any settings file the window is small and the beeps are silent.\n"
          "\n"
-         "Files: a working directory that holds a res folder is the game's folder,\n"
-         "and everything is read from there. Otherwise the pictures and beeps\n" +
+         "Files: a working directory that holds a res folder is used as it is, and\n"
+         "everything is read from there (the settings in the order above when it is\n"
+         "the game's own folder). Otherwise the pictures and beeps\n" +
          places.files;
 }
 

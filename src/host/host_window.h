@@ -23,7 +23,6 @@ class HostWindow final : public platform::WindowEvents {
   // Under the lock: a draw waiting for this paint goes into the BackBuffer
   // first, then r of the BackBuffer goes onto the window.
   void onPaint(platform::Rect r) override;
-  void onFocusOrKey() override {}
   void onDestroy() override;
 
   // Game thread. Each returns false, doing nothing, once the BackBuffer is gone.

@@ -13,7 +13,6 @@ PictureKind DetectPictureKind(const platform::Bytes& file) {
   if (startsWith({0x42, 0x4D})) return PictureKind::Bmp;
   if (startsWith({0x47, 0x49, 0x46})) return PictureKind::Gif;
   if (startsWith({0xFF, 0xD8})) return PictureKind::Jpeg;
-  if (startsWith({0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A})) return PictureKind::Png;
   return PictureKind::None;
 }
 

@@ -1,5 +1,6 @@
-// The out-of-memory line, and the terminate handler that gives it for an
-// uncaught exception of memory that ran out.
+// The out-of-memory line, and the handlers that give it: the terminate handler
+// for an uncaught exception of memory that ran out, and the new handler of a
+// build that catches no exception.
 #include "platform/out_of_memory.h"
 
 #include <atomic>
@@ -43,9 +44,10 @@ bool RanOutOfMemory(const std::exception_ptr& e) {
   std::abort();
 }
 
-}  // namespace
+void (*allocationExit)(int code) = nullptr;
 
-void EndForOutOfMemory() {
+// The line, once: a second thread that comes here waits for the first to end the process.
+void SayOutOfMemoryOnce() {
   static std::atomic<bool> ending{false};
   if (ending.exchange(true)) {
     for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
@@ -57,9 +59,26 @@ void EndForOutOfMemory() {
 #else
   [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kLine, sizeof kLine - 1);
 #endif
+}
+
+void OnFailedAllocation() {
+  SayOutOfMemoryOnce();
+  allocationExit(1);
+  std::_Exit(1);  // an exit that returned
+}
+
+}  // namespace
+
+void EndForOutOfMemory() {
+  SayOutOfMemoryOnce();
   std::_Exit(1);
 }
 
 void EndForOutOfMemoryWhenUncaught() { previousHandler = std::set_terminate(&OnTerminate); }
+
+void EndForOutOfMemoryOnFailedAllocation(void (*exit)(int code)) {
+  allocationExit = exit;
+  std::set_new_handler(&OnFailedAllocation);
+}
 
 }  // namespace tq::platform

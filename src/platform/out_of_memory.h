@@ -16,4 +16,12 @@ namespace tq::platform {
 // refused where they are loaded: only what nothing handles ends here.
 void EndForOutOfMemoryWhenUncaught();
 
+// For a build that catches no exception (the browser's page: there a failed
+// allocation aborts at once, and no exception ever reaches the handler
+// above): from now on an allocation that fails writes the same line and ends
+// the process through `exit` with code 1 (the platform's own exit, which also
+// tells the page). Where exceptions are caught this would take the refusals
+// of pictures and files that do not fit, so it is for that build alone.
+void EndForOutOfMemoryOnFailedAllocation(void (*exit)(int code));
+
 }  // namespace tq::platform

@@ -4,7 +4,9 @@
 // these interfaces only. Each executable links exactly one backend (headless, sdl,
 // win32, web; template is the stubs a new one starts from; all listed in
 // TQ_BACKENDS, cmake/architecture.cmake), which fills these interfaces. This
-// header and portable_text.h are the whole layer the core may include.
+// header and portable_text.h are the whole layer the core may include: the
+// arrow check knows the layer by that list of files (TQ_FILES_platform), and
+// the out-of-memory ending beside them is not part of it.
 // No backend header is included by the core, and this header includes no OS header.
 #pragma once
 
@@ -78,7 +80,7 @@ class Graphics {
   // Decodes a picture file of the given kind into a surface of the picture's own
   // size; null when the file is damaged, unsupported or absurdly large.
   // `path` is the native path of the file, `bytes` its whole content.
-  enum class PictureKind { None = 0, Bmp = 1, Jpeg = 2, Gif = 3, Png = 4 };
+  enum class PictureKind { None = 0, Bmp = 1, Jpeg = 2, Gif = 3 };
   virtual std::unique_ptr<Surface> decodePicture(PictureKind kind, const std::string& path,
                                                  const Bytes& bytes) = 0;
 };
@@ -108,8 +110,7 @@ class WindowEvents {
   // the window now, through blitToWindow. The whole client area when the
   // system needs the window again; the rectangle of repaintNow for that call.
   virtual void onPaint(Rect r) = 0;
-  virtual void onFocusOrKey() = 0;  // focus changes and key messages, consumed
-  virtual void onDestroy() = 0;     // the window is going; after this the loop ends
+  virtual void onDestroy() = 0;  // the window is going; after this the loop ends
 };
 
 // The one top-level window and the thread or event loop that owns it.

@@ -18,6 +18,8 @@ set(cases
   # The core sees the contract only, never the backends' shared kit; the kit
   # sees the layer only; a new backend is held to the arrows like the others.
   "game/program.cpp|platform/kit/copy_clip.h|game must not include platform/kit/copy_clip.h"
+  # The layer is the files it lists, not whatever lies beside platform.h.
+  "game/program.cpp|platform/out_of_memory.h|game must not include platform/out_of_memory.h"
   "runtime/text_services.cpp|platform/kit/file_lookup.h|runtime must not include platform/kit/file_lookup.h"
   "platform/kit/file_lookup.cpp|platform/posix/regular_file.h|platform/kit must not include platform/posix/regular_file.h"
   "platform/template/template_platform.cpp|game/program.h|platform/template must not include game/program.h"

@@ -99,7 +99,8 @@ echo "--- $(basename "$deb"), $(stat -c %s "$deb") bytes:"
 dpkg-deb --info "$deb" | sed -n 's/^ \(Depends\|Installed-Size\|Section\):/ \1:/p'
 dpkg-deb --contents "$deb" | awk '{print $6}' | grep -v '/res/chr/c[0-9]' | grep -v '/$'
 echo "    (and $(dpkg-deb --contents "$deb" | grep -c '/res/chr/c[0-9]') glyph pictures in /usr/share/tq316-speed/res/chr)"
-lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || fail "lintian: $(grep -E '^[EW]:' "$work/lintian.log")"
+# (lintian leaves its mldbm-* databases in the temporary folder: this check's.)
+TMPDIR=$work lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || fail "lintian: $(grep -E '^[EW]:' "$work/lintian.log")"
 apt-get install --simulate -o DPkg::Lock::Timeout=300 --no-install-recommends "$deb" >"$work/apt.log" 2>&1 ||
   fail "apt cannot install the .deb: $(tail -n 5 "$work/apt.log")"
 pass "the .deb: lintian finds no errors or warnings, apt resolves its dependencies"

@@ -52,8 +52,7 @@ TEST(PictureKind, ByTheFirstBytesOnly) {
       {Text("BM"), PictureKind::Bmp},
       {Text("GIF89a"), PictureKind::Gif},
       {{0xFF, 0xD8, 0xFF}, PictureKind::Jpeg},
-      {{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}, PictureKind::Png},
-      {{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A}, PictureKind::None},  // short
+      {{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}, PictureKind::None},  // no kind the game reads
       {Text("B"), PictureKind::None},
       {Text("bm"), PictureKind::None},
       {{}, PictureKind::None},

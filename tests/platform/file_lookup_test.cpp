@@ -27,6 +27,7 @@ const std::string kTitleRow = std::string(6, ' ') + "\xE9" "Speed" "\xE8" + std:
 //   work-set/       TQ316_ini.txt "1,2"                      no res
 //   work-plain/     nothing
 //   unpacked/       res, TQ316_ini.txt "0,3"                 an archive beside its .exe
+//   unpacked-link   a symbolic link to unpacked/
 //   usr/bin/        nothing; usr/share/tq316-speed/ res, TQ316_ini.txt "1,4"
 //   config/tq316-speed/TQ316_ini.txt "1,5"                   $XDG_CONFIG_HOME's settings folder
 //   AppData/Roaming/tq316-speed/TQ316_ini.txt "1,6"          Windows' %APPDATA% settings folder
@@ -43,6 +44,7 @@ class FileLookupTree : public ::testing::Test {
       fs::create_directories(root_ / dir);
       fs::create_directory_symlink(res, root_ / dir / "res");
     }
+    fs::create_directory_symlink(root_ / "unpacked", root_ / "unpacked-link");
     fs::create_directories(root_ / "work-set");
     fs::create_directories(root_ / "work-plain");
     fs::create_directories(root_ / "usr/bin");
@@ -93,10 +95,18 @@ TEST_F(FileLookupTree, EachPlaceIsTriedInTurn) {
   // Windows names its folders in %APPDATA%; XDG_CONFIG_HOME means nothing there.
   const Environment windows = {{"APPDATA", "AppData/Roaming"}, {"XDG_CONFIG_HOME", "config"}};
   const Case cases[] = {
-      // A working directory with res is the game's folder, whatever else exists.
+      // A working directory with res is the game's folder, whatever else
+      // exists, unless it is one of the folders the game was installed with.
       {"res here, no settings", "work-res", installed, kXdg, xdg, "work-res", "work-res", false, 0},
       {"res and settings here", "work-res-set", installed, kXdg, xdg, "work-res-set", "work-res-set", true, 0},
       {"res here, on Windows", "work-res", installed, kWindows, windows, "work-res", "work-res", false, 0},
+      // Started in the folder it was installed with, whose settings file is
+      // the installed default: the user's settings go first.
+      {"its own folder", "unpacked", {"unpacked", "usr/share/tq316-speed"}, kXdg, xdg, "unpacked", "config/tq316-speed", true, 5},
+      {"its own folder, on Windows", "unpacked", {"unpacked"}, kWindows, windows, "unpacked", "AppData/Roaming/tq316-speed", true, 6},
+      {"its own folder, no user settings", "unpacked", {"unpacked"}, kXdg, {}, "unpacked", "unpacked", false, 3},
+      {"its own folder by another name", "unpacked-link", {"unpacked"}, kXdg, xdg, "unpacked-link", "config/tq316-speed", true, 5},
+      {"the installed data folder", "usr/share/tq316-speed", installed, kXdg, xdg, "usr/share/tq316-speed", "config/tq316-speed", true, 5},
       // Without res: the install folders, and the settings in their own order.
       {"settings here only", "work-set", installed, kXdg, xdg, "usr/share/tq316-speed", "work-set", true, 2},
       {"settings here only, on Windows", "work-set", installed, kWindows, windows, "usr/share/tq316-speed", "work-set", true, 2},

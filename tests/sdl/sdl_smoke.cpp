@@ -53,7 +53,6 @@ class SmokeHost final : public WindowEvents {
     }
     painted_.store(true);
   }
-  void onFocusOrKey() override {}
   void onDestroy() override {
     std::lock_guard hold(lock_);
     back_.reset();

@@ -68,7 +68,6 @@ TEST_F(PageEventsTest, HidingReleasesEveryKeyAndUnpolledTapAndStopsTheClock) {
   key("Digit3", false);  // a tap not yet polled
   const EventEffect hidden = visibility(kHidden, 61234.567);
   EXPECT_EQ(hidden.paused, 1);
-  EXPECT_TRUE(hidden.focusOrKey);
   EXPECT_FALSE(keys.anyKeyDown());
   for (int vk : {0x31, 0x32, 0x33}) EXPECT_FALSE(keys.isKeyDown(vk)) << vk;
   EXPECT_TRUE(clock.hidden());
@@ -94,7 +93,6 @@ TEST_F(PageEventsTest, LosingTheFocusReleasesEverythingButLeavesTheClockRunning)
   key("KeyB", true);
   key("KeyB", false);
   const EventEffect blur = events.apply(kBlur, 0, 0);
-  EXPECT_TRUE(blur.focusOrKey);
   EXPECT_EQ(blur.paused, -1);
   EXPECT_FALSE(keys.anyKeyDown());
   EXPECT_FALSE(clock.hidden());
@@ -103,15 +101,13 @@ TEST_F(PageEventsTest, LosingTheFocusReleasesEverythingButLeavesTheClockRunning)
 TEST_F(PageEventsTest, EachEventAsksTheWindowForItsOwnStep) {
   struct Case {
     int kind;
-    bool paint, focusOrKey, close;
+    bool paint, close;
   };
-  const Case cases[] = {{kPaint, true, false, false}, {kFocus, false, true, false},
-                        {kKeyDown, false, true, false}, {kClose, false, false, true},
-                        {99, false, false, false}};
+  const Case cases[] = {{kPaint, true, false}, {kFocus, false, false}, {kKeyDown, false, false},
+                        {kClose, false, true}, {99, false, false}};
   for (const Case& c : cases) {
     const EventEffect e = events.apply(c.kind, PhysicalKeyOfCode("KeyQ"), 0);
     EXPECT_EQ(e.paint, c.paint) << c.kind;
-    EXPECT_EQ(e.focusOrKey, c.focusOrKey) << c.kind;
     EXPECT_EQ(e.close, c.close) << c.kind;
     EXPECT_EQ(e.paused, -1) << c.kind;
   }

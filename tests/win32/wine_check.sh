@@ -17,12 +17,17 @@
 #     column 2);
 #   - alt+F4 closes the window and the game exits with code 0;
 #   - in the large window, a mouse click on the drawn "1" ends the title screen;
-#   - the installer installs silently, its Start menu entry starts the game in
-#     the install folder, and the installed game, started from yet another
-#     working directory, reads the player's settings file in
-#     %APPDATA%\tq316-speed (the large window) and shows its title screen;
+#   - the installer installs silently, and its Start menu entry starts the game
+#     in the install folder, where the player's settings file in
+#     %APPDATA%\tq316-speed goes before the installed default beside the .exe:
+#     started through that entry, the game shows its title screen in the large
+#     window those settings ask for; started in another folder with a res\ and
+#     a TQ316_ini.txt of its own (the unpacked zip), it reads that one;
 #   - a copy with an empty res\chr says so in a message box, then plays on;
 #   - the uninstaller removes the game and its registry keys;
+#   - the installer's finish page, its pages stepped through with Next, shows
+#     the settings paragraph whole: the text of its control, and the control
+#     tall enough for it at its width and font;
 #   - Wine builds no menu entries: it runs with winemenubuilder off and in a
 #     home of its own (and a prefix of its own), so the tester's home is left
 #     as it was.
@@ -103,6 +108,9 @@ ninja -C "$CROSS" package >"$WORK/cross-build.log" 2>&1 || fail "cross build fai
 x86_64-w64-mingw32-g++-posix -O1 -static -o "$WORK/window_probe.exe" \
   "$ROOT/tests/win32/window_probe.cpp" -luser32 >"$WORK/probe-build.log" 2>&1 ||
   fail "window probe build failed"
+x86_64-w64-mingw32-g++-posix -O1 -static -o "$WORK/installer_probe.exe" \
+  "$ROOT/tests/win32/installer_probe.cpp" -luser32 >>"$WORK/probe-build.log" 2>&1 ||
+  fail "installer probe build failed"
 
 # --- the game's folder, from the zip -----------------------------------------------
 zips=("$CROSS"/tq316-speed-*-win64.zip)
@@ -256,8 +264,12 @@ close_with_alt_f4 "the game"
 say "alt+F4 closed the window; exit code 0"
 
 # --- closing at random moments ---------------------------------------------------------
-start_and_find_window() {  # [EXE [FOLDER]] (default: the unpacked zip's, started elsewhere)
-  (cd "${2:-$ELSEWHERE}" && exec "$WINE" "${1:-$APP/tq316-speed.exe}") >"$WORK/game.log" 2>&1 &
+start_and_find_window() {  # [EXE [FOLDER [ARG...]]] (default: the unpacked zip's, started elsewhere)
+  local exe=${1:-$APP/tq316-speed.exe} folder=${2:-$ELSEWHERE}
+  shift $(($# < 2 ? $# : 2))
+  # A window left by the last game would be taken for this one's.
+  if xdotool search --name '^TQ-316 SPEED$' >/dev/null 2>&1; then fail "a game's window is still open"; fi
+  (cd "$folder" && exec "$WINE" "$exe" "$@") >"$WORK/game.log" 2>&1 &
   GAME_PID=$!
   WID=""
   local deadline=$((SECONDS + 30))
@@ -409,21 +421,40 @@ lnk_dir=$(python3 "$ROOT/tests/win32/shortcut_dirs.py" "$lnk") || fail "cannot r
 [[ $lnk_dir == 'C:\Program Files\TQ-316 SPEED' ]] || fail "the Start menu entry starts in \"$lnk_dir\", not the install folder"
 say "installed in C:\Program Files\TQ-316 SPEED; the Start menu entry starts the game there"
 # The player's own settings, in %APPDATA%\tq316-speed, ask for the large window:
-# the installed game, started in a folder without settings, reads them there.
+# the game started through its Start menu entry, in the install folder beside
+# the installed default ("0,1"), reads them there.
 appdata=$("$WINE" cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r' | tail -n 1)
 [[ $appdata == [A-Za-z]:\\* ]] || fail "Wine names no %APPDATA%: \"$appdata\""
 appdata_unix=$("$WINE" winepath -u "$appdata" 2>/dev/null | tail -n 1)
 [[ -d $appdata_unix ]] || fail "%APPDATA% ($appdata) is no folder: \"$appdata_unix\""
 mkdir -p "$appdata_unix/tq316-speed"
 printf '1,0' >"$appdata_unix/tq316-speed/TQ316_ini.txt"
-start_and_find_window "$INSTALLED/tq316-speed.exe" || fail "the installed game shows no window"
-wait_for_row title title-row 6 1 0 15 || fail "the installed game shows no title screen"
+# `start` opens the shortcut as Explorer does (its folder, its target); it
+# does not wait for the game, which is followed by its window instead.
+start_and_find_window start "$ELSEWHERE" /unix "$lnk" || fail "the Start menu entry shows no window"
+wait_for_row title title-row 6 1 0 15 || fail "the game of the Start menu entry shows no title screen"
 "$WINE" "$WORK/window_probe.exe" >"$WORK/probe.log" 2>&1 || fail "the probe found no window"
 IFS=, read -r _ _ outer_w _ <<<"$(probe outer)"
 [[ $outer_w == 1290 ]] ||
-  fail "the installed game's window is $(probe outer), not the large one (1290 wide) of %APPDATA%\\tq316-speed\\TQ316_ini.txt"
-close_with_alt_f4 "the installed game"
-say "the installed game, started elsewhere, read $appdata\\tq316-speed\\TQ316_ini.txt (the large window), showed its title screen and closed with code 0"
+  fail "started from the Start menu, the window is $(probe outer), not the large one (1290 wide) of %APPDATA%\\tq316-speed\\TQ316_ini.txt"
+xdotool windowfocus --sync "$WID" 2>/dev/null || true
+xdotool key alt+F4
+no_game_window() { ! xdotool search --name '^TQ-316 SPEED$' >/dev/null 2>&1; }
+wait_for 20 no_game_window ||
+  fail "alt+F4 did not close the window of the Start menu entry's game within 20 s"
+wait "$GAME_PID" || true
+GAME_PID=""
+say "the Start menu entry's game read $appdata\\tq316-speed\\TQ316_ini.txt (the large window), not the installed default beside it, and closed"
+# A folder with a res\ and a settings file of its own that is not the install
+# folder (the unpacked zip, "0,1"): the installed game started there reads
+# that folder's file, before the player's.
+start_and_find_window "$INSTALLED/tq316-speed.exe" "$APP" || fail "the installed game shows no window"
+wait_for_row title title-row 6 1 0 15 || fail "the installed game shows no title screen in the unpacked folder"
+"$WINE" "$WORK/window_probe.exe" >"$WORK/probe.log" 2>&1 || fail "the probe found no window"
+[[ $(probe outer) == 0,0,890,359 ]] ||
+  fail "started in the unpacked folder, the installed game's window is $(probe outer), not the small one of that folder's TQ316_ini.txt"
+close_with_alt_f4 "the installed game in the unpacked folder"
+say "the installed game, started in another folder with its own res\\ and TQ316_ini.txt, read that one (the small window)"
 
 # --- the uninstaller -----------------------------------------------------------------
 "$WINE" "$INSTALLED/Uninstall.exe" /S >"$WORK/uninstall.log" 2>&1 || fail "the uninstaller failed"
@@ -436,6 +467,31 @@ for key in 'HKLM\Software\The TQ-316 SPEED developers' \
   fi
 done
 say "the uninstaller removed the game and its registry keys"
+
+# --- the installer's finish page -----------------------------------------------------
+# Installed once more with its pages, each passed with Next; the finish page's
+# text is read from its control, and the screenshot shows it all there: the
+# control's last lines are blank (a text too long for it would be cut there).
+"$WINE" "${installers[0]}" >"$WORK/install-pages.log" 2>&1 &
+GAME_PID=$!
+"$WINE" "$WORK/installer_probe.exe" >"$WORK/finish.log" 2>&1 || fail "the installer showed no finish page within 120 s"
+finish() { sed -n "s/^$1=//p" "$WORK/finish.log" | tr -d '\r'; }
+want_text="TQ-316 SPEED is installed: start it from the Start menu.||Settings: a file TQ316_ini.txt holds two numbers, for example 1,1: the large window (1) or the small one (0), then the beeps on (any number but 0) or silent (0). Put yours in %APPDATA%\\tq316-speed: the install folder needs administrator rights to edit.||The game reads the first it finds of: TQ316_ini.txt in the folder it is started in, unless that is the install folder (as for the Start menu entry); %APPDATA%\\tq316-speed\\TQ316_ini.txt; the installed default in the install folder, 0,1 (the small window, with sound)."
+[[ $(finish text) == "$want_text" ]] || fail "the finish page says \"$(finish text)\", not \"$want_text\""
+[[ $(finish visible) == 1 ]] || fail "the finish page's text control is hidden"
+IFS=, read -r fx fy fw fh <<<"$(finish rect)"
+blank=16  # more than a line of the page's text
+colours() { convert "$WORK/finish-page.png" -crop "$1" +repage -format %k info:; }
+text_drawn() { shot finish-page && (($(colours "${fw}x$((fh - blank))+$fx+$fy") > 1)); }
+wait_for 10 text_drawn || fail "the finish page's control shows no text"
+(($(colours "${fw}x${blank}+$fx+$((fy + fh - blank))") == 1)) ||
+  fail "the finish page's text runs to the bottom of its control ($fw x $fh at $fx,$fy): it is cut off"
+"$WINE" "$WORK/installer_probe.exe" --finish >"$WORK/finish2.log" 2>&1 || fail "Finish could not be pressed"
+deadline=$((SECONDS + 30))
+while ((SECONDS < deadline)) && kill -0 "$GAME_PID" 2>/dev/null; do sleep 0.2; done
+kill -0 "$GAME_PID" 2>/dev/null && fail "the installer did not end after Finish"
+GAME_PID=""
+say "the finish page shows its whole settings paragraph in its text control ($fw x $fh)"
 
 # --- nothing left in a home --------------------------------------------------------------
 left=$(find "$WINE_HOME" \( -name '*.desktop' -o -name '*.directory' -o -name '*.menu' \) -print | head -n 3)

@@ -21,7 +21,11 @@ std::string UserSettingsDir(SettingsHome home, const EnvironmentLookup& env, cha
 
 FileLookup::FileLookup(GameFolders folders, char separator, const FolderProbe& probe)
     : folders_(std::move(folders)), separator_(separator), probe_(probe), dataDir_(folders_.workingDir) {
-  if (!probe_.isFolder(join(folders_.workingDir, "res"))) {
+  if (probe_.isFolder(join(folders_.workingDir, "res"))) {
+    for (const std::string& dir : folders_.installDirs) {
+      if (!dir.empty() && probe_.sameFolder(folders_.workingDir, dir)) inInstallDir_ = true;
+    }
+  } else {
     for (const std::string& dir : folders_.installDirs) {
       if (!dir.empty() && probe_.isFolder(join(dir, "res"))) {
         useWorkingDir_ = false;
@@ -43,10 +47,15 @@ std::string FileLookup::join(const std::string& dir, const std::string& programP
 }
 
 std::string FileLookup::nativePath(const std::string& programPath) const {
-  if (useWorkingDir_ || !IsTopLevel(programPath)) return join(dataDir_, programPath);
-  for (const std::string* dir : {&folders_.workingDir, &folders_.userSettingsDir}) {
-    if (dir == &folders_.userSettingsDir && dir->empty()) continue;
-    std::string path = join(*dir, programPath);
+  if (!IsTopLevel(programPath) || (useWorkingDir_ && !inInstallDir_)) return join(dataDir_, programPath);
+  // In an install folder the working directory's file is the installed
+  // default, which comes last: it is join(dataDir_, ...) below.
+  if (!inInstallDir_) {
+    std::string path = join(folders_.workingDir, programPath);
+    if (probe_.exists(path)) return path;
+  }
+  if (!folders_.userSettingsDir.empty()) {
+    std::string path = join(folders_.userSettingsDir, programPath);
     if (probe_.exists(path)) return path;
   }
   return join(dataDir_, programPath);

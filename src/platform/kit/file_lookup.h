@@ -36,6 +36,9 @@ struct FolderProbe {
   // else (a FIFO, a device, a folder) is passed over unopened, so that looking
   // cannot block.
   bool (*holdsReadableFile)(const std::string& folder);
+  // The two names are one folder of the disk, however each is spelt (a link,
+  // another case, a short name); false when either is no folder.
+  bool (*sameFolder)(const std::string& a, const std::string& b);
 };
 
 // "res\chr\c065.g_" is in a folder; "TQ316_ini.txt" is a file of the top level.
@@ -45,11 +48,14 @@ inline bool IsTopLevel(const std::string& programPath) {
 
 // Turns the program's paths ("res\chr\c065.g_", "TQ316_ini.txt") into native
 // ones. The working directory comes first, exactly as the program names its
-// files: while it holds a `res` folder nothing else is looked at. Only without
-// one are the pictures and sounds taken from the first install folder that
-// has `res`, and a file of the top level (the settings file) from the working
-// directory if it is there, else from the user's settings folder, else from
-// that install folder.
+// files: while it holds a `res` folder nothing else is looked at, unless it is
+// one of the install folders itself (a Start menu entry or a double click
+// starts the game in the folder of its executable), whose settings file is the
+// installed default: the user's own settings go before it then. Without a
+// `res` in the working directory the pictures and sounds are taken from the
+// first install folder that has one, and a file of the top level (the
+// settings file) from the working directory if it is there, else from the
+// user's settings folder, else from that install folder.
 class FileLookup {
  public:
   FileLookup(GameFolders folders, char separator, const FolderProbe& probe);
@@ -70,6 +76,7 @@ class FileLookup {
   char separator_;
   FolderProbe probe_;
   bool useWorkingDir_ = true;  // the working directory has `res`, or nothing has
+  bool inInstallDir_ = false;  // the working directory has `res` and is an install folder
   std::string dataDir_;        // where res\... is read from
   bool resFound_ = false;      // dataDir_ has a res folder
   bool picturesFound_ = false;

@@ -7,9 +7,10 @@ namespace tq::platform {
 
 const HelpPlaces& TheHelpPlaces() {
   static const HelpPlaces places{
-      "working directory; $XDG_CONFIG_HOME/tq316-speed/TQ316_ini.txt (by default\n"
-      "~/.config/tq316-speed); the installed default beside the pictures, 0,1\n"
-      "(the small window, with sound).\n",
+      "working directory, unless that is the game's own folder (the executable's,\n"
+      "or ../share/tq316-speed beside it); $XDG_CONFIG_HOME/tq316-speed/TQ316_ini.txt\n"
+      "(by default ~/.config/tq316-speed); the installed default in the game's own\n"
+      "folder, 0,1 (the small window, with sound).\n",
       "(res/chr, res/sound) come from the executable's folder, else from\n"
       "../share/tq316-speed beside it (an installed game).\n"};
   return places;

@@ -8,9 +8,11 @@
  *   unpacked archive) or from the shared data folder of an installed game, and
  *   its settings file from the working directory, the user's settings folder
  *   ($XDG_CONFIG_HOME/tq316-speed, by default ~/.config/tq316-speed) or the
- *   installed default, in that order. When no folder has the pictures, or the
- *   one found holds none that can be read, one line on stderr says where the
- *   game looked.
+ *   installed default, in that order. Started in a folder it was installed
+ *   with (the build folder, the shared data folder), the TQ316_ini.txt there
+ *   is that installed default, and the user's settings go first. When no
+ *   folder has the pictures, or the one found holds none that can be read,
+ *   one line on stderr says where the game looked.
  * Limitations: names are taken byte for byte, so the file system's names must
  *   match the data files' spelling, case included. Only regular files are read,
  *   checked without blocking before anything is read (platform/posix). The

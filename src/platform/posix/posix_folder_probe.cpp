@@ -1,8 +1,9 @@
 /* The file lookup's look at the disk on POSIX systems.
  *
- * Implements: FolderProbe with stat, and for "holds a readable file" a walk of
- *   the folder (opendir/readdir) that opens only regular, non-empty files, and
- *   those without blocking (O_NONBLOCK), and reads one byte of the first.
+ * Implements: FolderProbe with stat (one folder: the same device and inode),
+ *   and for "holds a readable file" a walk of the folder (opendir/readdir)
+ *   that opens only regular, non-empty files, and those without blocking
+ *   (O_NONBLOCK), and reads one byte of the first.
  * Limitations: follows symbolic links, as the game's reads do.
  * Dependencies: POSIX (stat, opendir, readdir, open, read, close). No C++
  *   file-system library: the browser build carries what this links.
@@ -22,6 +23,12 @@ namespace {
 bool IsFolder(const std::string& path) {
   struct stat st {};
   return ::stat(path.empty() ? "." : path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool SameFolder(const std::string& a, const std::string& b) {
+  struct stat sa {}, sb {};
+  return ::stat(a.empty() ? "." : a.c_str(), &sa) == 0 && ::stat(b.empty() ? "." : b.c_str(), &sb) == 0 &&
+         S_ISDIR(sa.st_mode) && S_ISDIR(sb.st_mode) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 bool Exists(const std::string& path) {
@@ -57,6 +64,6 @@ bool HoldsReadableFile(const std::string& folder) {
 }  // namespace
 
 // Constant-initialised: ready before any other start-up code asks for it.
-constinit const FolderProbe kPosixFolderProbe{&IsFolder, &Exists, &HoldsReadableFile};
+constinit const FolderProbe kPosixFolderProbe{&IsFolder, &Exists, &HoldsReadableFile, &SameFolder};
 
 }  // namespace tq::platform

@@ -11,7 +11,7 @@
  *   released while the window has no focus is not seen; on losing the focus
  *   every key counts as released, the mouse's and the touches' too. Caps Lock is the key itself, held or not,
  *   never the lock state.
- * Dependencies: the shared table of physical keys (src/platform/physical_keys.h),
+ * Dependencies: the shared table of physical keys (src/platform/kit/physical_keys.h),
  *   whose HID usage numbers are SDL's scancodes.
  */
 #include "platform/sdl/sdl_keys.h"

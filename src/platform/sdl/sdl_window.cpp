@@ -277,10 +277,6 @@ bool SdlWindowSystem::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
           // Keys released while another window has the keyboard would stay down.
           keys_.releaseAll();
-          events_->onFocusOrKey();
-          break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-          events_->onFocusOrKey();
           break;
         default:
           break;
@@ -315,7 +311,6 @@ int SdlWindowSystem::takeKey(void* self, SDL_Event* e) {
   auto& window = *static_cast<SdlWindowSystem*>(self);
   if ((e->type != SDL_KEYDOWN && e->type != SDL_KEYUP) || !window.isWindowThread()) return 1;
   window.keys_.onKey(e->key.keysym.scancode, e->type == SDL_KEYDOWN, e->key.repeat != 0);
-  window.events_->onFocusOrKey();
   window.keyFlood_.shorten();
   return 0;
 }

@@ -1,8 +1,14 @@
 /* The template backend: where a new platform starts. Copy this folder to
- * src/platform/<name>/, rename the library in its CMakeLists.txt, add <name> to
- * TQ_BACKENDS (cmake/architecture.cmake) and replace each stub below by the
- * system's own service. Every stub says "not available here" on stderr and
- * ends the process, so a port that runs shows at once what it still lacks.
+ * src/platform/<name>/; in its CMakeLists.txt, say in which builds it is made
+ * (the return() at the top) and rename both the library and the executable:
+ * tq_backend(template ...) becomes tq_backend(<name> ...), and
+ * tq_game_executable(tq316-speed-template tq_platform_template) becomes
+ * tq_game_executable(tq316-speed tq_platform_<name>) for the game of that
+ * system's builds (another name where a build already makes a tq316-speed,
+ * or the two executables clash). Add <name> to TQ_BACKENDS
+ * (cmake/architecture.cmake) and replace each stub below by the system's own
+ * service. Every stub says "not available here" on stderr and ends the
+ * process, so a port that runs shows at once what it still lacks.
  *
  * What a platform must provide (platform/platform.h says exactly how each behaves):
  *   1. Clock: a millisecond tick count that wraps at 32 bits; sleep of the

@@ -20,15 +20,10 @@ EventEffect PageEvents::apply(int kind, int a, int b) {
       break;
     case kBlur:
       keys_.releaseAll();
-      e.focusOrKey = true;
-      break;
-    case kFocus:
-      e.focusOrKey = true;
       break;
     case kKeyDown:
     case kKeyUp:
       keys_.onKey(a, kind == kKeyDown, static_cast<WebKeyState::Source>(b != 0));
-      e.focusOrKey = true;
       break;
     case kHidden:
     case kShown: {
@@ -38,7 +33,6 @@ EventEffect PageEvents::apply(int kind, int a, int b) {
       if (hide) {
         time_.hide(at);
         keys_.releaseAll();
-        e.focusOrKey = true;
       } else {
         time_.show(at);
       }

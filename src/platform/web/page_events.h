@@ -18,7 +18,6 @@ enum EventKind : int {
 // What the window does after an event.
 struct EventEffect {
   bool paint = false;        // onPaint
-  bool focusOrKey = false;   // onFocusOrKey
   bool close = false;        // onDestroy, then the process ends
   int paused = -1;           // 1: the game stands still now, 0: it goes on, -1: no change
 };

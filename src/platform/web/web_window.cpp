@@ -123,7 +123,6 @@ void WebWindowSystem::deliverPending() {
     for (int i = 0; i < n; ++i) {
       const web::EventEffect e = pageEvents_.apply(batch[3 * i], batch[3 * i + 1], batch[3 * i + 2]);
       if (e.paint) events_->onPaint({0, 0, client_.w, client_.h});
-      if (e.focusOrKey) events_->onFocusOrKey();
       if (e.paused >= 0) tq_web_paused(e.paused);
       if (e.close) {
         WindowEvents* events = events_;

@@ -9,7 +9,8 @@ namespace tq::platform {
 
 const HelpPlaces& TheHelpPlaces() {
   static const HelpPlaces places{
-      "working directory; %APPDATA%\\tq316-speed\\TQ316_ini.txt; the installed\n"
+      "working directory, unless that is the folder of tq316-speed.exe (as for the\n"
+      "Start menu entry); %APPDATA%\\tq316-speed\\TQ316_ini.txt; the installed\n"
       "default beside tq316-speed.exe, 0,1 (the small window, with sound).\n",
       "(res\\chr, res\\sound) come from the folder of tq316-speed.exe.\n"};
   return places;

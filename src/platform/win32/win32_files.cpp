@@ -7,7 +7,10 @@
  *   (from the Start menu's search, by a double click inside the archive), the
  *   game takes its files from the folder of its .exe, and its settings file
  *   from the working directory if it has one, else from the player's own
- *   %APPDATA%\tq316-speed, else the installed default beside the .exe. When
+ *   %APPDATA%\tq316-speed, else the installed default beside the .exe.
+ *   Started in the folder of its .exe (the Start menu entry, a desktop
+ *   shortcut, a double click on the .exe), the TQ316_ini.txt there is that
+ *   installed default, and %APPDATA%\tq316-speed's goes first. When
  *   neither folder has the pictures, or the one found holds none that can be
  *   read, one line on stderr and a message box say where the game looked.
  *   Only disk files are read: a name that opens as anything else (a pipe, a

@@ -150,13 +150,11 @@ std::intptr_t Win32WindowSystem::handleMessage(void* window, unsigned message,
       return 0;
     case WM_KILLFOCUS:
       keys_.releaseMouse();  // as keys are, when another window has the focus
-      events_->onFocusOrKey();
       return 0;
     case WM_SETFOCUS:
     case WM_KEYDOWN:
     case WM_CHAR:
-      events_->onFocusOrKey();
-      return 0;
+      return 0;  // consumed: the game polls the keys
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:

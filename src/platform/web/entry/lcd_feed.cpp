@@ -2,16 +2,17 @@
  * screen from its events and hands it to the page at the game's pauses, with
  * the level, the total score and whether the GAME OVER screen shows.
  *
- * The game over screen: the end of a deal that leads to no next deal (level 5,
- * or a score of 0 or less) prints "GAME OVER" from column 4 of row 0 and waits
- * for a key; the title that follows clears the screen. Nothing else ever
- * writes those letters there, but the state's own rule for the end of a game
- * is asked as well, so that the flag also says the total score is the game's
- * final one.
+ * The game over screen: the end of a deal that leads to no next deal (the rule
+ * book's NextLevelFollows says no) prints "GAME OVER" from column 4 of row 0
+ * and waits for a key; the title that follows clears the screen. Nothing else
+ * ever writes those letters there, but the rule is asked as well, so that the
+ * flag also says the total score is the game's final one.
  */
 #include "platform/web/entry/lcd_feed.h"
 
 #include <cstring>
+
+#include "rules/rules.h"
 
 namespace tq::web {
 
@@ -50,7 +51,7 @@ LcdInfo LcdFeed::info() const {
       break;
     }
   }
-  const bool gameEnded = !(state_.Level < 5 && state_.DealScore > 0);
+  const bool gameEnded = !NextLevelFollows(state_);
   return {state_.Level, state_.TotalScore, shows && gameEnded};
 }
 

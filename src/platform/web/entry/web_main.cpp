@@ -7,6 +7,10 @@
  *   (Module.tqPage.lcd), handed over at the game's pauses (PauseHook) when it
  *   has changed. Both only watch or seed the game: it plays and draws as on
  *   every other platform.
+ *   Memory that runs out ends the game with the out-of-memory line, as
+ *   src/main.cpp sets up: the page is built without exception catching, where
+ *   an allocation that fails would abort, so it is the failed allocation that
+ *   ends it, through the backend's exit (the page then says the game ended).
  * Limitations: the Program and its helpers are made once and never destroyed,
  *   as src/main.cpp's.
  * Dependencies: the game, the browser backend, web_library.js.
@@ -14,6 +18,7 @@
 #include "command_line.h"
 #include "game/program.h"
 #include "platform/web/entry/lcd_feed.h"
+#include "platform/out_of_memory.h"
 #include "platform/web/entry/pause_hook.h"
 #include "platform/web/page_deal.h"
 #include "platform/web/web_js.h"
@@ -32,6 +37,8 @@ void SendToPage(const tq::web::LcdFeed::Rows& rows, const tq::web::LcdInfo& info
 }  // namespace
 
 int main(int argc, char** argv) {
+  tq::platform::EndForOutOfMemoryWhenUncaught();
+  tq::platform::EndForOutOfMemoryOnFailedAllocation([](int code) { tq::platform::ThePlatform().process.exit(code); });
   if (std::optional<int> code = tq::HandleCommandLine(argc, argv)) return *code;
   static tq::web::LcdFeed* feed = nullptr;
   auto* hook = new tq::web::PauseHook(tq::platform::ThePlatform(), [] {

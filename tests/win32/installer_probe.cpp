@@ -1,0 +1,107 @@
+/* Steps the game's installer through its pages to the finish page, for the Wine check.
+ *
+ * Waits for the installer's window (its title starts with "TQ-316 SPEED"),
+ * presses its Next button (control 1: Next, I Agree, Install) on each page
+ * until the finish page shows (again after five seconds on one page, for a
+ * press that came before the page could take it; never when the button says
+ * Finish), then prints, one "key=value" a line, the
+ * finish page's text (line breaks as "|"), whether its control is visible,
+ * and the control's rectangle on the screen (for the screenshot that shows
+ * whether the text fits it); with --finish it then presses Finish. Exit code
+ * 0 when the finish page was reached, 1 when not within 120 s.
+ * Limitations: knows the finish page by the first words of its text. Wine's
+ *   fonts are the process's own, so the text's size is left to the screenshot.
+ * Dependencies: user32 (cross-built with MinGW-w64, run under Wine).
+ */
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr wchar_t kFinishStart[] = L"TQ-316 SPEED is installed";
+
+struct Search {
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindInstaller(HWND hwnd, LPARAM param) {
+  wchar_t title[256] = {};
+  GetWindowTextW(hwnd, title, 256);
+  if (IsWindowVisible(hwnd) && std::wcsncmp(title, L"TQ-316 SPEED", 12) == 0 &&
+      GetDlgItem(hwnd, IDOK) != nullptr) {
+    reinterpret_cast<Search*>(param)->found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CALLBACK FindFinishText(HWND hwnd, LPARAM param) {
+  wchar_t start[64] = {};
+  GetWindowTextW(hwnd, start, 64);
+  if (std::wcsncmp(start, kFinishStart, std::wcslen(kFinishStart)) == 0) {
+    reinterpret_cast<Search*>(param)->found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// (GetWindowText reads another process's control without a message to it.)
+std::wstring TextOf(HWND hwnd) {
+  std::wstring text(4096, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+// Presses a button of the installer as a click would; posted, since the
+// installer may be busy (installing) long after the press.
+void Press(HWND installer) {
+  PostMessageW(installer, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(installer, IDOK)));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool finish = argc > 1 && std::strcmp(argv[1], "--finish") == 0;
+  HWND pressedOn = nullptr;  // the page whose Next was pressed last
+  DWORD pressedAt = 0;
+  for (DWORD start = GetTickCount(); GetTickCount() - start < 120000; Sleep(200)) {
+    Search installer;
+    EnumWindows(FindInstaller, reinterpret_cast<LPARAM>(&installer));
+    if (installer.found == nullptr) continue;
+    Search text;
+    EnumChildWindows(installer.found, FindFinishText, reinterpret_cast<LPARAM>(&text));
+    if (text.found == nullptr) {
+      // The page inside the installer's window is a dialog of its own, made anew for each page.
+      HWND page = FindWindowExW(installer.found, nullptr, L"#32770", nullptr);
+      HWND next = GetDlgItem(installer.found, IDOK);
+      const bool again = page == pressedOn && GetTickCount() - pressedAt > 5000;
+      if (page != nullptr && (page != pressedOn || again) && IsWindowEnabled(next) && IsWindowVisible(next) &&
+          TextOf(next) != L"&Finish") {
+        Press(installer.found);
+        pressedOn = page;
+        pressedAt = GetTickCount();
+      }
+      continue;
+    }
+    std::wstring shown = TextOf(text.found);
+    RECT rect{};
+    GetWindowRect(text.found, &rect);
+    std::string line;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      if (shown[i] == L'\r' && i + 1 < shown.size() && shown[i + 1] == L'\n') continue;
+      line += shown[i] == L'\n' ? '|' : shown[i] < 128 ? static_cast<char>(shown[i]) : '?';
+    }
+    std::printf("text=%s\n", line.c_str());
+    std::printf("visible=%d\n", IsWindowVisible(text.found) ? 1 : 0);
+    std::printf("rect=%ld,%ld,%ld,%ld\n", rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    std::fflush(stdout);
+    if (finish) Press(installer.found);
+    return 0;
+  }
+  std::printf("found=0\n");
+  return 1;
+}
