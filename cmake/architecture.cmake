@@ -4,6 +4,7 @@
 # Allowed arrows (besides a folder's own headers), and no others:
 #   game      -> rules, lcd, input, image, host, runtime, the layer
 #   rules     -> runtime, the layer
+#   room      -> rules, runtime (the friend game's room: no network, no clock of its own)
 #   lcd       -> image, runtime
 #   image     -> host, runtime, the layer
 #   input     -> runtime, the layer
@@ -29,7 +30,7 @@ set(TQ_BACKENDS headless sdl win32 web template)
 # The parts of src/platform/ that backends share, one library each.
 set(TQ_SHARED_PARTS kit posix pixels)
 
-set(TQ_FOLDERS server game rules lcd input image host runtime)
+set(TQ_FOLDERS server game rules room lcd input image host runtime)
 foreach(part ${TQ_SHARED_PARTS})
   list(APPEND TQ_FOLDERS platform/${part})
 endforeach()
@@ -42,6 +43,7 @@ list(APPEND TQ_FOLDERS platform main)
 set(TQ_ARROWS_server room rules runtime)
 set(TQ_ARROWS_game rules lcd input image host runtime platform)
 set(TQ_ARROWS_rules runtime platform)
+set(TQ_ARROWS_room rules runtime)
 set(TQ_ARROWS_lcd image runtime)
 set(TQ_ARROWS_image host runtime platform)
 set(TQ_ARROWS_input runtime platform)
@@ -115,6 +117,7 @@ endfunction()
 set(TQ_LIBRARY_server tq_server)
 set(TQ_LIBRARY_game tq_game)
 set(TQ_LIBRARY_rules tq_rules)
+set(TQ_LIBRARY_room tq_room)
 set(TQ_LIBRARY_lcd tq_lcd)
 set(TQ_LIBRARY_input tq_input)
 set(TQ_LIBRARY_image tq_image)
