@@ -49,9 +49,9 @@ void Connection::OnRead(beast::error_code error, size_t) {
   last_heard_ = now;
   if (!closing_) {
     if (!ws_.got_text()) {
-      Close(close_code::kBinary, "binary frame");
+      Close(room::close_code::kBinary, "binary frame");
     } else if (!bucket_.Take(now)) {
-      Close(close_code::kFlood, "too many messages");
+      Close(room::close_code::kRate, "too many messages");
     } else {
       auto data = buffer_.cdata();
       owner_->OnText(shared_from_this(), std::string_view(static_cast<const char*>(data.data()), data.size()));
@@ -65,7 +65,7 @@ void Connection::Send(Frame frame) {
   if (closing_ || gone_) return;
   if (queue_.size() >= limits_.send_queue_frames) {
     queue_.clear();  // what a client that reads nothing missed no longer matters
-    return Close(close_code::kSlowReader, "reading too slowly");
+    return Close(room::close_code::kSlowReader, "reading too slowly");
   }
   queue_.push_back(std::move(frame));
   if (!writing_) WriteNext();
@@ -129,9 +129,9 @@ void Connection::OnTimer() {
     return;
   }
   auto hello_deadline = opened_ + limits_.hello_timeout;
-  if (!greeted_ && now >= hello_deadline) return Close(close_code::kSilent, "no hello");
+  if (!greeted_ && now >= hello_deadline) return Close(room::close_code::kTimeout, "no hello");
   auto idle_deadline = last_heard_ + limits_.idle_timeout;
-  if (now >= idle_deadline) return Close(close_code::kSilent, "nothing heard");
+  if (now >= idle_deadline) return Close(room::close_code::kTimeout, "nothing heard");
   // While the peer is silent, a ping every interval (its pong is heard).
   auto ping_due = std::max(last_heard_, last_ping_) + limits_.ping_interval;
   if (now >= ping_due && !pinging_) {

@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "rate_limits.h"
+#include "room/protocol.h"
 
 namespace tq::server {
 
@@ -31,7 +32,7 @@ using Request = http::request<http::empty_body>;
 using Frame = std::shared_ptr<const std::string>;
 
 struct ConnectionLimits {
-  size_t max_message = 256;
+  size_t max_message = room::kMaxClientFrame;
   int messages_per_second = 20;
   int message_burst = 40;
   size_t send_queue_frames = 64;
@@ -40,14 +41,6 @@ struct ConnectionLimits {
   std::chrono::milliseconds ping_interval{10000};
   std::chrono::milliseconds handshake_timeout{5000};  // the upgrade's answer, and a close
 };
-
-// The close codes of the connection's own limits.
-namespace close_code {
-constexpr uint16_t kBinary = 1003;
-constexpr uint16_t kSilent = 4008;      // no hello in time, or nothing heard for too long
-constexpr uint16_t kSlowReader = 4009;  // its send queue is full
-constexpr uint16_t kFlood = 4029;       // more messages than the rate allows
-}  // namespace close_code
 
 class Connection;
 

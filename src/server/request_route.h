@@ -13,12 +13,8 @@ struct RequestRoute {
 };
 
 // The route of a target such as "/room/a7k3mx9qrt2?x=1" (its query ignored).
-// A code of the wrong length or alphabet, and a file path that could leave
+// A code that cannot be one (docs/FRIEND.md), and a file path that could leave
 // the page's folder (a dot segment, a backslash, an escape), route nowhere.
 RequestRoute RouteOf(std::string_view target);
-
-// The code alphabet: 23456789 and the letters but I and O.
-bool IsCodeCharacter(char c);
-constexpr size_t kCodeLength = 11;  // the node letter and 10 random characters
 
 }  // namespace tq::server
