@@ -6,21 +6,27 @@
 
 namespace tq::server {
 
-room::Millis NowMillis() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
+room::Millis RoomClock::Now() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - origin_).count() * rate_;
 }
 
-RoomHost::RoomHost(net::io_context& context, std::string code, room::RoomRandom& random, EndedCallback ended)
+Clock::time_point RoomClock::When(room::Millis at) const {
+  return origin_ + std::chrono::milliseconds((at + rate_ - 1) / rate_);
+}
+
+RoomHost::RoomHost(net::io_context& context, const RoomClock& clock, std::string code, room::RoomRandom& random,
+                   EndedCallback ended)
     : strand_(net::make_strand(context)),
+      clock_(clock),
       code_(code),
-      room_(std::move(code), random, NowMillis()),
+      room_(std::move(code), random, clock.Now()),
       wake_(strand_),
       ended_(std::move(ended)) {}
 
 void RoomHost::Stop() {
   net::post(strand_, [self = shared_from_this()] {
     if (self->finished_) return;
-    self->Apply(self->room_.Stop(NowMillis()));
+    self->Apply(self->room_.Stop(self->clock_.Now()));
     self->Finish("stopped");
   });
 }
@@ -39,7 +45,7 @@ void RoomHost::OnText(const std::shared_ptr<Connection>& connection, std::string
   auto it = ids_.find(connection.get());
   if (it == ids_.end()) return;
   auto id = it->second;
-  Apply(room_.Frame(id, text, NowMillis()));
+  Apply(room_.Frame(id, text, clock_.Now()));
   if (room_.SeatOf(id) >= 0) {
     connection->MarkGreeted();
     ever_seated_ = true;
@@ -52,7 +58,7 @@ void RoomHost::OnGone(const std::shared_ptr<Connection>& connection) {
   auto id = it->second;
   ids_.erase(it);
   connections_.erase(id);
-  if (!finished_) Apply(room_.Lost(id, NowMillis()));
+  if (!finished_) Apply(room_.Lost(id, clock_.Now()));
   // A room whose maker left before saying hello has nobody to wait for.
   if (!finished_ && !ever_seated_ && connections_.empty()) Finish("no hello");
 }
@@ -79,11 +85,11 @@ void RoomHost::ArmWake() {
     wake_.cancel();
     return;
   }
-  wake_.expires_at(Clock::time_point(std::chrono::milliseconds(*next)));
+  wake_.expires_at(clock_.When(*next));
   wake_.async_wait([self = shared_from_this()](beast::error_code error) {
     if (error || self->finished_) return;
     self->armed_.reset();
-    self->Apply(self->room_.Wake(NowMillis()));
+    self->Apply(self->room_.Wake(self->clock_.Now()));
   });
 }
 

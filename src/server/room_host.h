@@ -16,8 +16,19 @@
 
 namespace tq::server {
 
-// Milliseconds of the steady clock, the rooms' time.
-room::Millis NowMillis();
+// The rooms' time: milliseconds of the steady clock since the server started,
+// optionally running faster (tests shorten the rooms' waits with it).
+class RoomClock {
+ public:
+  explicit RoomClock(int rate = 1) : rate_(rate), origin_(Clock::now()) {}
+  room::Millis Now() const;
+  // When the steady clock reaches room time `at`.
+  Clock::time_point When(room::Millis at) const;
+
+ private:
+  int rate_;
+  Clock::time_point origin_;
+};
 
 class RoomHost : public ConnectionOwner, public std::enable_shared_from_this<RoomHost> {
  public:
@@ -25,7 +36,8 @@ class RoomHost : public ConnectionOwner, public std::enable_shared_from_this<Roo
   // its log line's description.
   using EndedCallback = std::function<void(const std::string& code, const std::string& how, int deals)>;
 
-  RoomHost(net::io_context& context, std::string code, room::RoomRandom& random, EndedCallback ended);
+  RoomHost(net::io_context& context, const RoomClock& clock, std::string code, room::RoomRandom& random,
+           EndedCallback ended);
 
   const std::string& Code() const { return code_; }
   net::any_io_executor Strand() const { return strand_; }
@@ -43,6 +55,7 @@ class RoomHost : public ConnectionOwner, public std::enable_shared_from_this<Roo
   void Finish(const std::string& how);
 
   net::strand<net::io_context::executor_type> strand_;
+  const RoomClock& clock_;
   std::string code_;
   room::Room room_;
   net::steady_timer wake_;

@@ -5,7 +5,7 @@
 
 namespace tq::server {
 
-std::shared_ptr<RoomHost> RoomRegistry::Make(net::io_context& context, char node, room::RoomRandom& random,
+std::shared_ptr<RoomHost> RoomRegistry::Make(net::io_context& context, const RoomClock& clock, char node, room::RoomRandom& random,
                                              size_t limit, RoomHost::EndedCallback ended) {
   std::lock_guard lock(mutex_);
   if (rooms_.size() >= limit) return nullptr;
@@ -13,7 +13,7 @@ std::shared_ptr<RoomHost> RoomRegistry::Make(net::io_context& context, char node
   do {
     code = room::NewRoomCode(node);
   } while (rooms_.count(code));
-  auto host = std::make_shared<RoomHost>(context, code, random, std::move(ended));
+  auto host = std::make_shared<RoomHost>(context, clock, code, random, std::move(ended));
   rooms_.emplace(code, host);
   return host;
 }

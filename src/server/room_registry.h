@@ -16,7 +16,7 @@ class RoomRegistry {
  public:
   // A new room with a fresh code (a code in use is drawn again); nothing when
   // `limit` rooms are open already.
-  std::shared_ptr<RoomHost> Make(net::io_context& context, char node, room::RoomRandom& random, size_t limit,
+  std::shared_ptr<RoomHost> Make(net::io_context& context, const RoomClock& clock, char node, room::RoomRandom& random, size_t limit,
                                  RoomHost::EndedCallback ended);
   std::shared_ptr<RoomHost> Find(const std::string& code) const;
   void Remove(const std::string& code);

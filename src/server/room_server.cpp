@@ -36,7 +36,8 @@ RoomServer::RoomServer(net::io_context& context, const ServerOptions& options)
       options_(options),
       origins_(options.allowed_origins),
       joins_(options.joins_per_minute),
-      page_(options.page_dir) {
+      page_(options.page_dir),
+      clock_(options.clock_rate) {
   limits_.messages_per_second = options.messages_per_second;
   limits_.message_burst = options.message_burst;
   limits_.send_queue_frames = static_cast<size_t>(options.send_queue_frames);
@@ -96,7 +97,7 @@ Answer RoomServer::Upgrade(const Request& request, const std::string& peer, bool
   std::shared_ptr<RoomHost> host;
   if (new_room) {
     auto made = std::chrono::system_clock::now();
-    host = registry_.Make(context_, options_.node, random_, static_cast<size_t>(options_.max_rooms),
+    host = registry_.Make(context_, clock_, options_.node, random_, static_cast<size_t>(options_.max_rooms),
                           [self = weak_from_this(), made](const std::string& c, const std::string& how, int deals) {
                             if (auto server = self.lock()) server->LogEnded(c, how, deals, made);
                           });

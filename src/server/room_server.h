@@ -42,6 +42,7 @@ class RoomServer : public RequestHandler, public std::enable_shared_from_this<Ro
   JoinLimiter joins_;
   PageFiles page_;
   room::SecureRandom random_;
+  RoomClock clock_;
   RoomRegistry registry_;
   std::atomic<bool> stopping_{false};
 };

@@ -32,7 +32,8 @@ constexpr const char* kUsage =
     "  --message-burst N     messages let through at once (default 40)\n"
     "  --send-queue N        frames queued for a slow reader before it is closed (64)\n"
     "  --max-rooms N         rooms at once; /new answers 503 beyond (default 20000)\n"
-    "  --grace-ms N          a lost seat's time to come back (default 20000)\n"
+    "  --clock-rate N        run the rooms' clock N times as fast: their countdowns, locks\n"
+    "                        and the 20 s grace of a lost seat (for tests; default 1)\n"
     "  --hello-timeout-ms N  the time for a client's hello (default 5000)\n"
     "  --idle-timeout-ms N   silence before a connection is closed (default 30000)\n"
     "  --ping-interval-ms N  silence before a keep-alive ping (default 10000)\n"
@@ -97,7 +98,7 @@ ParsedCommandLine ParseServerCommandLine(int argc, const char* const* argv, cons
       {"--message-burst", number(1, 1'000'000, [&](long n) { options.message_burst = static_cast<int>(n); })},
       {"--send-queue", number(1, 1'000'000, [&](long n) { options.send_queue_frames = static_cast<int>(n); })},
       {"--max-rooms", number(1, 10'000'000, [&](long n) { options.max_rooms = static_cast<int>(n); })},
-      {"--grace-ms", millis(options.grace, 1)},
+      {"--clock-rate", number(1, 1000, [&](long n) { options.clock_rate = static_cast<int>(n); })},
       {"--hello-timeout-ms", millis(options.hello_timeout, 1)},
       {"--idle-timeout-ms", millis(options.idle_timeout, 1)},
       {"--ping-interval-ms", millis(options.ping_interval, 1)},

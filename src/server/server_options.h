@@ -27,7 +27,7 @@ struct ServerOptions {
   std::chrono::milliseconds idle_timeout{30000};
   std::chrono::milliseconds ping_interval{10000};
   std::chrono::milliseconds request_timeout{5000};  // an HTTP request's head, and the upgrade
-  std::chrono::milliseconds grace{20000};           // a seat's time to come back
+  int clock_rate = 1;  // the rooms' clock runs this many times as fast (tests)
   std::chrono::milliseconds stop_timeout{3000};     // SIGTERM: the clients' time to close
 };
 
