@@ -58,11 +58,15 @@ class Server:
     def terminate(self, timeout=10):
         """SIGTERM, and the exit code."""
         self.proc.send_signal(signal.SIGTERM)
-        return self.proc.wait(timeout)
+        code = self.proc.wait(timeout)
+        self.proc.stdout.close()
+        return code
 
     def kill(self):
+        """SIGKILL: the server ends at once, telling nobody."""
         self.proc.kill()
         self.proc.wait()
+        self.proc.stdout.close()
 
     def __enter__(self):
         return self
@@ -70,6 +74,8 @@ class Server:
     def __exit__(self, *exc):
         if self.proc.poll() is None:
             self.kill()
+        elif not self.proc.stdout.closed:
+            self.proc.stdout.close()
 
 
 def http_get(port, path, headers=None, host='127.0.0.1'):
@@ -126,6 +132,7 @@ class Client:
         self.buffer = b''
         self.texts = []   # every text frame received, decoded
         self.closed = None  # the close code received, once closed
+        self.answer_pings = True
         key = base64.b64encode(os.urandom(16)).decode()
         lines = [f'GET {path} HTTP/1.1', f'Host: {host}:{port}', 'Upgrade: websocket',
                  'Connection: Upgrade', f'Sec-WebSocket-Key: {key}', 'Sec-WebSocket-Version: 13']
@@ -184,8 +191,9 @@ class Client:
         self.send_frame(TEXT, obj if isinstance(obj, str) else json.dumps(obj, separators=(',', ':')))
 
     def recv(self, timeout=10):
-        """The next text or close frame (pings answered); Message('eof') when the
-        connection ended without a close frame."""
+        """The next text, ping or close frame (a ping answered unless
+        answer_pings is off); Message('eof') when the connection ended
+        without a close frame."""
         self.sock.settimeout(timeout)
         try:
             while True:
@@ -200,7 +208,9 @@ class Client:
                 payload = self._read_exactly(n)
                 opcode = b0 & 0x0F
                 if opcode == PING:
-                    self.send_frame(PONG, payload)
+                    if self.answer_pings:
+                        self.send_frame(PONG, payload)
+                    return Message('ping', payload)
                 elif opcode == TEXT:
                     text = payload.decode()
                     self.texts.append(text)
@@ -229,7 +239,7 @@ class Client:
                 continue
             if predicate(message):
                 return message
-            if message.kind != 'text':
+            if message.kind in ('close', 'eof'):
                 raise AssertionError(f'connection ended ({message}); last frames: {self.texts[-3:]}')
 
     def recv_type(self, t, timeout=10, where=lambda m: True):
