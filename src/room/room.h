@@ -83,7 +83,8 @@ class Room {
   RoomOutput Message(ConnectionId from, const ClientMessage& message, Millis now);
 
   // The connection is gone (closed by the client, broken, or closed by the
-  // server for a limit of its own).
+  // server for a limit of its own). A connection the room closed itself (in a
+  // RoomOutput) is gone already: the caller gives the room nothing more of it.
   RoomOutput Lost(ConnectionId from, Millis now);
 
   // The time has come for NextWake (or later): the room's timers that are due.
@@ -114,6 +115,8 @@ class Room {
   std::array<int, kSeats> Totals() const { return totals_; }
 
  private:
+  friend class RoomInternals;  // the tests' one door in (tools/room_support/room_internals.h)
+
   struct Seat {
     bool taken = false;
     std::optional<ConnectionId> connection;
@@ -121,34 +124,46 @@ class Room {
     std::string token;
     Millis lockUntil = 0;
   };
+  // A version sent, and what a play at it is judged against.
   struct Remembered {
     std::int64_t version = 0;
     bool inPlay = false;
     FieldMemory field;
   };
-  struct Change;  // what a state frame says besides the table (room.cpp)
+  // What made a state, besides the table: the event, and a play's details.
+  struct Change {
+    StateEvent ev = StateEvent::None;
+    int by = -1;
+    int slot = -1;
+    Pile pile = Pile::None;
+    std::int64_t seq = -1;
+  };
 
   bool Away(int seat) const;
   bool MatchRunning() const;
-  bool Frozen() const;
+  Phase Shown() const;
   void Advance(Millis now, RoomOutput& out);
   void Fire(Millis at, RoomOutput& out);
   void Broadcast(const Change& change, Millis at, RoomOutput& out);
   StateFrame StateFor(int seat, const Change& change, Millis at) const;
-  void SendTo(int seat, std::string text, RoomOutput& out);
-  void CloseSeat(int seat, int code, RoomOutput& out);
+  int MatchWinner() const;
+  void Send(ConnectionId to, std::string text, RoomOutput& out) const;
+  void Close(ConnectionId who, int code, RoomOutput& out) const;
   void End(RoomEnd how, ByeReason why, int closeCode, RoomOutput& out);
-  void SeatLeft(int seat, Millis at, RoomOutput& out);
-  void SeatBack(int seat, Millis at, RoomOutput& out);
-  void StartDeal(Millis at, RoomOutput& out);
+  void Dispatch(ConnectionId from, int seat, const ClientMessage& message, Millis at, RoomOutput& out);
+  void TakeSeat(int seat, ConnectionId from, Millis at, RoomOutput& out);
+  void SeatGone(int seat, Millis at, RoomOutput& out);
+  void BecameAway(int seat, Millis at, RoomOutput& out);
+  void CameBack(int seat, Millis at, RoomOutput& out);
+  void StartDeal(StateEvent ev, Millis at, RoomOutput& out);
   void StartCount(Millis at, RoomOutput& out);
   void TurnUp(Millis at, RoomOutput& out);
-  void AfterPlayOrTurnUp(Millis at, RoomOutput& out);
-  void EndDeal(FriendEnd how, int seat, Millis at, RoomOutput& out);
-  void WalkOver(int present, Millis at, RoomOutput& out);
+  void CountIfStalemate(Millis at, RoomOutput& out);
   void Play(int seat, const PlayMessage& play, Millis at, RoomOutput& out);
+  void EndDeal(DealResult result, Millis at, RoomOutput& out);
+  void EndMatch(Millis at, RoomOutput& out);
+  void WalkOver(int present, Millis at, RoomOutput& out);
   void Again(int seat, Millis at, RoomOutput& out);
-  void SetAway(int seat, bool away, Millis at, RoomOutput& out);
   const Remembered* Recall(std::int64_t version) const;
 
   std::string code_;
@@ -156,20 +171,21 @@ class Room {
   Millis now_;
   std::array<Seat, kSeats> seats_{};
   FriendTable table_{};
+  // The phase of the match; while a seat is away it stands still, and the
+  // 3-2-1 of a seat's return is shown before it goes on.
   Phase phase_ = Phase::Wait;
   bool cardsOpen_ = false;
   int deal_ = 0;
   int count_ = 0;
-  std::optional<Millis> deadline_;  // the shown phase's timer
-  // While a seat is away during a match: the phase that stands still and what
-  // was left of its timer; the grace's end.
-  std::optional<Millis> frozenLeft_;
-  std::optional<Millis> graceUntil_;
+  std::optional<Millis> deadline_;  // the phase's timer, while it runs
+  std::optional<Millis> held_;      // what was left of it, while it stands still
+  bool frozen_ = false;
   int awaySeat_ = -1;
-  bool resuming_ = false;     // the 3-2-1 before the phase that stood still goes on
-  Phase resumePhase_ = Phase::Wait;
+  Millis graceUntil_ = 0;
+  Millis graceTick_ = 0;
+  bool resuming_ = false;
   int resumeCount_ = 0;
-  std::optional<Millis> resumeLeft_;
+  Millis resumeAt_ = 0;
   std::array<int, kSeats> totals_{};
   std::array<bool, kSeats> again_{};
   DealResult lastResult_{};
