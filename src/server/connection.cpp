@@ -64,7 +64,9 @@ void Connection::OnRead(beast::error_code error, size_t) {
 void Connection::Send(Frame frame) {
   if (closing_ || gone_) return;
   if (queue_.size() >= limits_.send_queue_frames) {
-    queue_.clear();  // what a client that reads nothing missed no longer matters
+    // What a client that reads nothing missed no longer matters; the frame
+    // being written stays until its write ends.
+    queue_.erase(queue_.begin() + (writing_ ? 1 : 0), queue_.end());
     return Close(room::close_code::kSlowReader, "reading too slowly");
   }
   queue_.push_back(std::move(frame));
@@ -149,7 +151,7 @@ void Connection::Gone() {
   if (gone_) return;
   gone_ = true;
   closing_ = true;
-  queue_.clear();
+  queue_.erase(queue_.begin() + (writing_ ? 1 : 0), queue_.end());
   timer_.cancel();
   if (auto owner = std::move(owner_)) owner->OnGone(shared_from_this());
 }

@@ -41,7 +41,9 @@ class Limits(unittest.TestCase):
                 client.send_frame(*frame)
             else:
                 client.send(frame)
-        return client.expect_close()
+        code = client.expect_close()
+        client.drop()
+        return code
 
     def test_each_bad_frame_closes_with_its_code(self):
         play = '{"t":"play","slot":0,"seq":1,"ver":1}'
@@ -117,6 +119,8 @@ class Limits(unittest.TestCase):
             self.assertTrue(poller.poll(10000), 'the server kept the connection')
             reader.sock.setblocking(True)
             code = reader.expect_close()
+            reader.drop()
+            print('slow reader closed with', code, file=sys.stderr)
             self.assertIn(code, (4009, None))
             # The server is not stuck on it.
             seated(server.port).close()
