@@ -128,4 +128,4 @@ class Limits(unittest.TestCase):
 
 if __name__ == '__main__':
     SERVER = sys.argv.pop(1)
-    unittest.main(verbosity=2)
+    unittest.main(verbosity=2, warnings='ignore')

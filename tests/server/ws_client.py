@@ -15,10 +15,6 @@ import struct
 import subprocess
 import threading
 import time
-import warnings
-
-# The checks leave sockets to the end of their short processes.
-warnings.simplefilter("ignore", ResourceWarning)
 
 TEXT, BINARY, CLOSE, PING, PONG = 0x1, 0x2, 0x8, 0x9, 0xA
 
