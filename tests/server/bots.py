@@ -1,5 +1,6 @@
 """Scripted players for the room server's checks: a seat that presses a card
 that fits as soon as it may, at a pace under the message rate."""
+import json
 import threading
 import time
 
@@ -27,6 +28,7 @@ class Bot:
             hello['token'] = token
         self.client.send(hello)
         self.room = self.client.recv_type('room')
+        self.taken = len(self.client.texts)
         self.states = []
         self.refused = []
         self.pace = pace
@@ -39,6 +41,8 @@ class Bot:
 
     def act(self, state):
         """Press a fitting card when allowed: in play, unlocked, nothing pending."""
+        if self.pending is not None and time.monotonic() - self.last_sent > 2:
+            self.pending = None  # its answer went with a lost connection
         if state['phase'] != 'play' or state['lock'] or self.pending is not None:
             return
         if time.monotonic() - self.last_sent < self.pace:
@@ -52,27 +56,29 @@ class Bot:
                 return
 
     def step(self, timeout=0.02):
-        """Reads one message (or times out) and acts on the last state."""
+        """Reads one message (or times out), takes in every text frame the
+        client received since (the test may have read some itself), and acts
+        on the last state."""
         try:
             message = self.client.recv(timeout)
         except TimeoutError:
             message = None
-        if message is not None:
-            if message.kind in ('close', 'eof'):
-                self.ended = message.code if message.kind == 'close' else 'eof'
-                return False
-            if message.kind == 'text':
-                frame = message.json()
-                if frame['t'] == 'state':
-                    if set(frame) != STATE_MEMBERS:
-                        raise AssertionError(f'state members: {sorted(frame)}')
-                    self.states.append(frame)
-                    if frame['seq'] == self.pending:
-                        self.pending = None
-                elif frame['t'] == 'refused':
-                    self.refused.append(frame)
-                    if frame['seq'] == self.pending:
-                        self.pending = None
+        if message is not None and message.kind in ('close', 'eof'):
+            self.ended = message.code if message.kind == 'close' else 'eof'
+            return False
+        for text in self.client.texts[self.taken:]:
+            frame = json.loads(text)
+            if frame['t'] == 'state':
+                if set(frame) != STATE_MEMBERS:
+                    raise AssertionError(f'state members: {sorted(frame)}')
+                self.states.append(frame)
+                if frame['seq'] == self.pending:
+                    self.pending = None
+            elif frame['t'] == 'refused':
+                self.refused.append(frame)
+                if frame['seq'] == self.pending:
+                    self.pending = None
+        self.taken = len(self.client.texts)
         if self.states:
             self.act(self.states[-1])
         return True
