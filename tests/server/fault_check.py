@@ -49,7 +49,9 @@ class Faults(unittest.TestCase):
         play_until([first, second], in_play)
         second.client.drop()
         away = first.client.recv_type('state', where=lambda s: s['friend'] == 2)
-        self.assertEqual((away['ev'], away['phase']), ('away', 'play'))
+        # Mid-deal: in play, or in the 3-2-1 of a turn-up the bots ran into.
+        self.assertEqual((away['ev'], away['deal']), ('away', 1))
+        self.assertIn(away['phase'], ('play', 'count'))
         self.assertGreater(away['grace'], 0)
         # While the friend is away the deal stands still: a play is refused.
         first.client.send({'t': 'play', 'slot': 0, 'seq': 999, 'ver': away['ver']})
