@@ -21,8 +21,8 @@ class Bot:
     """One seat. run() plays until the match is over (or stop is set), keeping
     every state it received; it asks for `again` when told to."""
 
-    def __init__(self, port, path, token=None, pace=0.06, client=None):
-        self.client = client or Client(port, path)
+    def __init__(self, port, path, token=None, pace=0.06, tls=None):
+        self.client = Client(port, path, tls=tls)
         hello = {'t': 'hello', 'v': 1}
         if token:
             hello['token'] = token
@@ -38,6 +38,7 @@ class Bot:
         self.stop = threading.Event()
         self.error = None
         self.ended = None  # how the connection ended: a close code, or 'eof'
+        self.ended_at = None  # and when (time.monotonic())
 
     def act(self, state):
         """Press a fitting card when allowed: in play, unlocked, nothing pending."""
@@ -65,6 +66,7 @@ class Bot:
             message = None
         if message is not None and message.kind in ('close', 'eof'):
             self.ended = message.code if message.kind == 'close' else 'eof'
+            self.ended_at = time.monotonic()
             return False
         for text in self.client.texts[self.taken:]:
             frame = json.loads(text)

@@ -11,6 +11,7 @@ import os
 import select
 import signal
 import socket
+import ssl
 import struct
 import subprocess
 import threading
@@ -78,9 +79,12 @@ class Server:
             self.proc.stdout.close()
 
 
-def http_get(port, path, headers=None, host='127.0.0.1'):
+def http_get(port, path, headers=None, host='127.0.0.1', tls=None):
     """(status, headers as a dict of lower-case names, body) of one GET."""
-    conn = http.client.HTTPConnection(host, port, timeout=10)
+    if tls:
+        conn = http.client.HTTPSConnection(host, port, timeout=10, context=tls)
+    else:
+        conn = http.client.HTTPConnection(host, port, timeout=10)
     conn.request('GET', path, headers=headers or {})
     answer = conn.getresponse()
     body = answer.read()
@@ -122,13 +126,16 @@ class Message:
 class Client:
     """One WebSocket connection; every text frame received is kept in order."""
 
-    def __init__(self, port, path, host='127.0.0.1', origin=None, headers=None, rcvbuf=None, timeout=10):
+    def __init__(self, port, path, host='127.0.0.1', origin=None, headers=None, rcvbuf=None, timeout=10,
+                 tls=None):
         self.sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         if rcvbuf:
             self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, rcvbuf)
         self.sock.settimeout(timeout)
         self.sock.connect((host, port))
         self.sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+        if tls:  # an ssl.SSLContext: the connection goes through TLS
+            self.sock = tls.wrap_socket(self.sock, server_hostname=host)
         self.buffer = b''
         self.texts = []   # every text frame received, decoded
         self.closed = None  # the close code received, once closed
@@ -223,7 +230,7 @@ class Client:
                     except OSError:
                         pass
                     return Message('close', payload[2:], code)
-        except (EOFError, ConnectionResetError):
+        except (EOFError, ConnectionResetError, ssl.SSLError):
             return Message('eof')
 
     def recv_until(self, predicate, timeout=10):
