@@ -11,7 +11,11 @@ Connection::Connection(tcp::socket socket, const ConnectionLimits& limits, std::
       limits_(limits),
       owner_(std::move(owner)),
       timer_(ws_.get_executor()),
-      bucket_(limits.messages_per_second, limits.message_burst) {}
+      bucket_(limits.messages_per_second, limits.message_burst) {
+  ++live_;
+}
+
+Connection::~Connection() { --live_; }
 
 void Connection::Accept(Request request) {
   beast::get_lowest_layer(ws_).expires_never();

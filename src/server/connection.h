@@ -11,6 +11,7 @@
 #include <boost/beast/http/empty_body.hpp>
 #include <boost/beast/http/message.hpp>
 #include <boost/beast/websocket/stream.hpp>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -71,6 +72,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // The hello has come: the hello time-out no longer applies.
   void MarkGreeted() { greeted_ = true; }
 
+  ~Connection();
+
+  // Connections of this process not yet destroyed (a stop waits for them).
+  static int Live() { return live_.load(); }
+
   net::any_io_executor Executor() { return ws_.get_executor(); }
   bool Closing() const { return closing_; }
 
@@ -102,6 +108,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   bool pinging_ = false;
   bool greeted_ = false;
   bool gone_ = false;
+  static inline std::atomic<int> live_{0};
 };
 
 }  // namespace tq::server

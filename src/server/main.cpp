@@ -50,12 +50,13 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
 
   // The stop: no new rooms and /health 503 at once, every client told; the
-  // process ends when the rooms have gone, or at the stop's time limit.
+  // process ends when the rooms and their connections have gone (each close
+  // answered, or given up), or at the stop's time limit.
   net::signal_set signals(context, SIGINT, SIGTERM);
   net::steady_timer drain(context);
   auto deadline = Clock::time_point::max();
   std::function<void()> check_drained = [&] {
-    if (server->Rooms() == 0 || Clock::now() >= deadline) {
+    if ((server->Rooms() == 0 && Connection::Live() == 0) || Clock::now() >= deadline) {
       listener->Stop();
       context.stop();
       return;

@@ -37,6 +37,8 @@ constexpr const char* kUsage =
     "  --hello-timeout-ms N  the time for a client's hello (default 5000)\n"
     "  --idle-timeout-ms N   silence before a connection is closed (default 30000)\n"
     "  --ping-interval-ms N  silence before a keep-alive ping (default 10000)\n"
+    "  --request-timeout-ms N  the time for a request's head, an upgrade or a close\n"
+    "                        (default 5000)\n"
     "  --help                show this and exit\n"
     "  --version             show the version and exit\n"
     "\n"
@@ -102,6 +104,7 @@ ParsedCommandLine ParseServerCommandLine(int argc, const char* const* argv, cons
       {"--hello-timeout-ms", millis(options.hello_timeout, 1)},
       {"--idle-timeout-ms", millis(options.idle_timeout, 1)},
       {"--ping-interval-ms", millis(options.ping_interval, 1)},
+      {"--request-timeout-ms", millis(options.request_timeout, 1)},
   };
 
   for (int i = 1; i < argc; ++i) {

@@ -4,6 +4,7 @@ checks before an upgrade (path, Origin, head size, join rate) with their statuse
 Usage: http_check.py SERVER
 """
 import os
+import socket
 import sys
 import tempfile
 import unittest
@@ -114,6 +115,15 @@ class Limits(unittest.TestCase):
             first = Client(server.port, '/new')
             self.assertEqual(upgrade_status(server.port, '/new'), 503)
             first.drop()
+
+    def test_a_request_head_that_never_ends_is_cut_off(self):
+        with Server(SERVER, '--request-timeout-ms', '300') as server:
+            for sent in [b'', b'GET /new HTTP/1.1\r\nHost: x\r\n']:
+                with self.subTest(sent=sent):
+                    idle = socket.create_connection(('127.0.0.1', server.port), timeout=10)
+                    idle.sendall(sent)
+                    self.assertEqual(idle.recv(100), b'')  # closed by the server, unanswered
+                    idle.close()
 
     def test_stopping_server_says_so_and_exits(self):
         server = Server(SERVER)
