@@ -106,6 +106,12 @@ class Limits(unittest.TestCase):
             for client in ['192.0.2.1', '192.0.2.2']:
                 self.assertEqual(upgrade_status(server.port, '/new', headers={'X-Forwarded-For': client}), 101)
             self.assertEqual(upgrade_status(server.port, '/new', headers={'X-Forwarded-For': '192.0.2.1'}), 429)
+        # A client's own header comes before the proxy's: only the proxy's last entry counts.
+        with Server(SERVER, '--join-rate', '1', '--trusted-proxy', '127.0.0.1') as server:
+            for forged in ['192.0.2.7', '192.0.2.8']:
+                headers = [('X-Forwarded-For', forged), ('X-Forwarded-For', '198.51.100.1')]
+                status = upgrade_status(server.port, '/new', headers=headers)
+                self.assertEqual(status, 101 if forged == '192.0.2.7' else 429)
         with Server(SERVER, '--join-rate', '1') as server:
             self.assertEqual(upgrade_status(server.port, '/new', headers={'X-Forwarded-For': '192.0.2.1'}), 101)
             self.assertEqual(upgrade_status(server.port, '/new', headers={'X-Forwarded-For': '192.0.2.2'}), 429)

@@ -154,7 +154,8 @@ class Client:
                  'Connection: Upgrade', f'Sec-WebSocket-Key: {key}', 'Sec-WebSocket-Version: 13']
         if origin:
             lines.append(f'Origin: {origin}')
-        lines += [f'{k}: {v}' for k, v in (headers or {}).items()]
+        headers = headers.items() if isinstance(headers, dict) else headers or []
+        lines += [f'{k}: {v}' for k, v in headers]
         self.sock.sendall(('\r\n'.join(lines) + '\r\n\r\n').encode())
         head = self._read_until(b'\r\n\r\n')
         status = int(head.split(b' ', 2)[1])
