@@ -25,7 +25,11 @@ std::string SeededRandom::NewToken() {
   return token;
 }
 
-RoomDriver::RoomDriver(std::uint64_t seed, std::string code) : random_(seed), room_(std::move(code), random_, 0) {}
+RoomDriver::RoomDriver(std::uint64_t seed, std::string code)
+    : seeded_(seed), random_(seeded_), room_(std::move(code), random_, 0) {}
+
+RoomDriver::RoomDriver(RoomRandom& random, std::string code)
+    : seeded_(0), random_(random), room_(std::move(code), random_, 0) {}
 
 ConnectionId RoomDriver::Connect() {
   const ConnectionId c = next_++;

@@ -33,6 +33,8 @@ class SeededRandom final : public RoomRandom {
 class RoomDriver {
  public:
   explicit RoomDriver(std::uint64_t seed = 1, std::string code = "A23456789AB");
+  // With randomness of the caller's own, which must outlive the driver.
+  explicit RoomDriver(RoomRandom& random, std::string code = "A23456789AB");
 
   // A new connection to the room (not yet seated: its first frame must be a hello).
   ConnectionId Connect();
@@ -77,7 +79,8 @@ class RoomDriver {
   };
   void Apply(RoomOutput out);
 
-  SeededRandom random_;
+  SeededRandom seeded_;
+  RoomRandom& random_;
   Room room_;
   Millis now_ = 0;
   ConnectionId next_ = 1;
