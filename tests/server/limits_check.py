@@ -81,6 +81,11 @@ class Limits(unittest.TestCase):
         third = Client(self.server.port, f'/room/{code}')
         third.send(HELLO)
         self.assertEqual(third.expect_close(), 4004)
+        # Its token on a new connection takes the seat over: the old one is closed.
+        back = Client(self.server.port, f'/room/{code}')
+        back.send({'t': 'hello', 'v': 1, 'token': second.room['token']})
+        self.assertEqual(back.recv_type('room')['seat'], 1)
+        self.assertEqual(second.expect_close(), 4005)
         other = seated(self.server.port)
         thief = Client(self.server.port, f'/room/{code}')
         thief.send({'t': 'hello', 'v': 1, 'token': other.room['token']})

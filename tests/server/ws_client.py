@@ -235,10 +235,12 @@ class Client:
                 elif opcode == CLOSE:
                     code = struct.unpack('!H', payload[:2])[0] if len(payload) >= 2 else 1005
                     self.closed = code
+                    # The answer, then the socket closed, as a browser does.
                     try:
                         self.send_frame(CLOSE, payload[:2])
                     except OSError:
                         pass
+                    self.sock.close()
                     return Message('close', payload[2:], code)
         except (EOFError, ConnectionResetError, ssl.SSLError):
             return Message('eof')
