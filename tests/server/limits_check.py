@@ -27,8 +27,9 @@ def seated(port, path='/new', **kwargs):
 class Limits(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.server = Server(SERVER, '--hello-timeout-ms', '400', '--idle-timeout-ms', '900',
-                            '--ping-interval-ms', '200')
+        # Short time-outs, with room for a loaded machine between a 101 and its hello.
+        cls.server = Server(SERVER, '--hello-timeout-ms', '1500', '--idle-timeout-ms', '3000',
+                            '--ping-interval-ms', '500')
 
     @classmethod
     def tearDownClass(cls):
@@ -99,7 +100,7 @@ class Limits(unittest.TestCase):
         quiet = seated(self.server.port)
         quiet.answer_pings = True
         pings = 0
-        while pings < 6:  # well past the idle time-out
+        while pings < 9:  # well past the idle time-out
             message = quiet.recv_until(lambda m: m.kind != 'text', timeout=5)
             self.assertEqual(message.kind, 'ping')
             pings += 1
