@@ -5,6 +5,7 @@ Usage: http_check.py SERVER
 """
 import os
 import socket
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -130,6 +131,22 @@ class Limits(unittest.TestCase):
                     idle.sendall(sent)
                     self.assertEqual(idle.recv(100), b'')  # closed by the server, unanswered
                     idle.close()
+
+    def test_command_line(self):
+        def run(*args):
+            done = subprocess.run([SERVER, *args], capture_output=True, text=True, timeout=20)
+            return done.returncode, done.stdout, done.stderr
+        code, out, _ = run('--version')
+        self.assertEqual(code, 0)
+        self.assertRegex(out, r'^tq316-speed-server \d+\.\d+\.\d+\n$')
+        code, out, _ = run('--help')
+        self.assertEqual(code, 0)
+        self.assertIn('--join-rate', out)
+        self.assertEqual(run('--port', 'x')[0], 2)
+        with Server(SERVER) as server:  # its port is taken
+            code, _, err = run('--port', str(server.port))
+            self.assertEqual(code, 1)
+            self.assertIn('cannot listen', err)
 
     def test_stopping_server_says_so_and_exits(self):
         server = Server(SERVER)
