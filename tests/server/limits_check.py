@@ -6,7 +6,6 @@ pings, and a client that reads too slowly.
 Usage: limits_check.py SERVER
 """
 import select
-import socket
 import sys
 import unittest
 
@@ -114,7 +113,6 @@ class Limits(unittest.TestCase):
         with Server(SERVER, '--message-rate', '100000', '--message-burst', '100000', '--send-queue', '8') as server:
             reader = seated(server.port, rcvbuf=4096)
             reader.sock.setblocking(False)
-            ping = b''
             for seq in range(20000):
                 try:
                     reader.send({'t': 'ping', 'seq': seq})
