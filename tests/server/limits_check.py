@@ -124,7 +124,6 @@ class Limits(unittest.TestCase):
             reader.sock.setblocking(True)
             code = reader.expect_close()
             reader.drop()
-            print('slow reader closed with', code, file=sys.stderr)
             self.assertIn(code, (4009, None))
             # The server is not stuck on it.
             seated(server.port).close()
