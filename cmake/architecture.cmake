@@ -2,7 +2,10 @@
 # the list of backends, and the function that makes one.
 #
 # Allowed arrows (besides a folder's own headers), and no others:
-#   game      -> rules, lcd, input, image, host, runtime, the layer
+#   game      -> field, rules, lcd, input, image, host, runtime, the layer
+#   friend    -> field, rules, lcd, input, image, host, runtime, the layer (the
+#                game against a friend: its phases beside the game's, over the Link)
+#   field     -> rules, lcd, runtime (the playing field's cells, which both draw on)
 #   rules     -> runtime, the layer
 #   lcd       -> image, runtime
 #   image     -> host, runtime, the layer
@@ -13,7 +16,7 @@
 #   platform/kit (the loose pieces some backends share) -> the layer
 #   platform/pixels, platform/posix (shared by backends) -> the layer, platform/kit
 #   every backend (TQ_BACKENDS) -> the layer, platform/kit, platform/pixels, platform/posix
-#   the executable's entry (src/*.cpp) -> game, the layer
+#   the executable's entry (src/*.cpp) -> game, friend, the layer
 #   the browser game's own entry (platform/web/entry) -> game, rules, the layer, platform/web
 # So the core sees only the contract. Each folder is one static library, and a
 # library links the libraries of the folders its files include; the check
@@ -28,7 +31,7 @@ set(TQ_BACKENDS headless sdl win32 web template)
 # The parts of src/platform/ that backends share, one library each.
 set(TQ_SHARED_PARTS kit posix pixels)
 
-set(TQ_FOLDERS game rules lcd input image host runtime)
+set(TQ_FOLDERS game friend field rules lcd input image host runtime)
 foreach(part ${TQ_SHARED_PARTS})
   list(APPEND TQ_FOLDERS platform/${part})
 endforeach()
@@ -38,7 +41,9 @@ foreach(backend ${TQ_BACKENDS})
 endforeach()
 list(APPEND TQ_FOLDERS platform main)
 
-set(TQ_ARROWS_game rules lcd input image host runtime platform)
+set(TQ_ARROWS_game field rules lcd input image host runtime platform)
+set(TQ_ARROWS_friend field rules lcd input image host runtime platform)
+set(TQ_ARROWS_field rules lcd runtime)
 set(TQ_ARROWS_rules runtime platform)
 set(TQ_ARROWS_lcd image runtime)
 set(TQ_ARROWS_image host runtime platform)
@@ -52,7 +57,7 @@ set(TQ_ARROWS_platform/posix platform platform/kit)
 foreach(backend ${TQ_BACKENDS})
   set(TQ_ARROWS_platform/${backend} platform platform/kit platform/pixels platform/posix)
 endforeach()
-set(TQ_ARROWS_main game platform)
+set(TQ_ARROWS_main game friend platform)
 set(TQ_ARROWS_platform/web/entry game rules platform platform/web)
 
 # The folder a path under src/ belongs to ("platform/pixels/decode/x.h" ->
@@ -111,6 +116,8 @@ endfunction()
 
 # The library of each folder, for the link check.
 set(TQ_LIBRARY_game tq_game)
+set(TQ_LIBRARY_friend tq_friend)
+set(TQ_LIBRARY_field tq_field)
 set(TQ_LIBRARY_rules tq_rules)
 set(TQ_LIBRARY_lcd tq_lcd)
 set(TQ_LIBRARY_input tq_input)
@@ -195,7 +202,7 @@ function(tq_game_executable name backend)
     set(arg_MAIN ${PROJECT_SOURCE_DIR}/src/main.cpp)
   endif()
   add_executable(${name} ${arg_UNPARSED_ARGUMENTS} ${arg_MAIN} ${PROJECT_SOURCE_DIR}/src/command_line.cpp)
-  target_link_libraries(${name} PRIVATE tq_game ${backend})
+  target_link_libraries(${name} PRIVATE tq_game tq_friend ${backend})
   target_compile_definitions(${name} PRIVATE TQ_VERSION="${PROJECT_VERSION}")
 endfunction()
 

@@ -241,6 +241,11 @@ struct FriendState {
   int seq = -1;   // for your own play: its seq
 };
 
+// A room's code: a node letter A to Z, then kRoomCodeRandom characters of
+// kRoomCodeAlphabet; the server writes it in capitals.
+inline constexpr char kRoomCodeAlphabet[] = "23456789ABCDEFGHJKLMNPQRSTUVWXYZ";
+inline constexpr int kRoomCodeRandom = 10;
+
 struct ServerFrame {
   enum class Type { Room, State, Refused, Pong, Bye };
   Type type = Type::State;

@@ -281,8 +281,8 @@ bool ReadState(const Members& m, FriendState& s) {
 
 // A code as the server writes it: a node letter, then 10 of the code alphabet, in capitals.
 bool RoomCode(const std::string& code) {
-  constexpr std::string_view kAlphabet = "23456789ABCDEFGHJKLMNPQRSTUVWXYZ";
-  if (code.size() != 11 || code[0] < 'A' || code[0] > 'Z') return false;
+  constexpr std::string_view kAlphabet = kRoomCodeAlphabet;
+  if (code.size() != 1 + kRoomCodeRandom || code[0] < 'A' || code[0] > 'Z') return false;
   for (std::size_t i = 1; i < code.size(); ++i) {
     if (kAlphabet.find(code[i]) == std::string_view::npos) return false;
   }
