@@ -7,6 +7,7 @@
 #                game against a friend: its phases beside the game's, over the Link)
 #   field     -> rules, lcd, runtime (the playing field's cells, which both draw on)
 #   rules     -> runtime, the layer
+#   room      -> rules, runtime (the friend game's room: no network, no clock of its own)
 #   lcd       -> image, runtime
 #   image     -> host, runtime, the layer
 #   input     -> runtime, the layer
@@ -31,7 +32,7 @@ set(TQ_BACKENDS headless sdl win32 web template)
 # The parts of src/platform/ that backends share, one library each.
 set(TQ_SHARED_PARTS kit posix pixels)
 
-set(TQ_FOLDERS game friend field rules lcd input image host runtime)
+set(TQ_FOLDERS game friend field rules room lcd input image host runtime)
 foreach(part ${TQ_SHARED_PARTS})
   list(APPEND TQ_FOLDERS platform/${part})
 endforeach()
@@ -45,6 +46,7 @@ set(TQ_ARROWS_game field rules lcd input image host runtime platform)
 set(TQ_ARROWS_friend field rules lcd input image host runtime platform)
 set(TQ_ARROWS_field rules lcd runtime)
 set(TQ_ARROWS_rules runtime platform)
+set(TQ_ARROWS_room rules runtime)
 set(TQ_ARROWS_lcd image runtime)
 set(TQ_ARROWS_image host runtime platform)
 set(TQ_ARROWS_input runtime platform)
@@ -119,6 +121,7 @@ set(TQ_LIBRARY_game tq_game)
 set(TQ_LIBRARY_friend tq_friend)
 set(TQ_LIBRARY_field tq_field)
 set(TQ_LIBRARY_rules tq_rules)
+set(TQ_LIBRARY_room tq_room)
 set(TQ_LIBRARY_lcd tq_lcd)
 set(TQ_LIBRARY_input tq_input)
 set(TQ_LIBRARY_image tq_image)

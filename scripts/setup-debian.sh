@@ -12,9 +12,10 @@
 #   setup-debian.sh --web-tests   also the browser build's checks (chromium)
 set -euo pipefail
 
-# The compiler and the libraries of the native build (the resource generators
-# need a native build too, even for Windows).
-packages=(g++ cmake ninja-build pkg-config libturbojpeg0-dev libgif-dev zlib1g-dev)
+# The compiler and the libraries of the native build, Boost.JSON for the
+# friend game's room among them (the resource generators need a native build
+# too, even for Windows).
+packages=(g++ cmake ninja-build pkg-config libturbojpeg0-dev libgif-dev zlib1g-dev libboost-json1.81-dev)
 desktop=1
 [[ $# -eq 1 && $1 == --windows ]] && desktop=0
 ((desktop)) && packages+=(libsdl2-dev)

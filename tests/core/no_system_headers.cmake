@@ -1,7 +1,7 @@
 # Fails when a source of the core includes a system's window or graphics header.
 file(GLOB_RECURSE sources
   ${SOURCE_DIR}/src/runtime/* ${SOURCE_DIR}/src/lcd/* ${SOURCE_DIR}/src/input/*
-  ${SOURCE_DIR}/src/image/* ${SOURCE_DIR}/src/host/* ${SOURCE_DIR}/src/game/* ${SOURCE_DIR}/src/rules/*
+  ${SOURCE_DIR}/src/image/* ${SOURCE_DIR}/src/host/* ${SOURCE_DIR}/src/game/* ${SOURCE_DIR}/src/rules/* ${SOURCE_DIR}/src/room/*
   ${SOURCE_DIR}/src/platform/platform.h)
 set(found "")
 foreach(f ${sources})

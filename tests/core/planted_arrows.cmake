@@ -8,6 +8,12 @@ set(cases
   # The rule book stands on the runtime and the layer alone.
   "rules/rules.cpp|lcd/lcd_screen.h|rules must not include lcd/lcd_screen.h"
   "rules/rules.cpp|host/settings_file.h|rules must not include host/settings_file.h"
+  # The friend rules serve the room, not the other way round; the room stands
+  # on the rules and the runtime, never on the game, its screen or the layer.
+  "rules/friend_rules.cpp|room/room.h|rules must not include room/room.h"
+  "room/room.cpp|game/program.h|room must not include game/program.h"
+  "room/protocol.cpp|platform/platform.h|room must not include platform/platform.h"
+  "game/program.cpp|room/room.h|game must not include room/room.h"
   "platform/platform.h|platform/sdl/sdl_keys.h|platform must not include platform/sdl/sdl_keys.h"
   # The core sees the contract only, never the backends' shared kit; the kit
   # sees the layer only; a new backend is held to the arrows like the others.
