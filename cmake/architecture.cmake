@@ -19,6 +19,7 @@
 #   every backend (TQ_BACKENDS) -> the layer, platform/kit, platform/pixels, platform/posix
 #   the executable's entry (src/*.cpp) -> game, friend, the layer
 #   the browser game's own entry (platform/web/entry) -> game, rules, the layer, platform/web
+#   server    -> room, rules, runtime (the room server; Linux only, over Boost)
 # So the core sees only the contract. Each folder is one static library, and a
 # library links the libraries of the folders its files include; the check
 # below holds the code to both.
@@ -32,7 +33,7 @@ set(TQ_BACKENDS headless sdl win32 web template)
 # The parts of src/platform/ that backends share, one library each.
 set(TQ_SHARED_PARTS kit posix pixels)
 
-set(TQ_FOLDERS game friend field rules room lcd input image host runtime)
+set(TQ_FOLDERS server game friend field rules room lcd input image host runtime)
 foreach(part ${TQ_SHARED_PARTS})
   list(APPEND TQ_FOLDERS platform/${part})
 endforeach()
@@ -42,6 +43,7 @@ foreach(backend ${TQ_BACKENDS})
 endforeach()
 list(APPEND TQ_FOLDERS platform main)
 
+set(TQ_ARROWS_server room rules runtime)
 set(TQ_ARROWS_game field rules lcd input image host runtime platform)
 set(TQ_ARROWS_friend field rules lcd input image host runtime platform)
 set(TQ_ARROWS_field rules lcd runtime)
@@ -117,6 +119,7 @@ function(tq_check_arrows root out_violations)
 endfunction()
 
 # The library of each folder, for the link check.
+set(TQ_LIBRARY_server tq_server)
 set(TQ_LIBRARY_game tq_game)
 set(TQ_LIBRARY_friend tq_friend)
 set(TQ_LIBRARY_field tq_field)

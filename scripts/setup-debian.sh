@@ -29,7 +29,8 @@ for flag in "$@"; do
     --tests)
       packages+=(libgtest-dev libbenchmark-dev libjpeg62-turbo-dev xvfb xdotool imagemagick libx11-dev
                  g++-mingw-w64-x86-64 wine64 nsis dpkg-dev file lintian desktop-file-utils
-                 appstream python3 weston sway grim x11-xserver-utils librsvg2-bin libxml2-utils) ;;
+                 appstream python3 weston sway grim x11-xserver-utils librsvg2-bin libxml2-utils
+                 haproxy openssl) ;;
     --sanitizers) packages+=(clang libclang-rt-14-dev) ;;
     --web) packages+=("${web[@]}") ;;
     --web-tests) packages+=("${web[@]}" chromium) ;;

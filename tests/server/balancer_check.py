@@ -1,0 +1,91 @@
+"""Two nodes behind HAProxy (packaging/haproxy/two_nodes.sh), over TLS: rooms
+routed by the node letter of their code, /new on either node, the plain port
+sent to TLS; then one node killed under a match on each node: its room's
+clients lose their connections within 2 s, the other node's match goes on,
+and new rooms still open.
+
+Usage: balancer_check.py SERVER TWO_NODES_SCRIPT
+"""
+import os
+import signal
+import ssl
+import subprocess
+import sys
+import time
+import unittest
+
+from bots import Bot, over
+from ws_client import http_get
+
+SERVER = SCRIPT = None
+
+
+class Balancer(unittest.TestCase):
+    def setUp(self):
+        self.cluster = subprocess.Popen([SCRIPT, SERVER, '--clock-rate', '10'], stdout=subprocess.PIPE, text=True)
+        self.info = {}
+        for line in self.cluster.stdout:
+            words = line.split()
+            if words == ['ready']:
+                break
+            if words[0] == 'node':
+                self.info[words[1]] = (words[2], int(words[3]))
+            else:
+                self.info[words[0]] = words[1]
+        self.assertIn('balancer', self.info, 'two_nodes.sh did not come up')
+        self.port = int(self.info['balancer'].rsplit(':', 1)[1].strip('/'))
+        self.tls = ssl.create_default_context(cafile=self.info['cert'])
+
+    def tearDown(self):
+        self.cluster.send_signal(signal.SIGTERM)
+        self.cluster.wait(20)
+        self.cluster.stdout.close()
+
+    def room_on(self, letter):
+        """A room made through the balancer on the node of that letter, with both seats."""
+        for _ in range(20):
+            first = Bot(self.port, '/new', tls=self.tls)
+            if first.room['code'][0] == letter:
+                second = Bot(self.port, f'/room/{first.room["code"].lower()}', tls=self.tls)
+                return first, second
+            first.client.close()
+        self.fail(f'/new never made a room on node {letter}')
+
+    def test_rooms_by_letter_and_a_node_killed(self):
+        status, _, body = http_get(self.port, '/health', tls=self.tls)
+        self.assertEqual(status, 200)
+        plain_port = int(self.info['plain'].rsplit(':', 1)[1].strip('/'))
+        status, headers, _ = http_get(plain_port, '/health')
+        self.assertEqual((status, headers['location']), (301, f'https://127.0.0.1:{plain_port}/health'))
+
+        on_a, on_b = self.room_on('A'), self.room_on('B')
+        playing = lambda bot: bool(bot.states) and bot.states[-1]['phase'] == 'play'
+        for bot in on_a + on_b:
+            bot.start(until=playing)
+        for bot in on_a + on_b:
+            bot.join()
+        for bot in on_a + on_b:
+            bot.start(until=over)
+
+        os.kill(self.info['A'][1], signal.SIGKILL)
+        killed = time.monotonic()
+        for bot in on_a:
+            bot.join()
+            self.assertEqual(bot.ended, 'eof')
+            self.assertLess(bot.ended_at - killed, 2.0)
+        states_at_kill = [len(bot.states) for bot in on_b]
+        # New rooms still open, all of them on the node that is left.
+        for _ in range(3):
+            fresh = Bot(self.port, '/new', tls=self.tls)
+            self.assertEqual(fresh.room['code'][0], 'B')
+            fresh.client.close()
+        for bot, before in zip(on_b, states_at_kill):
+            bot.join()
+            self.assertIsNone(bot.ended)
+            self.assertEqual(bot.states[-1]['phase'], 'over')
+            self.assertGreater(len(bot.states), before)
+
+
+if __name__ == '__main__':
+    SERVER, SCRIPT = sys.argv.pop(1), sys.argv.pop(1)
+    unittest.main(verbosity=2, warnings='ignore')
