@@ -34,11 +34,11 @@ FriendEnd FriendGame::run(const FriendStart& start) {
   p_.link.open(LinkUrl(start.server, start.code));
   for (;;) {
     while (std::optional<LinkEvent> e = p_.link.next()) {
-      if (!onEvent(*e)) return *end_;
+      if (!onEvent(*e)) return leave();
     }
     if (end_) {
       p_.link.close();
-      return *end_;
+      return leave();
     }
     onTimers();
     const Text key = keyboard_.readKey();
@@ -197,6 +197,12 @@ void FriendGame::onTimers() {
 void FriendGame::showMarks() { screen_.mark(locked_ ? Mark::Locked : late_ ? Mark::Late : Mark::None); }
 
 void FriendGame::hold(std::uint32_t ms) { p_.clock.sleep(ms); }
+
+FriendEnd FriendGame::leave() {
+  // The title screen that follows ends at any key: not at the one still held.
+  while (!TextEquals(keyboard_.readKey(), "")) p_.clock.sleep(kPollMs);
+  return *end_;
+}
 
 FriendEnd FriendGame::closed(int code) {
   using platform::FriendBye;

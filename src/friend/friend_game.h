@@ -64,6 +64,7 @@ class FriendGame {
   void onTimers();
   void showMarks();
   FriendEnd closed(int code);
+  FriendEnd leave();
   void hold(std::uint32_t ms);
   void send(const std::string& text) { p_.link.send(text); }
 
