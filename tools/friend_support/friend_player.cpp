@@ -48,7 +48,10 @@ FriendPlayer::FriendPlayer(FriendWorld& world, Options o) : options(std::move(o)
         game.program->run();
       },
       [this] { poll(); },
-      [this] { releaseKey(); });
+      [this] {
+        releaseKey();
+        if (session) look(false);
+      });
 }
 
 void FriendPlayer::releaseKey() {
@@ -69,11 +72,25 @@ const FriendPlayer::Screen* FriendPlayer::find(const std::function<bool(const Sc
 void FriendPlayer::poll() {
   if (options.bot) botKeys();
   if (onPoll) onPoll(*this);
-  if (game.log.events.size() == seenEvents_ || !session) return;
-  seenEvents_ = game.log.events.size();
-  Screen s{game.hp.now(), rows(), session->lastState(), session->shown()};
-  if (!screens.empty() && screens.back().rows == s.rows) return;
-  screens.push_back(std::move(s));
+  if (session) look(true);
+}
+
+void FriendPlayer::look(bool atPoll) {
+  if (game.log.events.size() != seenEvents_) {
+    seenEvents_ = game.log.events.size();
+    // The LCD has looked like this since its last change.
+    Screen s{game.log.events.back().tick, rows(), session->lastState(), session->shown(), atPoll};
+    if (screens.empty() || screens.back().rows != s.rows) {
+      screens.push_back(std::move(s));
+      return;
+    }
+  }
+  // Seen first in a sleep of a step (a beep), and now between the steps.
+  if (atPoll && !screens.empty() && !screens.back().atPoll) {
+    screens.back().atPoll = true;
+    screens.back().state = session->lastState();
+    screens.back().shown = session->shown();
+  }
 }
 
 void FriendPlayer::botKeys() {

@@ -41,13 +41,15 @@ class FriendPlayer {
   // be given what it is to start with (a token) by another game meanwhile.
   Options options;
 
-  // The LCD at each poll of the friend game where it had changed since the
-  // last, read back from the BackBuffer, with the state it drew.
+  // The LCD whenever it had changed since the last look, read back from the
+  // BackBuffer: at each poll of the friend game, with the state it drew, and
+  // at the end of the session's other sleeps (its beeps, its last line).
   struct Screen {
     platform::Tick at = 0;
     std::array<std::string, 4> rows;
     std::optional<platform::FriendState> state;
     friends::Shown shown = friends::Shown::Nothing;
+    bool atPoll = false;  // between two steps of the game: the whole state drawn
   };
   std::vector<Screen> screens;
 
@@ -73,6 +75,7 @@ class FriendPlayer {
 
  private:
   void poll();
+  void look(bool atPoll);
   void botKeys();
   void releaseKey();
 
