@@ -60,16 +60,16 @@ TEST(FriendSession, TheFriendAwayStandsTheDealStillUntilTheWalkOver) {
   ASSERT_GT(sc.cutAt, 0u);
   // The grace counted down on the host's LCD, the field standing still meanwhile.
   std::vector<std::string> expected;
-  for (int s = 20; s >= 0; --s) expected.push_back(s >= 10 ? "AWAY " + std::to_string(s) + " " : "AWAY " + std::to_string(s) + "  ");
+  for (int s = 20; s >= 1; --s) expected.push_back(s >= 10 ? "AWAY " + std::to_string(s) + " " : "AWAY " + std::to_string(s) + "  ");
   EXPECT_EQ(AwayMarks(sc.host), expected);
   const auto* first = sc.host.find([](const auto& s) { return s.rows[0].substr(0, 7) == "AWAY 20"; });
-  const auto* last = sc.host.find([](const auto& s) { return s.rows[0].substr(0, 8) == "AWAY 0  "; });
+  const auto* last = sc.host.find([](const auto& s) { return s.rows[0].substr(0, 8) == "AWAY 1  "; });
   ASSERT_TRUE(first && last);
   EXPECT_EQ(first->rows[0].substr(10), last->rows[0].substr(10));
   EXPECT_EQ(first->rows[2].substr(10), last->rows[2].substr(10));
-  // The room's 20 s of grace (its seconds counted as it counts them).
-  EXPECT_GE(last->at - first->at, 19000u);
-  EXPECT_LE(last->at - first->at, 21000u);
+  // The room's 20 s of grace, its last second shown as 1.
+  EXPECT_GE(last->at - first->at, 18000u);
+  EXPECT_LE(last->at - first->at, 20000u);
   // Then the walk-over: the deal and the match the host's, the friend gone, and the title.
   const auto* result = sc.host.find([](const auto& s) { return s.shown == Shown::Result; }, last->at);
   ASSERT_TRUE(result);
