@@ -1,14 +1,17 @@
 // friend_client: the game against a friend played headless by a bot over a real link, its LCD printed as it goes (end-to-end checks).
 //
-// Usage: friend_client --server URL [--code CODE [--token T]] [--reaction MS] [--again]
+// Usage: friend_client --server URL [--code CODE [--token T]] [--reaction MS] [--jitter MS] [--again]
 //
 // Runs the whole program on the headless backend with the Beast link of the
 // desktop games, against the server at URL: it makes a room (or joins CODE;
-// with T, takes that seat back), and a bot plays its keys. It prints, a line
+// with T, takes that seat back), and a bot plays its keys (--reaction ms after
+// each state, and up to --jitter more: 200 and 200 by default). It prints, a line
 // each, as they happen:
 //   link URL                the room's link, when this game made the room
 //   room CODE SEAT TOKEN    the seat taken
-//   lcd r0|r1|r2|r3         the LCD whenever it has changed (katakana as {code})
+//   lcd PHASE r0|r1|r2|r3   the LCD whenever it has changed (katakana as {code}), with
+//                           the phase of the last state (wait, intro, count, play,
+//                           result, over; "-" before the first)
 //   ended left|ended|refused|lost
 //   title                   the title screen that follows the session
 // and exits 0 after the title. The link's waits take real time (the virtual
@@ -26,7 +29,8 @@ namespace {
 
 using namespace tq;
 
-constexpr const char* kUsage = "usage: friend_client --server URL [--code CODE [--token T]] [--reaction MS] [--again]\n";
+constexpr const char* kUsage =
+    "usage: friend_client --server URL [--code CODE [--token T]] [--reaction MS] [--jitter MS] [--again]\n";
 
 int Usage(const std::string& why) {
   std::fprintf(stderr, "friend_client: %s\n%s", why.c_str(), kUsage);
@@ -57,7 +61,8 @@ int main(int argc, char** argv) {
   bot.jitterMs = 200;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    const bool valued = arg == "--server" || arg == "--code" || arg == "--token" || arg == "--reaction";
+    const bool valued =
+        arg == "--server" || arg == "--code" || arg == "--token" || arg == "--reaction" || arg == "--jitter";
     if (valued && i + 1 >= argc) return Usage("missing value after " + arg);
     if (arg == "--server") {
       const auto server = friends::ServerAddress(argv[++i]);
@@ -71,6 +76,8 @@ int main(int argc, char** argv) {
       start.token = argv[++i];
     } else if (arg == "--reaction") {
       bot.reactionMs = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+    } else if (arg == "--jitter") {
+      bot.jitterMs = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10));
     } else if (arg == "--again") {
       bot.again = true;
     } else {
@@ -93,7 +100,9 @@ int main(int argc, char** argv) {
     const auto rows = game.rows();
     if (rows == shown) return;
     shown = rows;
-    Line("lcd " + test::Printable(rows[0]) + "|" + test::Printable(rows[1]) + "|" + test::Printable(rows[2]) + "|" +
+    static constexpr const char* kPhases[] = {"wait", "intro", "count", "play", "result", "over"};
+    const char* phase = session && session->lastState() ? kPhases[static_cast<int>(session->lastState()->phase)] : "-";
+    Line(std::string("lcd ") + phase + " " + test::Printable(rows[0]) + "|" + test::Printable(rows[1]) + "|" + test::Printable(rows[2]) + "|" +
          test::Printable(rows[3]));
   };
   game.hp.setAfterEverySleep([&] {
