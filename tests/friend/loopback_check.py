@@ -12,6 +12,7 @@ Usage: loopback_check.py SERVER FRIEND_CLIENT
 """
 import os
 import queue
+import socket
 import subprocess
 import sys
 import threading
@@ -36,7 +37,7 @@ def away(rows):
 class Game:
     """One friend_client process; its lines, read as they come."""
 
-    def __init__(self, url, *args):
+    def __init__(self, url, *args, seated=True):
         # Quick bots: a deal takes a few seconds.
         self.proc = subprocess.Popen([CLIENT, '--server', url, '--reaction', '40', '--jitter', '80', *args],
                                      stdout=subprocess.PIPE,
@@ -44,8 +45,9 @@ class Game:
         self.lines = []
         self._fresh = queue.Queue()
         threading.Thread(target=self._read, daemon=True).start()
-        room = self.wait_for(lambda line: line.startswith('room ')).split()
-        self.code, self.seat, self.token = room[1], int(room[2]), room[3]
+        if seated:
+            room = self.wait_for(lambda line: line.startswith('room ')).split()
+            self.code, self.seat, self.token = room[1], int(room[2]), room[3]
 
     def _read(self):
         for line in self.proc.stdout:
@@ -143,6 +145,18 @@ class Loopback(unittest.TestCase):
         first.lcd(where=lambda rows: not away(rows))
         results = [game.lcd('result', '!!')[1] for game in (first, again)]
         self.assertEqual(YOU_WIN in results[0], FRIEND_WINS in results[1], results)
+
+    def test_a_room_that_is_not_and_a_server_that_is_not_are_said_so(self):
+        unused = socket.socket()
+        unused.bind(('127.0.0.1', 0))
+        nobody = f'http://127.0.0.1:{unused.getsockname()[1]}/'
+        unused.close()
+        for why, url, args in (('NO SUCH ROOM', self.server.url, ['--code', 'B23456789AB']),
+                               ('CANNOT REACH SERVER', nobody, [])):
+            game = Game(url, *args, seated=False)
+            self.games.append(game)
+            game.lcd(where=lambda rows: rows[1].strip() == why)
+            game.ended('refused')
 
     def test_the_server_killed_under_both_they_say_so_and_go_back_to_the_title(self):
         first, second = self.pair()
