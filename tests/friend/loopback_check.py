@@ -81,7 +81,7 @@ class Game:
     def ended(self, how):
         self.wait_for(lambda line: line == f'ended {how}')
         self.wait_for(lambda line: line == 'title')
-        assert self.proc.wait(TIMEOUT) == 0
+        assert self.proc.wait(TIMEOUT) == 0, self.proc.stderr.read()
 
     def kill(self):
         self.proc.kill()
@@ -89,8 +89,11 @@ class Game:
         self.close()
 
     def close(self):
+        """The pipes closed; a sanitizer's report on stderr fails the check (a killed game's too)."""
+        errors = self.proc.stderr.read()
         self.proc.stdout.close()
         self.proc.stderr.close()
+        assert 'Sanitizer' not in errors, errors
 
 
 class Loopback(unittest.TestCase):
