@@ -90,6 +90,8 @@ class Game:
 
     def close(self):
         """The pipes closed; a sanitizer's report on stderr fails the check (a killed game's too)."""
+        if self.proc.stderr.closed:
+            return
         errors = self.proc.stderr.read()
         self.proc.stdout.close()
         self.proc.stderr.close()
