@@ -6,7 +6,6 @@ pings, and a client that reads too slowly.
 Usage: limits_check.py SERVER
 """
 import select
-import socket
 import sys
 import unittest
 
@@ -27,8 +26,9 @@ def seated(port, path='/new', **kwargs):
 class Limits(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.server = Server(SERVER, '--hello-timeout-ms', '400', '--idle-timeout-ms', '900',
-                            '--ping-interval-ms', '200')
+        # Short time-outs, with room for a loaded machine between a 101 and its hello.
+        cls.server = Server(SERVER, '--hello-timeout-ms', '1500', '--idle-timeout-ms', '3000',
+                            '--ping-interval-ms', '500')
 
     @classmethod
     def tearDownClass(cls):
@@ -81,6 +81,11 @@ class Limits(unittest.TestCase):
         third = Client(self.server.port, f'/room/{code}')
         third.send(HELLO)
         self.assertEqual(third.expect_close(), 4004)
+        # Its token on a new connection takes the seat over: the old one is closed.
+        back = Client(self.server.port, f'/room/{code}')
+        back.send({'t': 'hello', 'v': 1, 'token': second.room['token']})
+        self.assertEqual(back.recv_type('room')['seat'], 1)
+        self.assertEqual(second.expect_close(), 4005)
         other = seated(self.server.port)
         thief = Client(self.server.port, f'/room/{code}')
         thief.send({'t': 'hello', 'v': 1, 'token': other.room['token']})
@@ -94,7 +99,7 @@ class Limits(unittest.TestCase):
         quiet = seated(self.server.port)
         quiet.answer_pings = True
         pings = 0
-        while pings < 6:  # well past the idle time-out
+        while pings < 9:  # well past the idle time-out
             message = quiet.recv_until(lambda m: m.kind != 'text', timeout=5)
             self.assertEqual(message.kind, 'ping')
             pings += 1
@@ -108,7 +113,6 @@ class Limits(unittest.TestCase):
         with Server(SERVER, '--message-rate', '100000', '--message-burst', '100000', '--send-queue', '8') as server:
             reader = seated(server.port, rcvbuf=4096)
             reader.sock.setblocking(False)
-            ping = b''
             for seq in range(20000):
                 try:
                     reader.send({'t': 'ping', 'seq': seq})
@@ -120,7 +124,6 @@ class Limits(unittest.TestCase):
             reader.sock.setblocking(True)
             code = reader.expect_close()
             reader.drop()
-            print('slow reader closed with', code, file=sys.stderr)
             self.assertIn(code, (4009, None))
             # The server is not stuck on it.
             seated(server.port).close()
