@@ -5,6 +5,9 @@
 # read from screenshots, shows the deal with the friend's cards where the
 # computer's are (the very cards the friend's own LCD shows as its own); a real
 # key plays a card; the window closed, the friend is told its friend is away.
+# Then the other way round: the SDL game started with --friend alone makes the
+# room, prints its link on a line of its own and shows the code until the
+# headless friend joins with it.
 #
 # Usage: friend_desktop_check.sh TQ316_SPEED READ_LCD X11_WM_HELPER SERVER FRIEND_CLIENT
 set -u
@@ -77,5 +80,29 @@ if launch_game; then
   else
     fail "the desktop game showed no field within 30 s (its output: $(cat "$work/out"))"
   fi
+fi
+
+# The desktop game makes the room.
+end_process "$friend_pid"
+friend_pid=""
+game_args=(--friend --server "$url")
+if launch_game; then
+  printed() { grep -q '^http' "$work/out"; }
+  if wait_for 20 printed; then
+    link=$(grep -m 1 '^http' "$work/out")
+    code=${link##*room=}
+    [[ $link == "$url?room=$code" ]] && pass "the desktop game printed its room's link on a line of its own: $link" ||
+      fail "the printed line '$link' is not $url?room=CODE"
+    wait_for 10 eval 'read_screen && row_is 1 "  ROOM $code"' && pass "its LCD shows ROOM $code while it waits" ||
+      fail "its LCD does not show ROOM $code"
+    "$friend" --server "$url" --code "$code" --reaction 1500 >"$work/friend.out" 2>"$work/friend.err" &
+    friend_pid=$!
+    wait_for 30 field_shown && pass "the friend joined with the code: the deal's field shows" ||
+      fail "no field after the friend joined"
+  else
+    fail "the desktop game printed no link within 20 s (stdout: $(cat "$work/out"))"
+  fi
+  "$helper" close "$wid" || fail "the close request could not be sent"
+  wait_for 10 gone || fail "the game was still running 10 s after its window was closed"
 fi
 e2e_end friend_desktop
