@@ -132,8 +132,8 @@ class Loopback(unittest.TestCase):
         second.lcd('play')
         second.kill()
         first.lcd(where=away)
-        first.lcd('result', YOU_WIN)
-        first.lcd('over', 'FRIEND HAS LEFT')
+        # The match is the one still there's, whatever phase the kill came in.
+        first.lcd('over', where=lambda rows: YOU_WIN in rows[1] and rows[3].strip() == 'FRIEND HAS LEFT')
         first.ended('ended')
 
     def test_a_game_killed_mid_deal_and_started_again_with_its_token_plays_on(self):
