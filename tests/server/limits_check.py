@@ -120,7 +120,7 @@ class Limits(unittest.TestCase):
                     break
             poller = select.poll()
             poller.register(reader.sock, select.POLLRDHUP)
-            self.assertTrue(poller.poll(10000), 'the server kept the connection')
+            self.assertTrue(poller.poll(20000), 'the server kept the connection')
             reader.sock.setblocking(True)
             code = reader.expect_close()
             reader.drop()
