@@ -2,7 +2,10 @@
 # the list of backends, and the function that makes one.
 #
 # Allowed arrows (besides a folder's own headers), and no others:
-#   game      -> rules, lcd, input, image, host, runtime, the layer
+#   game      -> field, rules, lcd, input, image, host, runtime, the layer
+#   friend    -> field, rules, lcd, input, image, host, runtime, the layer (the
+#                game against a friend: its phases beside the game's, over the Link)
+#   field     -> rules, lcd, runtime (the playing field's cells, which both draw on)
 #   rules     -> runtime, the layer
 #   room      -> rules, runtime (the friend game's room: no network, no clock of its own)
 #   lcd       -> image, runtime
@@ -10,13 +13,13 @@
 #   input     -> runtime, the layer
 #   host      -> runtime, the layer
 #   runtime   -> the layer
-#   the layer (TQ_FILES_platform: platform.h, portable_text) -> nothing
+#   the layer (TQ_FILES_platform: platform.h, portable_text, no_link) -> nothing
 #   the out-of-memory ending (platform/out_of_memory) -> nothing; used by the
 #     executables' entries and the backends, never by the core
 #   platform/kit (the loose pieces some backends share) -> the layer
 #   platform/pixels, platform/posix (shared by backends) -> the layer, platform/kit
 #   every backend (TQ_BACKENDS) -> the layer, platform/kit, platform/pixels, platform/posix
-#   the executable's entry (src/*.cpp) -> game, the layer
+#   the executable's entry (src/*.cpp) -> game, friend, the layer
 #   the browser game's own entry (platform/web/entry) -> game, rules, the layer, platform/web
 #   server    -> room, rules, runtime (the room server; Linux only, over Boost)
 # So the core sees only the contract. Each folder is a static library (kit and
@@ -33,7 +36,7 @@ set(TQ_BACKENDS headless sdl win32 web template)
 # The parts of src/platform/ that backends share, one library each.
 set(TQ_SHARED_PARTS kit posix pixels)
 
-set(TQ_FOLDERS server game rules room lcd input image host runtime)
+set(TQ_FOLDERS server game friend field rules room lcd input image host runtime)
 foreach(part ${TQ_SHARED_PARTS})
   list(APPEND TQ_FOLDERS platform/${part})
 endforeach()
@@ -44,7 +47,9 @@ endforeach()
 list(APPEND TQ_FOLDERS platform main)
 
 set(TQ_ARROWS_server room rules runtime)
-set(TQ_ARROWS_game rules lcd input image host runtime platform)
+set(TQ_ARROWS_game field rules lcd input image host runtime platform)
+set(TQ_ARROWS_friend field rules lcd input image host runtime platform)
+set(TQ_ARROWS_field rules lcd runtime)
 set(TQ_ARROWS_rules runtime platform)
 set(TQ_ARROWS_room rules runtime)
 set(TQ_ARROWS_lcd image runtime)
@@ -59,7 +64,7 @@ set(TQ_ARROWS_platform/posix platform platform/kit)
 foreach(backend ${TQ_BACKENDS})
   set(TQ_ARROWS_platform/${backend} platform platform/kit platform/pixels platform/posix)
 endforeach()
-set(TQ_ARROWS_main game platform)
+set(TQ_ARROWS_main game friend platform)
 set(TQ_ARROWS_platform/web/entry game rules platform platform/web)
 
 # The files of src/platform/ itself are two folders of their own, named file
@@ -67,7 +72,7 @@ set(TQ_ARROWS_platform/web/entry game rules platform platform/web)
 # listed: the layer, all that the core may include of the platform, and the
 # out-of-memory ending, which the entries set up and the backends call.
 set(TQ_FILE_FOLDERS platform platform/out_of_memory)
-set(TQ_FILES_platform platform/platform.h platform/portable_text.h platform/portable_text.cpp)
+set(TQ_FILES_platform platform/platform.h platform/portable_text.h platform/portable_text.cpp platform/no_link.cpp)
 set(TQ_FILES_platform/out_of_memory platform/out_of_memory.h platform/out_of_memory.cpp)
 list(APPEND TQ_FOLDERS platform/out_of_memory)
 set(TQ_ARROWS_platform/out_of_memory "")
@@ -142,6 +147,8 @@ endfunction()
 # The library of each folder, for the link check.
 set(TQ_LIBRARY_server tq_server)
 set(TQ_LIBRARY_game tq_game)
+set(TQ_LIBRARY_friend tq_friend)
+set(TQ_LIBRARY_field tq_field)
 set(TQ_LIBRARY_rules tq_rules)
 set(TQ_LIBRARY_room tq_room)
 set(TQ_LIBRARY_lcd tq_lcd)
@@ -243,7 +250,7 @@ function(tq_game_executable name backend)
     set(arg_MAIN ${PROJECT_SOURCE_DIR}/src/main.cpp)
   endif()
   add_executable(${name} ${arg_UNPARSED_ARGUMENTS} ${arg_MAIN} ${PROJECT_SOURCE_DIR}/src/command_line.cpp)
-  target_link_libraries(${name} PRIVATE tq_game ${backend} tq_platform_out_of_memory)
+  target_link_libraries(${name} PRIVATE tq_game tq_friend ${backend} tq_platform_out_of_memory)
   target_compile_definitions(${name} PRIVATE TQ_VERSION="${PROJECT_VERSION}")
 endfunction()
 

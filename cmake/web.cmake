@@ -25,7 +25,7 @@ endif()
 
 # The layer, the shared parts and the backends (the page's, or the headless
 # one for the tests), then the core.
-foreach(dir platform runtime rules lcd input image host game)
+foreach(dir platform runtime rules lcd input image host field game friend)
   add_subdirectory(src/${dir})
 endforeach()
 

@@ -1,10 +1,11 @@
-// What the game does with its command line: --help and --version, nothing else.
+// What the game does with its command line: --help and --version, and the game against a friend.
 #include "command_line.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "friend/friend_address.h"
 #include "platform/platform.h"
 
 #ifndef TQ_VERSION
@@ -20,6 +21,7 @@ std::string Usage() {
   const platform::HelpPlaces& places = platform::TheHelpPlaces();
   return std::string(
              "Usage: tq316-speed [--help | --version]\n"
+             "       tq316-speed --friend [CODE | LINK] [--server URL]\n"
              "\n"
              "TQ-316 SPEED: the card game Speed against the computer, on the 20 x 4\n"
              "character display of the TQ-316 pocket computer. Other arguments are ignored.\n"
@@ -41,6 +43,17 @@ std::string Usage() {
              "are used up, the score is the difference of the open cards. Win to go on,\n"
              "five levels; then GAME OVER with the TOTAL SCORE, and any key leads back\n"
              "to the title screen. Close the window to quit.\n"
+             "\n"
+             "Against a friend: --friend makes a room on the friend game's server, shows\n"
+             "its code on the display and prints its link (a line beginning http) for the\n"
+             "friend, who opens it in a browser or starts the game with --friend and the\n"
+             "link or the code. --server URL names the server (default " + std::string(friends::kDefaultFriendServer) + ",\n"
+             "which scripts/friend-server.sh starts; http only). The friend's cards are\n"
+             "where the computer's are, with the other suits; the keys play as against the\n"
+             "computer, but a card that fits no pile locks your keys for a second (LOCKED),\n"
+             "and LATE means the friend's card was first. AWAY counts down the seconds the\n"
+             "friend has to come back. Five deals make a match; then 1 plays another, 4\n"
+             "ends it. When the game with the friend ends, the title screen follows.\n"
              "\n"
              "Settings: TQ316_ini.txt holds two numbers, for example 1,1: the large\n"
              "window (1) or the small one (0), then the beeps on (any number but 0) or\n"
@@ -68,6 +81,40 @@ std::optional<int> HandleCommandLine(int argc, char** argv) {
     }
   }
   return std::nullopt;
+}
+
+FriendCommandLine ReadFriendCommandLine(int argc, char** argv) {
+  FriendCommandLine line;
+  // Said where --help is said: without a console, Windows shows it in a box.
+  auto refuse = [](const std::string& why) {
+    platform::ShowCommandLineText(("tq316-speed: " + why + "\n").c_str());
+    return FriendCommandLine{2, std::nullopt};
+  };
+  bool wanted = false;
+  std::optional<std::string> server;
+  friends::FriendStart start;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--friend") == 0) {
+      wanted = true;
+      // A code or a link may follow; an option may not be one.
+      if (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) {
+        const std::optional<friends::RoomChoice> room = friends::ChooseRoom(argv[++i]);
+        if (!room) return refuse(std::string("not a room's code or link: ") + argv[i]);
+        start.code = room->code;
+        if (room->server && !server) start.server = *room->server;
+      }
+    } else if (std::strcmp(argv[i], "--server") == 0) {
+      if (i + 1 >= argc) return refuse("--server needs the server's address, e.g. " +
+                                       std::string(friends::kDefaultFriendServer));
+      server = friends::ServerAddress(argv[++i]);
+      if (!server) return refuse(std::string("not a server's address (http://host:port/): ") + argv[i]);
+    }
+  }
+  if (!wanted) return line;
+  if (server) start.server = *server;
+  if (start.server.empty()) start.server = friends::kDefaultFriendServer;
+  line.start = start;
+  return line;
 }
 
 }  // namespace tq

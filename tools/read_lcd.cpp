@@ -24,7 +24,7 @@
 #include <iostream>
 #include <string>
 
-#include "game/field.h"
+#include "field/field.h"
 #include "platform/pixels/decode/picture_decoders.h"
 #include "support/field_keys.h"
 #include "support/headless_game.h"

@@ -1,5 +1,5 @@
 // Cards, deck and deal: the level screen, the shuffle, the open cards.
-#include "game/field.h"
+#include "field/field.h"
 #include "game/program.h"
 #include "rules/rules.h"
 #include "rules/shuffle.h"

@@ -1,6 +1,6 @@
 // End of a deal: the score, the result message, the level and score screen, and
 // either the next level or game over.
-#include "game/field.h"
+#include "field/field.h"
 #include "game/program.h"
 #include "rules/rules.h"
 #include "lcd/print_number.h"

@@ -1,5 +1,5 @@
 // Playing a card of either side onto a centre pile: one body for the player and the computer.
-#include "game/field.h"
+#include "field/field.h"
 #include "game/program.h"
 #include "rules/rules.h"
 

@@ -22,6 +22,7 @@ void Program::setObserver(GameObserver* observer) {
 
 void Program::run() {
   StartUp();
+  if (opening_) opening_(Parts{p, screen, keyboard, beeper});
   for (;;) {
     TitleScreen();
     while (EndDeal(StartDeal())) {
@@ -78,10 +79,11 @@ void Program::TitleScreen() {
   g.TotalScore = 0;
 }
 
-void RunProgram(platform::Platform& p) {
+void RunProgram(platform::Platform& p, std::function<void(const Program::Parts&)> opening) {
   // Made once and never destroyed: the process ends wherever the game thread
   // is, and no destructor may run while it still draws.
   auto* program = new Program(p);
+  if (opening) program->setOpening(std::move(opening));
   program->run();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -35,6 +36,19 @@ class Program {
   // Replaces the seed that start-up takes from the clock, at that moment, so
   // that a run deals the same cards whenever it starts.
   void overrideSeed(std::uint32_t seed) { seedOverride_ = seed; }
+
+  // The parts that something run before the game draws with: the screen, the
+  // keys and the beeps, on the program's platform.
+  struct Parts {
+    platform::Platform& platform;
+    LcdScreen& screen;
+    Keyboard& keyboard;
+    Beeper& beeper;
+  };
+  // Runs `opening` once, after the start-up and before the first title
+  // screen: what the command line asked for before the game. When it
+  // returns, the title screen follows.
+  void setOpening(std::function<void(const Parts&)> opening) { opening_ = std::move(opening); }
 
   // What the game holds now; read it on the game thread, between its steps.
   const GameState& state() const { return g; }
@@ -90,9 +104,11 @@ class Program {
   GameState g;
   GameObserver* observer_ = nullptr;
   std::optional<std::uint32_t> seedOverride_;
+  std::function<void(const Parts&)> opening_;
 };
 
-// The game thread's whole life on the given platform.
-[[noreturn]] void RunProgram(platform::Platform& p);
+// The game thread's whole life on the given platform, with the program's
+// opening, if any (Program::setOpening).
+[[noreturn]] void RunProgram(platform::Platform& p, std::function<void(const Program::Parts&)> opening = {});
 
 }  // namespace tq

@@ -1,5 +1,5 @@
 // The turn-up of new centre cards with its 3-2-1 countdown (the stalemate test is in rules).
-#include "game/field.h"
+#include "field/field.h"
 #include "game/program.h"
 #include "rules/rules.h"
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -200,6 +201,104 @@ class Process {
   [[noreturn]] virtual void exit(int code) = 0;
 };
 
+// --- The friend game's link to its room server -----------------------------
+//
+// A frame the server sends, read into plain numbers and short texts, so that
+// the core needs no network header and no JSON library: native backends read
+// the JSON with platform/kit/server_frames (one exact reader, fuzzed), a
+// browser backend fills the same struct from the JSON its page has parsed.
+// docs/FRIEND.md says what each member means; everything is as the receiver
+// sees it ("you" the receiver, "opp" the friend). A reader hands on only a
+// frame whose every member is present, of its type and in its range.
+
+enum class FriendPhase { Wait, Intro, Count, Play, Result, Over };
+// `ev`: what made a state.
+enum class FriendCause { None, Join, Deal, Count, TurnUp, Play, Away, Back, Resume, End, Again };
+enum class FriendRefusal { Wrong, Locked, Stale, Phase };
+enum class FriendBye { Shutdown, Ended, WalkOver, Timeout };
+
+// A card is 2 x rank + suit (rank 1 to 13, suit 0 or 1), 0 an emptied slot
+// or a closed pile.
+struct FriendState {
+  int ver = 0;
+  FriendPhase phase = FriendPhase::Wait;
+  int deal = 0;
+  std::array<int, 4> you{};
+  std::array<int, 4> opp{};
+  std::array<std::array<int, 2>, 2> piles{};  // [left, right], each [card, owner 0 you / 1 the friend]
+  std::array<int, 2> decks{};                 // cards left: [yours, the friend's]
+  int count = 0;                              // 3, 2 or 1 in a countdown
+  int friendHere = 0;                         // `friend`: 0 none yet, 1 here, 2 away
+  int grace = 0;                              // whole seconds of grace while the friend is away
+  int lock = 0;                               // ms left of your wrong-key lock
+  int winner = -1;                            // 0 you, 1 the friend, 2 a draw; -1 none
+  int score = 0;
+  std::array<int, 2> totals{};
+  std::array<int, 2> again{};
+  FriendCause ev = FriendCause::None;
+  int by = -1;    // for a play: 0 you, 1 the friend
+  int slot = -1;  // for a play: the slot it came from
+  int pile = -1;  // for a play: 0 left, 1 right
+  int seq = -1;   // for your own play: its seq
+};
+
+// A room's code: a node letter A to Z, then kRoomCodeRandom characters of
+// kRoomCodeAlphabet; the server writes it in capitals.
+inline constexpr char kRoomCodeAlphabet[] = "23456789ABCDEFGHJKLMNPQRSTUVWXYZ";
+inline constexpr int kRoomCodeRandom = 10;
+
+struct ServerFrame {
+  enum class Type { Room, State, Refused, Pong, Bye };
+  Type type = Type::State;
+  FriendState state;        // State
+  std::string code;         // Room: the room's code, in capitals
+  int seat = 0;             // Room
+  std::string token;        // Room: 32 hex digits
+  int seq = 0;              // Refused, Pong
+  FriendRefusal why = FriendRefusal::Wrong;  // Refused
+  FriendBye bye = FriendBye::Ended;          // Bye
+};
+
+// The close codes a link reports besides the server's own (1000, 1001,
+// 4000-4999) and an HTTP status that refused the upgrade (below 1000, where
+// the backend can see it; a browser reports kLinkLost instead).
+inline constexpr int kLinkNotAvailable = 0;  // this backend, or this build, has no such link
+inline constexpr int kLinkBadFrame = 1002;   // the server sent what is not a frame of protocol v1
+inline constexpr int kLinkLost = 1006;       // no close frame: the connection broke, or was never made
+
+struct LinkEvent {
+  enum class Type { Opened, Frame, Closed };
+  Type type = Type::Closed;
+  ServerFrame frame;  // Frame
+  int code = 0;       // Closed: a close code as above
+};
+
+// One WebSocket connection at a time to the friend game's server, used from
+// the game thread. Its events wait in order until the game thread takes them
+// with next(): Opened once the connection is up, a Frame for each text frame
+// of the server, and Closed last (after it, nothing more of that connection).
+class Link {
+ public:
+  virtual ~Link() = default;
+  // Connects to `url` (ws://host:port/path); a connection still open is
+  // closed first and its events are dropped. Failing, it reports Closed.
+  virtual void open(const std::string& url) = 0;
+  // Sends one text frame; ignored unless the connection is open.
+  virtual void send(const std::string& text) = 0;
+  // Closes the connection (1000) and drops its events; no Closed follows.
+  virtual void close() = 0;
+  // The next event, or nothing when none is waiting.
+  virtual std::optional<LinkEvent> next() = 0;
+  // Pauses the game thread like Clock::sleep(ms), but returns as soon as an
+  // event is waiting (at once when one already is).
+  virtual void wait(std::uint32_t ms) = 0;
+};
+
+// The link of a platform that has none: every open reports
+// Closed(kLinkNotAvailable) at once (and says so on stderr), and a wait
+// returns at once.
+Link& NoLink();
+
 // Everything together, as one backend provides it.
 struct Platform {
   Clock& clock;
@@ -210,6 +309,7 @@ struct Platform {
   Files& files;
   TextServices& text;
   Process& process;
+  Link& link = NoLink();  // the friend game's; only the game against a friend uses it
 };
 
 // The platform of the backend that this executable links (headless, sdl, win32

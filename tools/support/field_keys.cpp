@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/field.h"
+#include "field/field.h"
 #include "rules/rules.h"
 
 namespace tq::test {

@@ -19,7 +19,7 @@ platform::HeadlessPlatform::Options HeadlessGame::Defaults() {
 namespace {
 
 platform::Platform Keeping(platform::Platform p, platform::Files& files, platform::Graphics& graphics) {
-  return {p.clock, p.keys, graphics, p.window, p.wave, files, p.text, p.process};
+  return {p.clock, p.keys, graphics, p.window, p.wave, files, p.text, p.process, p.link};
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ HeadlessPlatform::HeadlessPlatform(Options options)
       posixFiles_({options.root, options.installDirs, options.userSettingsDir}),
       files_(posixFiles_),
       wave_(clock_, files_, options.waveLength, options.soundDevice),
-      platform_{clock_, keys_, graphics_, window_, wave_, files_, PortableTextServices(), clock_} {}
+      link_(clock_),
+      platform_{clock_, keys_, graphics_, window_, wave_, files_, PortableTextServices(), clock_, link_} {}
 
 std::optional<int> HeadlessPlatform::run(const std::function<void()>& body) {
   try {

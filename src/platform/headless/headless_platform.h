@@ -13,12 +13,15 @@
 //   folders the options name), regular files only, in a ReplacingFiles for the
 //   in-memory replacements and removals.
 // - HeadlessWave (WavePlayer): recorded with its tick; each sound lasts a set time.
+// - HeadlessLink (Link): the friend game's link over a network of the test's
+//   on virtual time (an in-process room, or a script of frames), over a real
+//   link for end-to-end runs, or none (every open is Closed, not available).
 // HeadlessPlatform puts them together with the memory pixels as Graphics and
 // gathers the scripting a test needs. remembering.h has the decorators that
 // keep files and pictures for a whole process of games.
 // Limitations: one thread; pictures are decoded by our own decoders.
-// Dependencies: tq_platform_pixels, tq_platform_posix, the platform layer
-// (file lookup, portable text services).
+// Dependencies: tq_platform_pixels, tq_platform_posix, the kit's server frames'
+// reader, the platform layer (file lookup, portable text services).
 #pragma once
 
 #include <functional>
@@ -28,6 +31,7 @@
 
 #include "platform/headless/headless_clock.h"
 #include "platform/headless/headless_keys.h"
+#include "platform/headless/headless_link.h"
 #include "platform/headless/headless_wave.h"
 #include "platform/headless/headless_window.h"
 #include "platform/headless/replacing_files.h"
@@ -72,6 +76,11 @@ class HeadlessPlatform final {
   void stopAt(Tick t) { clock_.stopAt(t); }
   // Calls `probe` on the game thread when a sleep reaches t (to look at the screen mid-run).
   void probeAt(Tick t, std::function<void()> probe) { clock_.probeAt(t, std::move(probe)); }
+  // The friend game's link goes over this network (null: none), or over a
+  // real link of the system's, on real time.
+  void useNet(HeadlessNet* net) { link_.useNet(net); }
+  void useRealLink(Link* real) { link_.useRealLink(real); }
+  HeadlessLink& link() { return link_; }
   // nullopt makes the file missing.
   void replaceFile(const std::string& programPath, std::optional<Bytes> content) {
     files_.replace(programPath, std::move(content));
@@ -99,6 +108,7 @@ class HeadlessPlatform final {
   ReplacingFiles files_;
   HeadlessWave wave_;
   PixelGraphics graphics_;
+  HeadlessLink link_;
   Platform platform_;
 };
 

@@ -1,18 +1,20 @@
 /* The platform of the SDL backend, as the desktop game links it.
  *
- * Implements: ThePlatform(), one Platform made of the SDL backend's parts and
- *   the memory pixel surfaces as its Graphics.
+ * Implements: ThePlatform(), one Platform made of the SDL backend's parts,
+ *   the memory pixel surfaces as its Graphics and the kit's BeastLink as the
+ *   friend game's link (its own network thread, started at the first open).
  *   Making it also points libX11 at an empty compose table (XCOMPOSEFILE, when
  *   the user has not set it and the game starts on X11).
  * Limitations: text collation is the portable one, not the desktop locale's.
  *   The parts are made once and never destroyed: the process ends through
  *   Process::exit while the window thread still uses them.
- * Dependencies: SDL2 (through the parts), the pixels library, the platform
- *   layer's portable text services.
+ * Dependencies: SDL2 (through the parts), the pixels library, the kit's
+ *   Beast link, the platform layer's portable text services.
  */
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/kit/beast_link.h"
 #include "platform/pixels/pixel_graphics.h"
 #include "platform/portable_text.h"
 #include "platform/posix/posix_clock.h"
@@ -50,7 +52,8 @@ Platform& ThePlatform() {
     return *new Platform{*new PosixClock,          *keys,
                          *new PixelGraphics,     *new SdlWindowSystem(*keys, *files, *process),
                          *new SdlWavePlayer(*files), *files,
-                         PortableTextServices(),  *process};
+                         PortableTextServices(),  *process,
+                         *new BeastLink};
   }();
   return platform;
 }

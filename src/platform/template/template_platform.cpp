@@ -26,7 +26,11 @@
  *      only (platform/posix has them for POSIX systems, over platform/kit's FileLookup).
  *   7. TextServices: collation and case (PortableTextServices() when the system has none).
  *   8. Process: exit with a code from any thread, at once.
- *   9. ThePlatform(), all of them together; TheHelpPlaces() and
+ *   9. Link: the friend game's one WebSocket connection (open, send, close,
+ *      events taken on the game thread, a wait that ends when one comes);
+ *      platform/kit/beast_link is one over Boost.Beast with a thread of its
+ *      own, reading the server's frames with platform/kit/server_frames.
+ *  10. ThePlatform(), all of them together; TheHelpPlaces() and
  *      ShowCommandLineText() for --help and --version (platform/posix has the
  *      POSIX ones).
  * Limitations: nothing works; it exists to be copied, and is compiled and
@@ -104,13 +108,22 @@ class TemplateProcess final : public Process {
   [[noreturn]] void exit(int) override { NotAvailable("Process::exit"); }
 };
 
+class TemplateLink final : public Link {
+ public:
+  void open(const std::string&) override { NotAvailable("Link::open"); }
+  void send(const std::string&) override { NotAvailable("Link::send"); }
+  void close() override { NotAvailable("Link::close"); }
+  std::optional<LinkEvent> next() override { NotAvailable("Link::next"); }
+  void wait(std::uint32_t) override { NotAvailable("Link::wait"); }
+};
+
 }  // namespace
 
 Platform& ThePlatform() {
   // Made once and never destroyed, as the process may end on any thread.
   static Platform& platform = *new Platform{*new TemplateClock,  *new TemplateKeys, *new TemplateGraphics,
                                             *new TemplateWindow, *new TemplateWave, *new TemplateFiles,
-                                            *new TemplateText,   *new TemplateProcess};
+                                            *new TemplateText,   *new TemplateProcess, *new TemplateLink};
   return platform;
 }
 

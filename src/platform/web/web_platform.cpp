@@ -4,8 +4,9 @@
  *   the POSIX files over emscripten's in-memory file system (which the page
  *   fills before the program starts) and the memory pixel surfaces as its Graphics (the same decoders as on
  *   Linux, so every backend shows the same pixels).
- * Limitations: text collation is the portable one. The parts are made once and
- *   never destroyed.
+ * Limitations: text collation is the portable one. The friend game's link is
+ *   the layer's NoLink (not available here) until the page has its WebSocket.
+ *   The parts are made once and never destroyed.
  * Dependencies: emscripten (through the parts), the pixels library, the
  *   platform layer's portable text services.
  */

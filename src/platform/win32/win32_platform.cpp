@@ -3,14 +3,15 @@
  * Implements: ThePlatform(), one Platform made of the Win32 parts. Making it
  *   also raises the system timer resolution to 1 ms (given back by
  *   Process::exit). Its text services are the system's collation and
- *   upper-casing.
+ *   upper-casing; the friend game's link is the kit's BeastLink, over Winsock.
  * Limitations: the parts are made once and never destroyed: the process ends
  *   through ExitProcess while the window thread still uses them.
- * Dependencies: the backend's parts, winmm.
+ * Dependencies: the backend's parts, winmm, the kit's Beast link (ws2_32).
  */
 #include <windows.h>
 #include <mmsystem.h>
 
+#include "platform/kit/beast_link.h"
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_files.h"
 #include "platform/win32/win32_graphics.h"
@@ -33,7 +34,8 @@ Platform& ThePlatform() {
     auto* text = new Win32TextServices;
     return *new Platform{*new Win32Clock,           *keys, *new Win32Graphics(*window),
                          *window,                   *new Win32WavePlayer(*files), *files,
-                         *text,                     *process};
+                         *text,                     *process,
+                         *new BeastLink};
   }();
   return platform;
 }

@@ -1,5 +1,5 @@
 // The playing field on the LCD: showing and clearing cards, the countdown and the message.
-#include "game/field.h"
+#include "field/field.h"
 
 #include "lcd/print_number.h"
 

@@ -1,0 +1,44 @@
+// The friend game's link over Boost.Beast, on a network thread of its own (SDL, Win32, the headless end-to-end runs).
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace tq::platform {
+
+// The parts of a ws:// address: host (an IPv6 one without its brackets), port, path.
+struct LinkAddress {
+  std::string host;
+  std::string port;
+  std::string path;
+};
+// Nothing for anything but ws://host[:port][/path] (so not wss://: the native
+// links speak no TLS; a server behind a TLS proxy is reached on its plain port).
+std::optional<LinkAddress> ParseLinkAddress(const std::string& url);
+
+// The Link of a native backend: the connection lives on the link's own
+// thread, which hands each event to the game thread's queue and wakes its
+// wait. Its parts are made at the first open; destroying it ends its thread.
+// Every call from the game thread.
+class BeastLink final : public Link {
+ public:
+  BeastLink();
+  ~BeastLink() override;
+  BeastLink(const BeastLink&) = delete;
+  BeastLink& operator=(const BeastLink&) = delete;
+
+  void open(const std::string& url) override;
+  void send(const std::string& text) override;
+  void close() override;
+  std::optional<LinkEvent> next() override;
+  void wait(std::uint32_t ms) override;
+
+ private:
+  struct State;
+  std::shared_ptr<State> state_;
+};
+
+}  // namespace tq::platform
