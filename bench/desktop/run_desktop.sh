@@ -75,7 +75,7 @@ summarize() {
 
 # The window's client area is at (0, 0) of the screen: no window manager.
 say "start to title screen, 20 runs of the game and of sdl_title each, alternately (and one warm-up)"
-DISPLAY=$display_a "$probe" title --dir "$game_dir" --client 0,0 --runs 20 --warmup 1 -- "$game" \
+DISPLAY=$display_a "$probe" title --dir "$game_dir" --client 0,0 --runs 20 --warmup 1 --frame "$frame" -- "$game" \
   --vs "$base/sdl_title" "$frame" >"$out/desktop-title.txt" 2>"$out/desktop-title.log"
 
 # The same in the large window: a copy of the game's folder whose settings
@@ -85,7 +85,7 @@ large=$(mktemp -d)
 ln -s "$game_dir/res" "$large/res"
 printf '1,1' >"$large/TQ316_ini.txt"
 "$base/title_frame" "$large" "$large/title.frame" >"$out/desktop-title-large.log" 2>&1
-DISPLAY=$display_a "$probe" title --dir "$large" --client 0,0 --runs 20 --warmup 1 -- "$game" \
+DISPLAY=$display_a "$probe" title --dir "$large" --client 0,0 --runs 20 --warmup 1 --frame "$large/title.frame" -- "$game" \
   --vs "$base/sdl_title" "$large/title.frame" >"$out/desktop-title-large.txt" 2>>"$out/desktop-title-large.log"
 rm -rf "$large"
 
@@ -96,7 +96,7 @@ rm -rf "$large"
 say "start to title step by step (startup_trace), 10 runs of the game and of sdl_title each, alternately"
 trace=$(mktemp -d)
 mkdir -p "$trace/game" "$trace/base"
-DISPLAY=$display_a "$probe" title --dir "$game_dir" --client 0,0 --runs 10 --warmup 0 -- \
+DISPLAY=$display_a "$probe" title --dir "$game_dir" --client 0,0 --runs 10 --warmup 0 --frame "$frame" -- \
   env LD_PRELOAD="$build/bench/desktop/libstartup_trace.so" TQ_TRACE_DIR="$trace/game" "$game" \
   --vs env LD_PRELOAD="$build/bench/desktop/libstartup_trace.so" TQ_TRACE_DIR="$trace/base" \
   "$base/sdl_title" "$frame" >"$out/desktop-trace-title.txt" 2>"$out/desktop-trace.log"
@@ -105,9 +105,9 @@ summarize "$trace/base" trace_base_ >>"$out/desktop-trace.txt"
 rm -rf "$trace"
 
 say "peak memory at the title, 5 runs of the game and of sdl_title each, on 1920 x 1080 and on 3840 x 2160"
-DISPLAY=$display_a "$probe" memory --dir "$game_dir" --client 0,0 --runs 5 -- "$game" \
+DISPLAY=$display_a "$probe" memory --dir "$game_dir" --client 0,0 --runs 5 --frame "$frame" -- "$game" \
   --vs "$base/sdl_title" "$frame" >"$out/desktop-memory.txt" 2>"$out/desktop-memory.log"
-DISPLAY=$display_4k "$probe" memory --dir "$game_dir" --client 0,0 --runs 5 -- "$game" \
+DISPLAY=$display_4k "$probe" memory --dir "$game_dir" --client 0,0 --runs 5 --frame "$frame" -- "$game" \
   --vs "$base/sdl_title" "$frame" >"$out/desktop-memory-4k.txt" 2>"$out/desktop-memory-4k.log"
 "$base/picture_memory" "$game_dir" >"$out/desktop-pictures.txt" 2>"$out/desktop-pictures.log"
 
