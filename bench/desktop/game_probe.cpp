@@ -3,7 +3,8 @@
 // each beside a minimal program measured in the same run.
 //
 // Usage:
-//   game_probe title  --dir DIR --client X,Y --runs N [--warmup N] [--frame FILE] -- COMMAND... [--vs BASELINE...]
+//   game_probe title  --dir DIR --client X,Y --runs N [--warmup N] [--frame FILE] -- COMMAND... [--vs BASELINE...
+//                     [--also OTHER...]]
 //   game_probe memory --dir DIR --client X,Y --runs N [--after S] [--frame FILE] -- COMMAND... [--vs BASELINE...]
 //   game_probe soak   --dir DIR --client X,Y --seconds S -- COMMAND... [--vs BASELINE...]
 // COMMAND (and BASELINE) run in DIR, which holds res/ (the glyph pictures the
@@ -18,7 +19,9 @@
 //     from just before fork to the first screen read, polled every millisecond,
 //     that shows {233}Speed{232} from column 6 of row 1 (with --frame: the
 //     whole title frame, every pixel); each run's process is
-//     killed once seen (figures title_ms, base_title_ms).
+//     killed once seen (figures title_ms, base_title_ms). OTHER, a second
+//     command to set beside the first (another build of the game), takes its
+//     turn after BASELINE (figure other_title_ms).
 //   memory: N runs of each: the peak resident memory (VmHWM) S seconds (default
 //     0.5) after the title showed (figures hwm_mib, base_hwm_mib); in the
 //     first run, a note of where each one's resident memory lies, by mapping.
@@ -84,7 +87,7 @@ struct Options {
   std::string mode, dir, frame;
   int clientX = 0, clientY = 0, runs = 20, warmup = 1;
   double seconds = 25, after = 0.5;
-  std::vector<char*> command, baseline;  // each ends with a null pointer
+  std::vector<char*> command, baseline, other;  // each ends with a null pointer
 };
 
 std::optional<Options> Parse(int argc, char** argv) {
@@ -118,14 +121,18 @@ std::optional<Options> Parse(int argc, char** argv) {
   for (++i; i < argc; ++i) {
     if (std::strcmp(argv[i], "--vs") == 0 && into == &o.command) {
       into = &o.baseline;
+    } else if (std::strcmp(argv[i], "--also") == 0 && into == &o.baseline && !o.baseline.empty()) {
+      into = &o.other;
     } else {
       into->push_back(argv[i]);
     }
   }
   if (o.dir.empty() || o.command.empty() || o.runs < 1 || o.seconds <= 0 || o.after < 0) return std::nullopt;
-  if (into == &o.baseline && o.baseline.empty()) return std::nullopt;
+  if ((into == &o.baseline && o.baseline.empty()) || (into == &o.other && o.other.empty())) return std::nullopt;
+  if (!o.other.empty() && o.mode != "title") return std::nullopt;
   o.command.push_back(nullptr);
   if (!o.baseline.empty()) o.baseline.push_back(nullptr);
+  if (!o.other.empty()) o.other.push_back(nullptr);
   return o;
 }
 
@@ -383,7 +390,7 @@ bool WaitFor(pid_t pid, double seconds, double everyMs, Test shown) {
   return false;
 }
 
-// The programs to alternate: COMMAND, and BASELINE when there is one.
+// The programs to alternate: COMMAND, BASELINE when there is one, and OTHER.
 struct Program {
   const std::vector<char*>* command;
   const char* name;    // for the notes
@@ -392,6 +399,7 @@ struct Program {
 std::vector<Program> Programs(const Options& o) {
   std::vector<Program> p = {{&o.command, "game", ""}};
   if (!o.baseline.empty()) p.push_back({&o.baseline, "baseline", "base_"});
+  if (!o.other.empty()) p.push_back({&o.other, "other", "other_"});
   return p;
 }
 
