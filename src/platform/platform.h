@@ -178,6 +178,16 @@ class Files {
   // null when it does not exist or cannot be opened: for files of any size.
   virtual std::unique_ptr<FileReader> open(const std::string& programPath) = 0;
   virtual std::string nativePath(const std::string& programPath) = 0;
+  // The files the program is about to read with readFile (up to `limit` bytes
+  // each), in the order it will ask for them. A backend may read their bytes
+  // ahead, on a thread of its own, while the program waits for its window;
+  // readFile still gives what each file holds when it is asked for (one that
+  // changed since it was read ahead is read again), and nothing is said about
+  // them before then. Others ignore it.
+  virtual void readAhead(const std::vector<std::string>& programPaths, std::size_t limit) {
+    (void)programPaths;
+    (void)limit;
+  }
 };
 
 // Text collation and case as the system's default locale has them.
