@@ -10,6 +10,8 @@
  *   exit code 1 (sdl_display_loss.cpp).
  *   Pixels reach the window through SDL's window surface, a plain memory
  *   framebuffer (no renderer, no vsync), updated one rectangle at a time.
+ *   After the first paint, the rows of the painted picture under the client
+ *   area are made resident in the background (posix/resident_soon.h).
  *   On a screen of a higher pixel density the window is the game's client
  *   size times a whole factor (the desktop's or the display's DPI / 96
  *   rounded down, at most
@@ -46,6 +48,7 @@
 #include "platform/kit/own_surface.h"
 #include "platform/kit/scaled_copy.h"
 #include "platform/pixels/pixel_surface.h"
+#include "platform/posix/resident_soon.h"
 #include "platform/sdl/sdl_caption.h"
 #include "platform/sdl/sdl_desktop_dpi.h"
 #include "platform/sdl/sdl_display_loss.h"
@@ -451,7 +454,16 @@ bool SdlWindowSystem::blitToWindow(const Surface& src, Rect from, int dx, int dy
   }
   if (!area) return false;
   const SDL_Rect update{area->x, area->y, area->w, area->h};
-  return SDL_UpdateWindowSurfaceRects(window_, &update, 1) == 0;
+  const bool updated = SDL_UpdateWindowSurfaceRects(window_, &update, 1) == 0;
+  if (!rowsReadied_) {
+    // What the window paints from (the host's picture of the screen) is made
+    // of fresh pages, which the first draws onto the client area would each
+    // wait for: its rows there are made resident beside them, from now on.
+    rowsReadied_ = true;
+    const int rows = std::min(pixels.height(), client_.h);
+    MakeResidentSoon(pixels.row(0), static_cast<std::size_t>(rows) * pixels.width() * 4);
+  }
+  return updated;
 }
 
 void SdlWindowSystem::repaintNow(Rect r) {

@@ -62,6 +62,7 @@ class SdlWindowSystem final : public WindowSystem {
   // the drawn keys may be pressed (unknown until the first press).
   Size client_{};
   int windowScale_ = 1;
+  bool rowsReadied_ = false;  // the picture's rows under the window were made resident
   std::optional<bool> generatedDevice_;
   std::function<Size()> expectedOuter_;  // set before the window thread starts
   X11KeyFlood keyFlood_;  // window thread only

@@ -1,0 +1,15 @@
+// Memory made resident in the background, before the first writes reach it.
+#pragma once
+
+#include <cstddef>
+
+namespace tq::platform {
+
+// Asks the system, on a short-lived thread of its own, to give the pages of
+// [begin, begin + bytes) their memory now, as a write would, without writing:
+// no byte changes, so it may run beside any use of that memory, and it does
+// no harm if the memory is let go of meanwhile. Does nothing where the system
+// cannot do it. Returns at once.
+void MakeResidentSoon(const void* begin, std::size_t bytes);
+
+}  // namespace tq::platform
