@@ -16,11 +16,15 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 
 namespace tq::platform {
 namespace {
+
+// 64 pages at a time.
+constexpr std::size_t kPiece = 256 * 1024;
 
 struct Range {
   void* begin;
@@ -31,8 +35,13 @@ void* Populate(void* given) {
   const Range range = *static_cast<Range*>(given);
   delete static_cast<Range*>(given);
 #ifdef MADV_POPULATE_WRITE
+  // A piece at a time: the system holds the process's memory map for each
+  // call, and a thread that maps or unmaps memory meanwhile waits for it.
   // Fails harmlessly on memory that was let go of meanwhile.
-  (void)madvise(range.begin, range.bytes, MADV_POPULATE_WRITE);
+  auto* at = static_cast<std::uint8_t*>(range.begin);
+  for (std::size_t done = 0; done < range.bytes; done += kPiece) {
+    if (madvise(at + done, std::min(kPiece, range.bytes - done), MADV_POPULATE_WRITE) != 0) break;
+  }
 #else
   (void)range;
 #endif

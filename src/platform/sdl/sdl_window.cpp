@@ -10,8 +10,8 @@
  *   exit code 1 (sdl_display_loss.cpp).
  *   Pixels reach the window through SDL's window surface, a plain memory
  *   framebuffer (no renderer, no vsync), updated one rectangle at a time.
- *   After the first paint, the rows of the painted picture under the client
- *   area are made resident in the background (posix/resident_soon.h).
+ *   The rows of the host's picture under the client area are made resident
+ *   in the background as the window is shown (posix/resident_soon.h).
  *   On a screen of a higher pixel density the window is the game's client
  *   size times a whole factor (the desktop's or the display's DPI / 96
  *   rounded down, at most
@@ -454,16 +454,16 @@ bool SdlWindowSystem::blitToWindow(const Surface& src, Rect from, int dx, int dy
   }
   if (!area) return false;
   const SDL_Rect update{area->x, area->y, area->w, area->h};
-  const bool updated = SDL_UpdateWindowSurfaceRects(window_, &update, 1) == 0;
-  if (!rowsReadied_) {
-    // What the window paints from (the host's picture of the screen) is made
-    // of fresh pages, which the first draws onto the client area would each
-    // wait for: its rows there are made resident beside them, from now on.
-    rowsReadied_ = true;
-    const int rows = std::min(pixels.height(), client_.h);
-    MakeResidentSoon(pixels.row(0), static_cast<std::size_t>(rows) * pixels.width() * 4);
-  }
-  return updated;
+  return SDL_UpdateWindowSurfaceRects(window_, &update, 1) == 0;
+}
+
+void SdlWindowSystem::willPaintFrom(const Surface& picture) {
+  // The host's picture of the screen is made of fresh pages, which the first
+  // paint and draws onto the client area would each wait for: its rows there
+  // are made resident while the window is being shown.
+  const auto& pixels = OwnSurface<PixelSurface>(picture);
+  const int rows = std::min(pixels.height(), client_.h);
+  if (rows > 0) MakeResidentSoon(pixels.row(0), static_cast<std::size_t>(rows) * pixels.width() * 4);
 }
 
 void SdlWindowSystem::repaintNow(Rect r) {

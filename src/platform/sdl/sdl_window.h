@@ -29,6 +29,7 @@ class SdlWindowSystem final : public WindowSystem {
   void expectOuterSize(std::function<Size()> expectedOuter) override;
   void startWindowThread(WindowEvents& events, const char* title) override;
   Size screenSize() override;
+  void willPaintFrom(const Surface& picture) override;
   bool blitToWindow(const Surface& src, Rect from, int dx, int dy) override;
   void repaintNow(Rect r) override;
   void setTitle(const char* title) override;
@@ -62,7 +63,6 @@ class SdlWindowSystem final : public WindowSystem {
   // the drawn keys may be pressed (unknown until the first press).
   Size client_{};
   int windowScale_ = 1;
-  bool rowsReadied_ = false;  // the picture's rows under the window were made resident
   std::optional<bool> generatedDevice_;
   std::function<Size()> expectedOuter_;  // set before the window thread starts
   X11KeyFlood keyFlood_;  // window thread only
