@@ -49,8 +49,9 @@ Platform& ThePlatform() {
     auto* process = new PosixProcess;
     // The pictures' bytes are read ahead while SDL and the window start.
     auto* files = new PosixFiles(/*readsAhead=*/true);
-    return *new Platform{*new PosixClock,          *keys,
-                         *new PixelGraphics,     *new SdlWindowSystem(*keys, *files, *process),
+    auto* clock = new PosixClock;
+    return *new Platform{*clock,                 *keys,
+                         *new PixelGraphics,     *new SdlWindowSystem(*keys, *files, *process, *clock),
                          *new SdlWavePlayer(*files), *files,
                          PortableTextServices(),  *process};
   }();

@@ -271,7 +271,7 @@ bool SdlWindowSystem::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
-          events_->onPaint(wholeClient());
+          paint(wholeClient());
           break;
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
           // Another display may have another pixel density.
@@ -326,7 +326,7 @@ int SdlWindowSystem::takeKey(void* self, SDL_Event* e) {
 void SdlWindowSystem::carryOut(Request& request) {
   switch (request.kind) {
     case Request::Kind::Paint:
-      events_->onPaint(request.rect);
+      paint(request.rect);
       break;
     case Request::Kind::Title:
       SDL_SetWindowTitle(window_, request.title.c_str());
@@ -355,6 +355,12 @@ void SdlWindowSystem::carryOut(Request& request) {
       break;
     }
   }
+}
+
+void SdlWindowSystem::paint(Rect r) {
+  events_->onPaint(r);
+  // The host has set its WindowReady word: a start-up waiting on it goes on now.
+  clock_.wake();
 }
 
 Rect SdlWindowSystem::wholeClient() {
