@@ -11,7 +11,7 @@
  *   installed default, in that order. When no folder has the pictures, or the
  *   one found holds none that can be read, one line on stderr says where the
  *   game looked. Asked to, it reads the files the program is about to read
- *   ahead, on a thread of its own (read_ahead.h), unless the address space
+ *   ahead, on a thread of its own (kit/read_ahead.h), unless the address space
  *   is short; the line about missing pictures still comes at the first file
  *   the program itself asks for.
  * Limitations: names are taken byte for byte, so the file system's names must
@@ -48,8 +48,8 @@ namespace {
 constexpr std::size_t kReadAheadBudget = std::size_t{8} << 20;
 // The address space that must be left, where it is limited, to read ahead:
 // what the start-up needs without it (some 22 MiB, see the SDL backend), the
-// budget, the thread's stack, and the 64 MiB that the C library's allocator
-// may set aside for the thread, with room to spare.
+// budget, the thread's stack (8 MiB), and the 64 MiB that the C library's
+// allocator may set aside for the thread, with room to spare.
 constexpr std::uint64_t kRoomToReadAhead = std::uint64_t{128} << 20;
 
 // The executable's folder; "" when the system does not say.
@@ -140,7 +140,7 @@ void PosixFiles::readAhead(const std::vector<std::string>& programPaths, std::si
     if (const std::optional<std::uint64_t> left = AddressSpaceLeft(); left && *left < kRoomToReadAhead) return;
     auto early = std::make_unique<ReadAhead>(
         programPaths, [this](const std::string& path) { return lookup().nativePath(path); }, limit,
-        kReadAheadBudget);
+        kReadAheadBudget, kPosixReadAheadReads);
     if (early->started()) readAhead_ = std::move(early);
   });
 }

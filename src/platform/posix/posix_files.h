@@ -8,7 +8,7 @@
 
 #include "platform/kit/file_lookup.h"
 #include "platform/platform.h"
-#include "platform/posix/read_ahead.h"
+#include "platform/kit/read_ahead.h"
 
 namespace tq::platform {
 

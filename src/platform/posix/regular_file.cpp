@@ -19,6 +19,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -55,16 +56,24 @@ constexpr bool kLookBeforeOpening = false;
 constexpr bool kLookBeforeOpening = true;
 #endif
 
+std::int64_t Nanoseconds(const timespec& t) {
+  return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
 FileVersion VersionOf(const struct stat& st) {
   FileVersion v;
   v.device = static_cast<std::uint64_t>(st.st_dev);
   v.inode = static_cast<std::uint64_t>(st.st_ino);
   v.size = static_cast<std::uint64_t>(st.st_size);
-  v.modifiedSeconds = st.st_mtim.tv_sec;
-  v.modifiedNanoseconds = st.st_mtim.tv_nsec;
-  v.changedSeconds = st.st_ctim.tv_sec;
-  v.changedNanoseconds = st.st_ctim.tv_nsec;
+  v.modifiedNs = Nanoseconds(st.st_mtim);
+  v.changedNs = Nanoseconds(st.st_ctim);
   return v;
+}
+
+std::int64_t RealTimeNow() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return Nanoseconds(now);
 }
 
 // The descriptor and the look through it of the regular file at `native`;
@@ -152,5 +161,7 @@ std::optional<std::pair<Bytes, FileVersion>> ReadRegularFileAndVersion(const std
   if (!bytes || ::fstat(file.fd(), &after) != 0 || VersionOf(after) != VersionOf(before)) return std::nullopt;
   return std::make_pair(std::move(*bytes), VersionOf(after));
 }
+
+const ReadAheadReads kPosixReadAheadReads{&ReadRegularFileAndVersion, &RegularFileVersion, &RealTimeNow};
 
 }  // namespace tq::platform

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/kit/read_ahead.h"
 #include "platform/platform.h"
 
 namespace tq::platform {
@@ -22,17 +23,6 @@ std::unique_ptr<FileReader> OpenRegularFile(const std::string& native);
 // what it still holds, one that grows its first bytes up to the size it had.
 std::optional<Bytes> ReadRegularFile(const std::string& native, std::size_t limit);
 
-// What tells one content of a file from another without reading it: the same
-// file (device and inode), its size and its last modification and change
-// times. A write moves the change time, a file put in its place has another
-// inode.
-struct FileVersion {
-  std::uint64_t device = 0, inode = 0, size = 0;
-  std::int64_t modifiedSeconds = 0, modifiedNanoseconds = 0;
-  std::int64_t changedSeconds = 0, changedNanoseconds = 0;
-  bool operator==(const FileVersion&) const = default;
-};
-
 // The version of the regular file at the native path, looked at by its name
 // (nothing is opened); none for anything else.
 std::optional<FileVersion> RegularFileVersion(const std::string& native);
@@ -41,5 +31,9 @@ std::optional<FileVersion> RegularFileVersion(const std::string& native);
 // either when the file changed while it was read.
 std::optional<std::pair<Bytes, FileVersion>> ReadRegularFileAndVersion(const std::string& native,
                                                                      std::size_t limit);
+
+// The read-ahead's reads on POSIX systems: the two above, and the real-time
+// clock that the file systems' times are kept on.
+extern const ReadAheadReads kPosixReadAheadReads;
 
 }  // namespace tq::platform

@@ -1,54 +1,26 @@
-/* Files read ahead on a thread of their own, for the POSIX backends.
- *
- * Implements: ReadAhead. One thread, with a small stack, reads the files in
- *   the order given, each through ReadRegularFileAndVersion (a look at the
- *   name first, so a device is never opened; no waiting on a FIFO), and keeps
- *   each file's bytes with its version. take() hands them over once, after a
- *   look at the name shows the same version; anything else leaves the file
- *   to the caller's own read. A file whose change time is less than two
- *   seconds old when it is read is not kept (see kSettledNanoseconds).
- * Limitations: a file that was not read yet when it is asked for is not read
- *   ahead any more; one being read is waited for. Memory that runs out on the
- *   thread ends the reading ahead, quietly.
- * Dependencies: POSIX threads and clocks; regular_file.
- */
-#include "platform/posix/read_ahead.h"
-
-#include <time.h>
+// Files read ahead on a thread of their own: the order, the hand-over and the versions.
+#include "platform/kit/read_ahead.h"
 
 #include <algorithm>
 #include <new>
-#include <utility>
+#include <system_error>
 
 namespace tq::platform {
-namespace {
-
-// The thread's stack: it holds a few paths and a stat at a time.
-constexpr std::size_t kStackBytes = 256 * 1024;
-
-std::int64_t NanosecondsSince(std::int64_t seconds, std::int64_t nanoseconds) {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  return (static_cast<std::int64_t>(now.tv_sec) - seconds) * 1'000'000'000 + (now.tv_nsec - nanoseconds);
-}
-
-}  // namespace
 
 ReadAhead::ReadAhead(std::vector<std::string> programPaths,
                      std::function<std::string(const std::string&)> native, std::size_t limit,
-                     std::size_t budget, std::int64_t settled)
-    : native_(std::move(native)), limit_(limit), budget_(budget), settled_(settled) {
+                     std::size_t budget, const ReadAheadReads& reads, std::int64_t settled)
+    : native_(std::move(native)), limit_(limit), budget_(budget), reads_(reads), settled_(settled) {
   entries_.reserve(programPaths.size());
   for (std::string& path : programPaths) {
     entries_.emplace_back();
     entries_.back().programPath = std::move(path);
   }
-  pthread_attr_t attributes;
-  if (pthread_attr_init(&attributes) != 0) return;
-  pthread_attr_setstacksize(&attributes, kStackBytes);
-  started_ = pthread_create(&thread_, &attributes, &ReadAhead::Run, this) == 0;
-  pthread_attr_destroy(&attributes);
-  if (!started_) done_ = true;
+  try {
+    thread_ = std::thread([this] { readAll(); });
+  } catch (const std::system_error&) {
+    done_ = true;  // no thread: every file is the caller's
+  }
 }
 
 ReadAhead::~ReadAhead() {
@@ -56,12 +28,7 @@ ReadAhead::~ReadAhead() {
     std::lock_guard lock(mutex_);
     stop_ = true;
   }
-  if (started_) pthread_join(thread_, nullptr);
-}
-
-void* ReadAhead::Run(void* self) {
-  static_cast<ReadAhead*>(self)->readAll();
-  return nullptr;
+  if (thread_.joinable()) thread_.join();
 }
 
 void ReadAhead::readAll() {
@@ -78,12 +45,13 @@ void ReadAhead::readAll() {
     std::optional<std::pair<Bytes, FileVersion>> got;
     bool outOfMemory = false;
     try {
-      got = ReadRegularFileAndVersion(native_(path), std::min(limit_, left));
+      got = reads_.read(native_(path), std::min(limit_, left));
     } catch (const std::bad_alloc&) {
-      outOfMemory = true;
+      outOfMemory = true;  // the rest is the caller's, read at its moment
     }
-    if (got && NanosecondsSince(got->second.changedSeconds, got->second.changedNanoseconds) < settled_) {
-      got.reset();
+    if (got) {
+      const FileVersion& v = got->second;
+      if (reads_.now() - std::max(v.modifiedNs, v.changedNs) < settled_) got.reset();
     }
     {
       std::lock_guard lock(mutex_);
@@ -97,7 +65,6 @@ void ReadAhead::readAll() {
       if (outOfMemory) stop_ = true;
     }
     changed_.notify_all();
-    if (outOfMemory) break;
   }
   {
     std::lock_guard lock(mutex_);
@@ -109,7 +76,8 @@ void ReadAhead::readAll() {
 std::optional<Bytes> ReadAhead::take(const std::string& programPath, const std::string& native,
                                      std::size_t limit) {
   std::unique_lock lock(mutex_);
-  // The program asks in the order given: the search starts after the last file taken.
+  // The program asks in the order given: the search starts after the file
+  // taken last.
   Entry* entry = nullptr;
   for (std::size_t k = 0; k < entries_.size() && entry == nullptr; ++k) {
     Entry& e = entries_[(next_ + k) % entries_.size()];
@@ -120,7 +88,7 @@ std::optional<Bytes> ReadAhead::take(const std::string& programPath, const std::
   }
   if (entry == nullptr) return std::nullopt;
   if (entry->state == State::Waiting) {
-    entry->state = State::Gone;  // read by the caller now, not again here
+    entry->state = State::Gone;  // the caller reads it now, and the thread passes it over
     return std::nullopt;
   }
   changed_.wait(lock, [entry] { return entry->state != State::Reading; });
@@ -130,7 +98,7 @@ std::optional<Bytes> ReadAhead::take(const std::string& programPath, const std::
   entry->bytes = Bytes();
   entry->state = State::Gone;
   lock.unlock();
-  if (bytes.size() > limit || RegularFileVersion(native) != version) return std::nullopt;
+  if (bytes.size() > limit || reads_.version(native) != version) return std::nullopt;
   lock.lock();
   ++handedOver_;
   return bytes;
