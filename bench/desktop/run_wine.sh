@@ -57,7 +57,7 @@ ninja -C "$cross" package >>"$out/wine-build.log" 2>&1 ||
   { say "the cross build failed (see $out/wine-build.log)"; exit 1; }
 # The harness is no target of the cross build (it builds no benchmarks), so it
 # is linked here against that build's libraries, as the game is.
-libs=("$cross"/src/{game,lcd,input,image,host}/libtq_*.a
+libs=("$cross"/src/{game,rules,lcd,input,image,host}/libtq_*.a
       "$cross/src/platform/win32/libtq_platform_win32.a" "$cross/src/platform/libtq_platform_layer.a"
       "$cross"/src/platform/kit/libtq_platform_*.a
       "$cross/src/runtime/libtq_runtime.a")
