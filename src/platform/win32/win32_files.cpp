@@ -32,6 +32,9 @@
 namespace tq::platform {
 namespace {
 
+// Win32Files::Quietly's count on this thread.
+thread_local int tQuiet = 0;
+
 // What the files read ahead may hold at once: the game's own pictures take
 // some 1.1 MB; larger ones are read at their moment.
 constexpr std::size_t kReadAheadBudget = std::size_t{8} << 20;
@@ -97,8 +100,12 @@ const FileLookup& Win32Files::lookup() {
   return *lookup_;
 }
 
+Win32Files::Quietly::Quietly() { ++tQuiet; }
+Win32Files::Quietly::~Quietly() { --tQuiet; }
+
 const FileLookup& Win32Files::lookupAndTell() {
   lookup();
+  if (tQuiet > 0) return *lookup_;
   std::call_once(told_, [this] {
     if (!lookup_->picturesFound()) {
       const std::string message = lookup_->missingPicturesMessage();

@@ -18,6 +18,17 @@ class Win32Files final : public Files {
   // On a thread of its own (kit/read_ahead.h).
   void readAhead(const std::vector<std::string>& programPaths, std::size_t limit) override;
 
+  // While one lives, files read on its thread say nothing of missing
+  // pictures: for the window's look at the settings before the window
+  // exists, which must not move the message before the window.
+  class Quietly {
+   public:
+    Quietly();
+    ~Quietly();
+    Quietly(const Quietly&) = delete;
+    Quietly& operator=(const Quietly&) = delete;
+  };
+
  private:
   // The folders, looked at once; told about only at the first file the
   // program itself asks for.
