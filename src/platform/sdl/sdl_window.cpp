@@ -467,9 +467,15 @@ void SdlWindowSystem::willPaintFrom(const Surface& picture) {
   // The host's picture of the screen is made of fresh pages, which the first
   // paint and draws onto the client area would each wait for: its rows there
   // are made resident while the window is being shown.
+  // Only the part of each row under the window: on a wide screen the rest of
+  // a row is pages of their own that nothing may draw on.
   const auto& pixels = OwnSurface<PixelSurface>(picture);
   const int rows = std::min(pixels.height(), client_.h);
-  if (rows > 0) MakeResidentSoon(pixels.row(0), static_cast<std::size_t>(rows) * pixels.width() * 4);
+  const int columns = std::min(pixels.width(), client_.w);
+  if (rows > 0 && columns > 0) {
+    MakeResidentSoon(pixels.row(0), static_cast<std::size_t>(pixels.width()) * 4,
+                     static_cast<std::size_t>(columns) * 4, rows);
+  }
 }
 
 void SdlWindowSystem::repaintNow(Rect r) {
