@@ -15,7 +15,9 @@
 #                 on the first), instead of starting Xvfb servers of its own
 # Environment: TQ_BENCH_BUILD, the build folder (default build-bench);
 #   TQ_BENCH_ROUNDS, the rounds of alternation for the headless games (15)
-#   and the glyph draws (5).
+#   and the glyph draws (5); TQ_BENCH_CPUS, the CPUs (a taskset list) that
+#   the start-up and memory runs are pinned to (by default the last four of a
+#   machine of eight or more; empty: not pinned).
 #
 # Installs what is missing, builds a RelWithDebInfo tree, starts its own Xvfb
 # servers unless --displays names them (three of 1920 x 1080 and one of 3840 x
