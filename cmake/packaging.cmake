@@ -159,6 +159,11 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION games)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # The libraries the game opens itself (the picture codecs), beside those
+  # dpkg-shlibdeps finds.
+  if(TQ_LOADED_LIBRARY_PACKAGES)
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "${TQ_LOADED_LIBRARY_PACKAGES}")
+  endif()
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
   # The package installs where the build was configured for (-DCMAKE_INSTALL_PREFIX=/usr
   # for a system package), so the paths in the manual page are the package's own.

@@ -1,4 +1,6 @@
-// libFuzzer entry point: the kind detection and the three picture decoders on every input.
+// libFuzzer entry point: the kind detection and the three picture decoders on every input
+// (and the bitmaps kept as their indices).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -58,6 +60,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(scans.ended && scans.scans >= 1 && scans.scans <= tq::platform::kMaxJpegScans);
   }
   jpeg.reset();
+  // A bitmap kept as its indices takes the same share and shows the same
+  // pixels as the plain decoding.
+  {
+    auto plain = tq::platform::DecodeBmp(bytes);
+    const std::uint64_t share = tq::platform::ProcessPictureBudget().used();
+    auto kept = tq::platform::DecodeBmpKeepingIndices(bytes);
+    Require((plain == nullptr) == (kept == nullptr));
+    if (plain) {
+      Require(tq::platform::ProcessPictureBudget().used() == 2 * share);
+      tq::platform::PixelSurface shown(plain->width(), plain->height());
+      if (const auto* indexed = dynamic_cast<const tq::platform::IndexedSurface*>(kept.get())) {
+        Require(tq::platform::CopyPixels(*indexed, {0, 0, shown.width(), shown.height()}, shown, 0, 0));
+      } else {
+        shown = dynamic_cast<const tq::platform::PixelSurface&>(*kept);
+      }
+      Require(shown.width() == plain->width() && shown.height() == plain->height());
+      Require(std::equal(shown.pixels().begin(), shown.pixels().end(), plain->pixels().begin()));
+    }
+  }
   // Every picture has gone again, and with it its share of the budget.
   Require(tq::platform::ProcessPictureBudget().used() == 0);
   return 0;

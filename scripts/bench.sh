@@ -15,7 +15,9 @@
 #                 on the first), instead of starting Xvfb servers of its own
 # Environment: TQ_BENCH_BUILD, the build folder (default build-bench);
 #   TQ_BENCH_ROUNDS, the rounds of alternation for the headless games (15)
-#   and the glyph draws (5).
+#   and the glyph draws (5); TQ_BENCH_CPUS, the CPUs (a taskset list) that
+#   the start-up and memory runs are pinned to (by default the last four of a
+#   machine of eight or more; empty: not pinned).
 #
 # Installs what is missing, builds a RelWithDebInfo tree, starts its own Xvfb
 # servers unless --displays names them (three of 1920 x 1080 and one of 3840 x
@@ -249,8 +251,8 @@ table|Figure|game: median|p99|minimal program|its median|p99|ratio of medians|ra
 short|Figure|game|p99|minimal program|its median|p99|ratio|ratio p99|goal|met?
 TABLE
   cat <<'TABLE'
-beside|Process start to title screen drawn, SDL under Xvfb, small window|desktop-title.txt|title_ms|desktop-title.txt|base_title_ms|sdl_title: the same hints, window and frame, no Compose table|1|1.5
-beside|Process start to title screen drawn, SDL under Xvfb, large window|desktop-title-large.txt|title_ms|desktop-title-large.txt|base_title_ms|sdl_title: the same, at the large window's size|1|1.5
+beside|Process start to title screen drawn, SDL under Xvfb, small window|desktop-title.txt|title_ms|desktop-title.txt|base_title_ms|sdl_title: the same hints, window and frame, no Compose table|1|1.35
+beside|Process start to title screen drawn, SDL under Xvfb, large window|desktop-title-large.txt|title_ms|desktop-title-large.txt|base_title_ms|sdl_title: the same, at the large window's size|1|1.35
 TABLE
   [[ $wine == 1 ]] && cat <<'TABLE'
 beside|Process start to title screen drawn, Wine server up|wine-title.txt|title_ms|wine-title.txt|base_title_ms|win32_title.exe: the same class, styles and frame|1|1.5

@@ -3,19 +3,25 @@
 // each beside a minimal program measured in the same run.
 //
 // Usage:
-//   game_probe title  --dir DIR --client X,Y --runs N [--warmup N] -- COMMAND... [--vs BASELINE...]
-//   game_probe memory --dir DIR --client X,Y --runs N [--after S] -- COMMAND... [--vs BASELINE...]
+//   game_probe title  --dir DIR --client X,Y --runs N [--warmup N] [--frame FILE] -- COMMAND... [--vs BASELINE...
+//                     [--also OTHER...]]
+//   game_probe memory --dir DIR --client X,Y --runs N [--after S] [--frame FILE] -- COMMAND... [--vs BASELINE...]
 //   game_probe soak   --dir DIR --client X,Y --seconds S -- COMMAND... [--vs BASELINE...]
 // COMMAND (and BASELINE) run in DIR, which holds res/ (the glyph pictures the
 // screen is read with); their output goes to our stderr. (X, Y) is where the
 // window's client area lies on the screen. The screen is read from the root
-// window (XGetImage), cell by cell against the glyph pictures. A BASELINE is a
+// window (XGetImage), cell by cell against the glyph pictures; with --frame,
+// the title is the exact frame of that file (bench/baseline/frame_file.h)
+// over the whole client area, read with MIT-SHM (XShmGetImage). A BASELINE is a
 // minimal program (bench/baseline) that shows the same title screen; the two
 // run one after the other, COMMAND first, run by run (A B A B ...).
 //   title: N runs of each (after N warm-up runs that are not counted): the time
 //     from just before fork to the first screen read, polled every millisecond,
-//     that shows {233}Speed{232} from column 6 of row 1; each run's process is
-//     killed once seen (figures title_ms, base_title_ms).
+//     that shows {233}Speed{232} from column 6 of row 1 (with --frame: the
+//     whole title frame, every pixel); each run's process is
+//     killed once seen (figures title_ms, base_title_ms). OTHER, a second
+//     command to set beside the first (another build of the game), takes its
+//     turn after BASELINE (figure other_title_ms).
 //   memory: N runs of each: the peak resident memory (VmHWM) S seconds (default
 //     0.5) after the title showed (figures hwm_mib, base_hwm_mib); in the
 //     first run, a note of where each one's resident memory lies, by mapping.
@@ -48,10 +54,12 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "../baseline/frame_file.h"
 #include "figures.h"
 #include "lcd/lcd_geometry.h"
 #include "platform/pixels/pixel_surface.h"
@@ -60,6 +68,9 @@
 // Last: Xlib's macros (None, Status, ...) would clash with the names above.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 namespace {
 
@@ -73,10 +84,10 @@ double MsSince(Steady::time_point start) {
 void SleepMs(double ms) { std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms)); }
 
 struct Options {
-  std::string mode, dir;
+  std::string mode, dir, frame;
   int clientX = 0, clientY = 0, runs = 20, warmup = 1;
   double seconds = 25, after = 0.5;
-  std::vector<char*> command, baseline;  // each ends with a null pointer
+  std::vector<char*> command, baseline, other;  // each ends with a null pointer
 };
 
 std::optional<Options> Parse(int argc, char** argv) {
@@ -98,6 +109,8 @@ std::optional<Options> Parse(int argc, char** argv) {
       o.warmup = std::atoi(value.c_str());
     } else if (key == "--seconds") {
       o.seconds = std::atof(value.c_str());
+    } else if (key == "--frame") {
+      o.frame = value;
     } else if (key == "--after") {
       o.after = std::atof(value.c_str());
     } else {
@@ -108,14 +121,18 @@ std::optional<Options> Parse(int argc, char** argv) {
   for (++i; i < argc; ++i) {
     if (std::strcmp(argv[i], "--vs") == 0 && into == &o.command) {
       into = &o.baseline;
+    } else if (std::strcmp(argv[i], "--also") == 0 && into == &o.baseline && !o.baseline.empty()) {
+      into = &o.other;
     } else {
       into->push_back(argv[i]);
     }
   }
   if (o.dir.empty() || o.command.empty() || o.runs < 1 || o.seconds <= 0 || o.after < 0) return std::nullopt;
-  if (into == &o.baseline && o.baseline.empty()) return std::nullopt;
+  if ((into == &o.baseline && o.baseline.empty()) || (into == &o.other && o.other.empty())) return std::nullopt;
+  if (!o.other.empty() && o.mode != "title") return std::nullopt;
   o.command.push_back(nullptr);
   if (!o.baseline.empty()) o.baseline.push_back(nullptr);
+  if (!o.other.empty()) o.other.push_back(nullptr);
   return o;
 }
 
@@ -124,7 +141,18 @@ class Screen {
  public:
   Screen(Display* d, const Options& o)
       : d_(d), x_(o.clientX), y_(o.clientY), reader_(o.dir),
-        client_(tq::lcd::CellX(tq::lcd::kColumns), tq::lcd::CellY(tq::lcd::kRows)) {}
+        client_(tq::lcd::CellX(tq::lcd::kColumns), tq::lcd::CellY(tq::lcd::kRows)) {
+    if (!o.frame.empty()) openFrame(o.frame);
+  }
+  ~Screen() {
+    if (shmImage_ != nullptr) {
+      XShmDetach(d_, &shm_);
+      XDestroyImage(shmImage_);
+      shmdt(shm_.shmaddr);
+    }
+  }
+  Screen(const Screen&) = delete;
+  Screen& operator=(const Screen&) = delete;
 
   // Grabs columns [c0, c1) of rows [r0, r1); false when the screen cannot be read.
   bool grab(int c0, int c1, int r0, int r1) {
@@ -148,6 +176,7 @@ class Screen {
   std::uint8_t cell(int column, int row) const { return reader_.cell(client_, column, row); }
 
   bool titleShown() {
+    if (shmImage_ != nullptr) return frameShown();
     static const std::uint8_t kTitle[] = {233, 'S', 'p', 'e', 'e', 'd', 232};
     if (!grab(6, 13, 1, 2)) return false;
     for (int c = 6; c <= 12; ++c) {
@@ -179,10 +208,54 @@ class Screen {
   }
 
  private:
+  // The frame to wait for, and a shared image of its size to read the screen into.
+  void openFrame(const std::string& path) {
+    if (!tq::bench::ReadFrame(path.c_str(), frame_)) throw std::runtime_error("cannot read the frame " + path);
+    if (!XShmQueryExtension(d_)) throw std::runtime_error("the display has no MIT-SHM");
+    const int screen = DefaultScreen(d_);
+    shmImage_ = XShmCreateImage(d_, DefaultVisual(d_, screen), static_cast<unsigned>(DefaultDepth(d_, screen)),
+                                ZPixmap, nullptr, &shm_, static_cast<unsigned>(frame_.w),
+                                static_cast<unsigned>(frame_.h));
+    if (shmImage_ == nullptr || shmImage_->bits_per_pixel != 32) throw std::runtime_error("no 32-bit shared image");
+    shm_.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(shmImage_->bytes_per_line) * frame_.h, IPC_CREAT | 0600);
+    if (shm_.shmid < 0) throw std::runtime_error("shmget failed");
+    shm_.shmaddr = shmImage_->data = static_cast<char*>(shmat(shm_.shmid, nullptr, 0));
+    shm_.readOnly = False;
+    XShmAttach(d_, &shm_);
+    XSync(d_, False);
+    shmctl(shm_.shmid, IPC_RMID, nullptr);  // gone once both sides let go of it
+  }
+
+  // Every pixel of the client area is the frame's: the rows of the title's
+  // glyphs first, which come last.
+  bool frameShown() {
+    if (!XShmGetImage(d_, DefaultRootWindow(d_), shmImage_, x_, y_, AllPlanes)) return false;
+    const int titleTop = std::min(frame_.h, tq::lcd::CellY(1));
+    const int titleEnd = std::min(frame_.h, tq::lcd::CellY(2));
+    auto rowMatches = [&](int y) {
+      const auto* in = reinterpret_cast<const std::uint32_t*>(shmImage_->data + y * shmImage_->bytes_per_line);
+      const std::uint32_t* want = frame_.pixels.data() + static_cast<std::size_t>(y) * frame_.w;
+      for (int x = 0; x < frame_.w; ++x) {
+        if ((in[x] & 0xFFFFFF) != (want[x] & 0xFFFFFF)) return false;
+      }
+      return true;
+    };
+    for (int y = titleTop; y < titleEnd; ++y) {
+      if (!rowMatches(y)) return false;
+    }
+    for (int y = 0; y < frame_.h; ++y) {
+      if ((y < titleTop || y >= titleEnd) && !rowMatches(y)) return false;
+    }
+    return true;
+  }
+
   Display* d_;
   int x_, y_;
   tq::test::ScreenReader reader_;
   PixelSurface client_;
+  tq::bench::Frame frame_;
+  XShmSegmentInfo shm_{};
+  XImage* shmImage_ = nullptr;
 };
 
 pid_t Start(const Options& o, const std::vector<char*>& command) {
@@ -317,7 +390,7 @@ bool WaitFor(pid_t pid, double seconds, double everyMs, Test shown) {
   return false;
 }
 
-// The programs to alternate: COMMAND, and BASELINE when there is one.
+// The programs to alternate: COMMAND, BASELINE when there is one, and OTHER.
 struct Program {
   const std::vector<char*>* command;
   const char* name;    // for the notes
@@ -326,6 +399,7 @@ struct Program {
 std::vector<Program> Programs(const Options& o) {
   std::vector<Program> p = {{&o.command, "game", ""}};
   if (!o.baseline.empty()) p.push_back({&o.baseline, "baseline", "base_"});
+  if (!o.other.empty()) p.push_back({&o.other, "other", "other_"});
   return p;
 }
 

@@ -14,7 +14,8 @@
 # display A, which nothing else draws on (the probe reads the screen), and on
 # the 4K display D for its memory; the in-process harness uses B and C. Game
 # and baseline alternate: run by run for the title and the memory, and in
-# ROUNDS (default 5) of 400 draws each for the glyph draw. The 25 s CPU soak
+# ROUNDS (default 5) of 400 draws each for the glyph draw. The start-up and
+# memory runs are pinned to TQ_BENCH_CPUS (see below). The 25 s CPU soak
 # of the real game runs beside the level-1 deal (both are mostly asleep),
 # which keeps the whole run near three minutes.
 set -euo pipefail
@@ -50,6 +51,14 @@ level1_seed=2451 level5_seed=7089
 
 say() { echo "run_desktop: $*" >&2; }
 
+# The start-up runs on CPUs of their own (TQ_BENCH_CPUS, a taskset list; by
+# default the last four of a machine of eight or more): the probe, the game
+# and its minimal program take turns on the same cores.
+pin=()
+cpus=${TQ_BENCH_CPUS-}
+if [[ -z ${TQ_BENCH_CPUS+set} && $(nproc) -ge 8 ]]; then cpus="$(($(nproc) - 4))-$(($(nproc) - 1))"; fi
+[[ -n $cpus ]] && pin=(taskset -c "$cpus")
+
 # summarize DIR PREFIX: the traces of bench/desktop/startup_trace.so in DIR, one
 # `samples PREFIXSTEP ms ...` line per step (one sample per run), with the spans
 # between them.
@@ -74,18 +83,18 @@ summarize() {
 }
 
 # The window's client area is at (0, 0) of the screen: no window manager.
-say "start to title screen, 20 runs of the game and of sdl_title each, alternately (and one warm-up)"
-DISPLAY=$display_a "$probe" title --dir "$game_dir" --client 0,0 --runs 20 --warmup 1 -- "$game" \
+say "start to title screen, 30 runs of the game and of sdl_title each, alternately (and one warm-up)"
+DISPLAY=$display_a "${pin[@]}" "$probe" title --dir "$game_dir" --client 0,0 --runs 30 --warmup 1 --frame "$frame" -- "$game" \
   --vs "$base/sdl_title" "$frame" >"$out/desktop-title.txt" 2>"$out/desktop-title.log"
 
 # The same in the large window: a copy of the game's folder whose settings
 # file asks for it, and sdl_title at the large window's client size.
-say "start to title screen in the large window, 20 runs of the game and of sdl_title each, alternately"
+say "start to title screen in the large window, 30 runs of the game and of sdl_title each, alternately"
 large=$(mktemp -d)
 ln -s "$game_dir/res" "$large/res"
 printf '1,1' >"$large/TQ316_ini.txt"
 "$base/title_frame" "$large" "$large/title.frame" >"$out/desktop-title-large.log" 2>&1
-DISPLAY=$display_a "$probe" title --dir "$large" --client 0,0 --runs 20 --warmup 1 -- "$game" \
+DISPLAY=$display_a "${pin[@]}" "$probe" title --dir "$large" --client 0,0 --runs 30 --warmup 1 --frame "$large/title.frame" -- "$game" \
   --vs "$base/sdl_title" "$large/title.frame" >"$out/desktop-title-large.txt" 2>>"$out/desktop-title-large.log"
 rm -rf "$large"
 
@@ -96,7 +105,7 @@ rm -rf "$large"
 say "start to title step by step (startup_trace), 10 runs of the game and of sdl_title each, alternately"
 trace=$(mktemp -d)
 mkdir -p "$trace/game" "$trace/base"
-DISPLAY=$display_a "$probe" title --dir "$game_dir" --client 0,0 --runs 10 --warmup 0 -- \
+DISPLAY=$display_a "${pin[@]}" "$probe" title --dir "$game_dir" --client 0,0 --runs 10 --warmup 0 --frame "$frame" -- \
   env LD_PRELOAD="$build/bench/desktop/libstartup_trace.so" TQ_TRACE_DIR="$trace/game" "$game" \
   --vs env LD_PRELOAD="$build/bench/desktop/libstartup_trace.so" TQ_TRACE_DIR="$trace/base" \
   "$base/sdl_title" "$frame" >"$out/desktop-trace-title.txt" 2>"$out/desktop-trace.log"
@@ -105,9 +114,9 @@ summarize "$trace/base" trace_base_ >>"$out/desktop-trace.txt"
 rm -rf "$trace"
 
 say "peak memory at the title, 5 runs of the game and of sdl_title each, on 1920 x 1080 and on 3840 x 2160"
-DISPLAY=$display_a "$probe" memory --dir "$game_dir" --client 0,0 --runs 5 -- "$game" \
+DISPLAY=$display_a "${pin[@]}" "$probe" memory --dir "$game_dir" --client 0,0 --runs 5 --frame "$frame" -- "$game" \
   --vs "$base/sdl_title" "$frame" >"$out/desktop-memory.txt" 2>"$out/desktop-memory.log"
-DISPLAY=$display_4k "$probe" memory --dir "$game_dir" --client 0,0 --runs 5 -- "$game" \
+DISPLAY=$display_4k "${pin[@]}" "$probe" memory --dir "$game_dir" --client 0,0 --runs 5 --frame "$frame" -- "$game" \
   --vs "$base/sdl_title" "$frame" >"$out/desktop-memory-4k.txt" 2>"$out/desktop-memory-4k.log"
 "$base/picture_memory" "$game_dir" >"$out/desktop-pictures.txt" 2>"$out/desktop-pictures.log"
 

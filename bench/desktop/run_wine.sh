@@ -93,7 +93,12 @@ fi
 runs=${TQ_BENCH_WINE_RUNS:-15}
 say "start to title screen under Wine, $runs runs of the game and of win32_title each, alternately (and one warm-up)"
 "$wineserver" -p
-"$probe" title --dir "$app" --client 5,24 --runs "$runs" --warmup 1 -- "$wine" tq316-speed.exe \
+# On the same CPUs as the desktop figures (TQ_BENCH_CPUS, see run_desktop.sh).
+pin=()
+cpus=${TQ_BENCH_CPUS-}
+if [[ -z ${TQ_BENCH_CPUS+set} && $(nproc) -ge 8 ]]; then cpus="$(($(nproc) - 4))-$(($(nproc) - 1))"; fi
+[[ -n $cpus ]] && pin=(taskset -c "$cpus")
+"${pin[@]}" "$probe" title --dir "$app" --client 5,24 --runs "$runs" --warmup 1 --frame "$frame" -- "$wine" tq316-speed.exe \
   --vs "$wine" "$cross/win32_title.exe" "Z:${frame//\//\\}" >"$out/wine-title.txt" 2>"$out/wine-title.log"
 # What Wine itself takes to start a program that does nothing, for comparison
 # (the first run, which starts the Wine server, left out).

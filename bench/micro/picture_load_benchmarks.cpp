@@ -93,7 +93,10 @@ bool RegisterPictureLoadBenchmarks(const std::string& folder, const std::string&
     if (check.load(p.file) != 1 || check.kind() != p.kind) {
       return Fail("a written picture does not load as its format");
     }
-    const auto& got = static_cast<const platform::PixelSurface&>(*check.bitmap());
+    // As it is drawn: an 8-bit bitmap is kept as its indices.
+    const platform::Surface& loaded = *check.bitmap();
+    platform::PixelSurface got(loaded.width(), loaded.height());
+    rig->hp.platform().graphics.copy(loaded, {0, 0, loaded.width(), loaded.height()}, got, 0, 0);
     if (got.width() != glyph->width() || got.height() != glyph->height() ||
         (p.lossless && !std::ranges::equal(got.pixels(), glyph->pixels()))) {
       return Fail("a written picture loads as a different picture");

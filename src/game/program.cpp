@@ -34,6 +34,9 @@ void Program::StartUp() {
   host.WindowReady.store(0);
   p.window.expectOuterSize([&files = p.files] { return ExpectedOuterSize(files); });
   p.window.startWindowThread(host, "VODUD UREVAV");
+  // The pictures are known from the start: their bytes may be read while the
+  // window starts. They are still decoded and drawn when the set-up comes to them.
+  p.files.readAhead(ScreenImagePaths(), ImageObject::kMaxFileBytes);
   // Each step ends after 20 ms, or sooner where the window thread's paint can
   // cut it short.
   do {

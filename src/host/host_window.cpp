@@ -7,6 +7,7 @@ void HostWindow::onCreate() {
   platform::Size screen = p_.window.screenSize();
   auto buffer = p_.graphics.createSurface(screen.w, screen.h);
   p_.graphics.fillBlack(*buffer);
+  p_.window.willPaintFrom(*buffer);
   std::lock_guard<std::mutex> hold(lock_);
   backBuffer_ = std::move(buffer);
 }

@@ -6,6 +6,11 @@
 
 namespace tq {
 
+namespace {
+constexpr const char* kDevicePath = "res\\chr\\TQ-316.g_";
+constexpr const char* kPanelPath = "res\\chr\\c256.g_";
+}  // namespace
+
 std::string GlyphPath(int code) {
   std::string path = "res\\chr\\c000.g_";
   path[9] = static_cast<char>('0' + code / 100);
@@ -21,12 +26,18 @@ void loadGlyphSet(std::vector<ImageObject>& images) {
 }
 
 void loadScreenImages(std::vector<ImageObject>& images, LcdScreen& screen) {
-  if (images[kDeviceSkin].load("res\\chr\\TQ-316.g_") == 1) images[kDeviceSkin].bindToWindow();
+  if (images[kDeviceSkin].load(kDevicePath) == 1) images[kDeviceSkin].bindToWindow();
   images[kDeviceSkin].draw(0, 0);
-  if (images[kBlankLcd].load("res\\chr\\c256.g_") == 1) images[kBlankLcd].bindToWindow();
+  if (images[kBlankLcd].load(kPanelPath) == 1) images[kBlankLcd].bindToWindow();
   screen.clear();
   images[kBlankRow].capture(lcd::kOriginX, lcd::kOriginY, lcd::kColumns * lcd::kCell, lcd::kCell);
   loadGlyphSet(images);
+}
+
+std::vector<std::string> ScreenImagePaths() {
+  std::vector<std::string> paths = {kDevicePath, kPanelPath};
+  for (int code = 0; code <= 255; ++code) paths.push_back(GlyphPath(code));
+  return paths;
 }
 
 }  // namespace tq

@@ -17,4 +17,7 @@ void loadGlyphSet(std::vector<ImageObject>& images);
 // The device, the panel, the cleared display, the blank row, then the glyphs.
 void loadScreenImages(std::vector<ImageObject>& images, LcdScreen& screen);
 
+// The picture files loadScreenImages reads, in the order it reads them.
+std::vector<std::string> ScreenImagePaths();
+
 }  // namespace tq

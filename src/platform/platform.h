@@ -132,6 +132,12 @@ class WindowSystem {
   virtual void expectOuterSize(std::function<Size()> expectedOuter) { (void)expectedOuter; }
   // Size of the primary screen as read when the window was being made.
   virtual Size screenSize() = 0;
+  // From onCreate, where window events are delivered: the picture that the
+  // paints will put on the window from now on (the host's), for a backend
+  // that can get its memory ready before the first paints and draws reach
+  // it. It must neither read nor write the pixels (the host's paints do,
+  // under the host's lock). Others ignore it.
+  virtual void willPaintFrom(const Surface& picture) { (void)picture; }
   // Only inside onPaint, where it was delivered: copies pixels of `src` into
   // the client area at (dx, dy), clipped.
   virtual bool blitToWindow(const Surface& src, Rect from, int dx, int dy) = 0;
@@ -180,6 +186,16 @@ class Files {
   // null when it does not exist or cannot be opened: for files of any size.
   virtual std::unique_ptr<FileReader> open(const std::string& programPath) = 0;
   virtual std::string nativePath(const std::string& programPath) = 0;
+  // The files the program is about to read with readFile (up to `limit` bytes
+  // each), in the order it will ask for them. A backend may read their bytes
+  // ahead, on a thread of its own, while the program waits for its window;
+  // readFile still gives what each file holds when it is asked for (one that
+  // changed since it was read ahead is read again), and nothing is said about
+  // them before then. Others ignore it.
+  virtual void readAhead(const std::vector<std::string>& programPaths, std::size_t limit) {
+    (void)programPaths;
+    (void)limit;
+  }
 };
 
 // Text collation and case as the system's default locale has them.

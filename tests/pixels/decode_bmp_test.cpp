@@ -14,6 +14,16 @@ namespace {
 
 using platform::DecodeBmp;
 
+// What a picture kept as its indices shows, as pixels; any other surface as it is.
+std::unique_ptr<platform::PixelSurface> Shown(std::unique_ptr<platform::Surface> s) {
+  if (const auto* indexed = dynamic_cast<const platform::IndexedSurface*>(s.get())) {
+    auto pixels = std::make_unique<platform::PixelSurface>(indexed->width(), indexed->height());
+    platform::CopyPixels(*indexed, {0, 0, indexed->width(), indexed->height()}, *pixels, 0, 0);
+    return pixels;
+  }
+  return std::unique_ptr<platform::PixelSurface>(dynamic_cast<platform::PixelSurface*>(s.release()));
+}
+
 const std::vector<std::uint32_t> kTwo = {0x102030, 0xF0E0D0};
 const std::vector<std::uint32_t> kEight = {0x123456, 0xFEDCBA, 0x00FF80, 0x804000,
                                            0xFFFFFF, 0x000000, 0x3366CC, 0xC0FFEE};
@@ -55,7 +65,12 @@ TEST_P(BmpForms, DecodeToTheWrittenPicture) {
     form.palette.resize(std::size_t{1} << c.bits, 0x000000);
   }
   const Picture picture = Pattern(colours);
-  EXPECT_TRUE(Holds(DecodeBmp(WriteBmp(form, 5, 3, PackRows(form, picture))), picture));
+  const Bytes file = WriteBmp(form, 5, 3, PackRows(form, picture));
+  EXPECT_TRUE(Holds(DecodeBmp(file), picture));
+  // Kept as its indices where it is uncompressed 8-bit, the same picture.
+  std::unique_ptr<platform::Surface> kept = platform::DecodeBmpKeepingIndices(file);
+  EXPECT_EQ(dynamic_cast<platform::IndexedSurface*>(kept.get()) != nullptr, c.bits == 8);
+  EXPECT_TRUE(Holds(Shown(std::move(kept)), picture));
 }
 
 constexpr std::array<std::uint32_t, 3> k565 = {0xF800, 0x07E0, 0x001F};
@@ -124,8 +139,9 @@ TEST(DecodeBmp, IndicesBeyondThePaletteShowBlack) {
   BmpForm counted{40, 8, kBiRgb, false, {}, {0xAA0000, 0x00BB00}, 2};
   BmpForm uncounted{40, 8, kBiRgb, false, {}, {0xAA0000, 0x00BB00}, 0};
   for (const BmpForm& form : {counted, uncounted}) {
-    EXPECT_TRUE(
-        Holds(DecodeBmp(WriteBmp(form, 4, 1, indices)), Picture{4, 1, {0xAA0000, 0x00BB00, 0, 0}}));
+    const Picture shown{4, 1, {0xAA0000, 0x00BB00, 0, 0}};
+    EXPECT_TRUE(Holds(DecodeBmp(WriteBmp(form, 4, 1, indices)), shown));
+    EXPECT_TRUE(Holds(Shown(platform::DecodeBmpKeepingIndices(WriteBmp(form, 4, 1, indices))), shown));
   }
 }
 
@@ -227,6 +243,23 @@ TEST(DecodeBmp, DamagedFilesFail) {
     Bytes file = c.rle ? rle : plain;
     c.spoil(file);
     EXPECT_EQ(DecodeBmp(file), nullptr);
+  }
+  // An 8-bit file, kept as its indices when whole: rows of 5 bytes padded to 8.
+  BmpForm eight{40, 8, kBiRgb, false, {}, kEight, 0};
+  const Bytes indexed = WriteBmp(eight, 5, 3, PackRows(eight, Pattern(kEight)));
+  ASSERT_TRUE(platform::DecodeBmpKeepingIndices(indexed));
+  const Damage eightBitCases[] = {
+      {"not BM", [](Bytes& b) { b[0] = 'X'; }},
+      {"cut in the header", [](Bytes& b) { b.resize(30); }},
+      {"zero height", [](Bytes& b) { PutLe32(b, kHeightAt, 0); }},
+      {"pixels past the end", [](Bytes& b) { PutLe32(b, kOffBitsAt, b.size() + 1); }},
+      {"last row cut into its pixels", [](Bytes& b) { b.resize(b.size() - 4); }},
+  };
+  for (const Damage& c : eightBitCases) {
+    SCOPED_TRACE(std::string("8 bits, ") + c.name);
+    Bytes file = indexed;
+    c.spoil(file);
+    EXPECT_EQ(platform::DecodeBmpKeepingIndices(file), nullptr);
   }
 }
 

@@ -89,6 +89,15 @@ TEST_F(RegularFileTest, EveryKindOfNameButARegularFileReadsAsMissing) {
       std::uint8_t more;
       EXPECT_EQ(reader->read(&more, 1), 0u) << "the end stays the end";
     }
+    // The read-ahead's reads take the same files, and know their versions by name.
+    const auto early = kPosixReadAheadReads.read(c.path, 1000);
+    ASSERT_EQ(early.has_value(), c.content.has_value());
+    if (early) {
+      EXPECT_EQ(early->first, *c.content);
+      EXPECT_EQ(kPosixReadAheadReads.version(c.path), early->second);
+    } else {
+      EXPECT_EQ(kPosixReadAheadReads.version(c.path), std::nullopt);
+    }
   }
 #ifndef __EMSCRIPTEN__
   close(sock);
@@ -99,6 +108,23 @@ TEST_F(RegularFileTest, TheLimitAdmitsAFileOfExactlyThatSize) {
   std::ofstream(at("ten"), std::ios::binary) << std::string(10, 'x');
   EXPECT_EQ(ReadRegularFile(at("ten"), 10), Bytes(10, 'x'));
   EXPECT_EQ(ReadRegularFile(at("ten"), 9), std::nullopt);
+}
+
+TEST_F(RegularFileTest, AVersionMovesWithARewriteAndWithAnotherFileInItsPlace) {
+  std::ofstream(at("file"), std::ios::binary) << "12345";
+  const std::optional<FileVersion> read = kPosixReadAheadReads.read(at("file"), 100)->second;
+  EXPECT_EQ(kPosixReadAheadReads.version(at("file")), read);
+  std::ofstream(at("file"), std::ios::binary) << "123456";
+  EXPECT_NE(kPosixReadAheadReads.version(at("file")), read) << "rewritten";
+  const std::optional<FileVersion> rewritten = kPosixReadAheadReads.version(at("file"));
+  std::ofstream(at("other"), std::ios::binary) << "123456";
+  fs::rename(at("other"), at("file"));
+  EXPECT_NE(kPosixReadAheadReads.version(at("file")), rewritten) << "replaced";
+#ifndef __EMSCRIPTEN__
+  fs::remove(at("file"));
+  ASSERT_EQ(mkfifo(at("file").c_str(), 0600), 0);
+  EXPECT_EQ(kPosixReadAheadReads.version(at("file")), std::nullopt) << "a FIFO in its place";
+#endif
 }
 
 }  // namespace

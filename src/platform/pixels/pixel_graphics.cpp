@@ -1,4 +1,5 @@
-// Graphics over memory pixel surfaces, with our own picture decoders.
+// Graphics over memory pixel surfaces, with our own picture decoders; 8-bit
+// bitmaps are kept as their indices (indexed_surface.h).
 #include "platform/pixels/pixel_graphics.h"
 
 #include <algorithm>
@@ -24,6 +25,9 @@ void PixelGraphics::fillBlack(Surface& s) {
 }
 
 bool PixelGraphics::copy(const Surface& src, Rect from, Surface& to, int dx, int dy) {
+  if (const auto* indexed = dynamic_cast<const IndexedSurface*>(&src)) {
+    return CopyPixels(*indexed, from, OwnSurface<PixelSurface>(to), dx, dy);
+  }
   return CopyPixels(OwnSurface<PixelSurface>(src), from, OwnSurface<PixelSurface>(to),
                     dx, dy);
 }
@@ -34,9 +38,9 @@ std::unique_ptr<Surface> PixelGraphics::decodePicture(PictureKind kind, const st
   RefusedPictures& refused = ProcessRefusedPictures();
   if (refused.known(kind, bytes)) return nullptr;
   PictureRefusal why = PictureRefusal::Damaged;
-  std::unique_ptr<PixelSurface> decoded;
+  std::unique_ptr<Surface> decoded;
   switch (kind) {
-    case PictureKind::Bmp: decoded = DecodeBmp(bytes, ProcessPictureBudget(), &why); break;
+    case PictureKind::Bmp: decoded = DecodeBmpKeepingIndices(bytes, ProcessPictureBudget(), &why); break;
     case PictureKind::Gif: decoded = DecodeGif(bytes, ProcessPictureBudget(), &why); break;
     case PictureKind::Jpeg: decoded = DecodeJpeg(bytes, ProcessPictureBudget(), &why); break;
     default: return nullptr;

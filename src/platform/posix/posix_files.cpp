@@ -12,7 +12,10 @@
  *   with (the build folder, the shared data folder), the TQ316_ini.txt there
  *   is that installed default, and the user's settings go first. When no
  *   folder has the pictures, or the one found holds none that can be read,
- *   one line on stderr says where the game looked.
+ *   one line on stderr says where the game looked. Asked to, it reads the
+ *   files the program is about to read ahead, on a thread of its own
+ *   (kit/read_ahead.h), unless the address space is short; the line about
+ *   missing pictures still comes at the first file the program itself asks for.
  * Limitations: names are taken byte for byte, so the file system's names must
  *   match the data files' spelling, case included. Only regular files are read,
  *   checked without blocking before anything is read (platform/posix). The
@@ -31,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix/address_space.h"
 #include "platform/posix/posix_folder_probe.h"
 #include "platform/posix/regular_file.h"
 
@@ -40,6 +44,15 @@
 
 namespace tq::platform {
 namespace {
+
+// What the files read ahead may hold at once: the game's own pictures take
+// some 1.1 MB; larger ones are read at their moment.
+constexpr std::size_t kReadAheadBudget = std::size_t{8} << 20;
+// The address space that must be left, where it is limited, to read ahead:
+// what the start-up needs without it (some 22 MiB, see the SDL backend), the
+// budget, the thread's stack (8 MiB), and the 64 MiB that the C library's
+// allocator may set aside for the thread, with room to spare.
+constexpr std::uint64_t kRoomToReadAhead = std::uint64_t{128} << 20;
 
 // The executable's folder; "" when the system does not say.
 std::string ExecutableFolder() {
@@ -90,16 +103,27 @@ GameFolders ProcessGameFolders() {
   return folders;
 }
 
+PosixFiles::~PosixFiles() = default;
+
 const FileLookup& PosixFiles::lookup() {
-  std::call_once(looked_, [this] {
-    lookup_.emplace(folders_ ? *folders_ : ProcessGameFolders(), '/', kPosixFolderProbe);
-    if (sayMissingPictures_ && !lookup_->picturesFound()) std::fprintf(stderr, "%s\n", lookup_->missingPicturesMessage().c_str());
-  });
+  std::call_once(looked_, [this] { lookup_.emplace(folders_ ? *folders_ : ProcessGameFolders(), '/', kPosixFolderProbe); });
   return *lookup_;
 }
 
+const FileLookup& PosixFiles::lookupAndTell() {
+  const FileLookup& found = lookup();
+  std::call_once(told_, [this, &found] {
+    if (sayMissingPictures_ && !found.picturesFound()) std::fprintf(stderr, "%s\n", found.missingPicturesMessage().c_str());
+  });
+  return found;
+}
+
 std::optional<Bytes> PosixFiles::readFile(const std::string& programPath, std::size_t limit) {
-  return ReadRegularFile(nativePath(programPath), limit);
+  const std::string native = nativePath(programPath);
+  if (readAhead_) {
+    if (std::optional<Bytes> early = readAhead_->take(programPath, native, limit)) return early;
+  }
+  return ReadRegularFile(native, limit);
 }
 
 std::unique_ptr<FileReader> PosixFiles::open(const std::string& programPath) {
@@ -107,7 +131,26 @@ std::unique_ptr<FileReader> PosixFiles::open(const std::string& programPath) {
 }
 
 std::string PosixFiles::nativePath(const std::string& programPath) {
-  return lookup().nativePath(programPath);
+  return lookupAndTell().nativePath(programPath);
+}
+
+void PosixFiles::readAhead(const std::vector<std::string>& programPaths, std::size_t limit) {
+  if (!readsAhead_) return;
+  std::call_once(readingAhead_, [&] {
+    // With little address space left, everything the start-up maps counts:
+    // the game then reads each file at its moment, as it would anyway.
+    if (const std::optional<std::uint64_t> left = AddressSpaceLeft(); left && *left < kRoomToReadAhead) return;
+    auto early = std::make_unique<ReadAhead>(
+        programPaths, [this](const std::string& path) { return lookup().nativePath(path); }, limit,
+        kReadAheadBudget, kPosixReadAheadReads);
+    if (early->started()) readAhead_ = std::move(early);
+  });
+}
+
+std::size_t PosixFiles::readAheadHandedOver() { return readAhead_ ? readAhead_->handedOver() : 0; }
+
+void PosixFiles::waitForReadAhead() {
+  if (readAhead_) readAhead_->waitUntilDone();
 }
 
 }  // namespace tq::platform

@@ -1,6 +1,7 @@
 /* Regular files only, on POSIX systems.
  *
- * Implements: OpenRegularFile and ReadRegularFile. The name is looked at with
+ * Implements: OpenRegularFile, ReadRegularFile, and the file versions that
+ *   tell whether a file still holds what was read from it. The name is looked at with
  *   stat first, so that a device is never even opened (opening some devices
  *   does something: a tape rewinds, a watchdog arms); a regular file is then
  *   opened without blocking (O_NONBLOCK, O_NOCTTY) and looked at again through
@@ -11,12 +12,14 @@
  *   A file that the process has no memory for reads as unreadable.
  * Limitations: a regular file on a file system that stalls (a hung network
  *   mount) can still hold a read.
+ *   A version's times are those the file system keeps, to its own grain.
  * Dependencies: POSIX (stat, open, fstat, read, close).
  */
 #include "platform/posix/regular_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -53,17 +56,36 @@ constexpr bool kLookBeforeOpening = false;
 constexpr bool kLookBeforeOpening = true;
 #endif
 
-// The descriptor and size of the regular file at `native`; none (-1) for anything else.
-Descriptor OpenRegular(const std::string& native, off_t& size) {
+std::int64_t Nanoseconds(const timespec& t) {
+  return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+FileVersion VersionOf(const struct stat& st) {
+  FileVersion v;
+  v.device = static_cast<std::uint64_t>(st.st_dev);
+  v.inode = static_cast<std::uint64_t>(st.st_ino);
+  v.size = static_cast<std::uint64_t>(st.st_size);
+  v.modifiedNs = Nanoseconds(st.st_mtim);
+  v.changedNs = Nanoseconds(st.st_ctim);
+  return v;
+}
+
+std::int64_t RealTimeNow() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return Nanoseconds(now);
+}
+
+// The descriptor and the look through it of the regular file at `native`;
+// none (-1) for anything else.
+Descriptor OpenRegular(const std::string& native, struct stat& now) {
   struct stat before {};
   if (native.empty() ||
       (kLookBeforeOpening && (::stat(native.c_str(), &before) != 0 || !S_ISREG(before.st_mode)))) {
     return Descriptor(-1);
   }
   Descriptor file(::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  struct stat now {};
   if (!file || ::fstat(file.fd(), &now) != 0 || !S_ISREG(now.st_mode)) return Descriptor(-1);
-  size = now.st_size;
   return file;
 }
 
@@ -87,19 +109,9 @@ class RegularFileReader final : public FileReader {
   Descriptor file_;
 };
 
-}  // namespace
-
-std::unique_ptr<FileReader> OpenRegularFile(const std::string& native) {
-  off_t size = 0;
-  Descriptor file = OpenRegular(native, size);
-  if (!file) return nullptr;
-  return std::make_unique<RegularFileReader>(std::move(file));
-}
-
-std::optional<Bytes> ReadRegularFile(const std::string& native, std::size_t limit) {
-  off_t size = 0;
-  const Descriptor file = OpenRegular(native, size);
-  if (!file || size < 0 || static_cast<unsigned long long>(size) > limit) return std::nullopt;
+// The whole of an open regular file of `size` bytes, or nothing.
+std::optional<Bytes> ReadOpen(const Descriptor& file, off_t size, std::size_t limit) {
+  if (size < 0 || static_cast<unsigned long long>(size) > limit) return std::nullopt;
   Bytes bytes;
   try {
     bytes.resize(static_cast<std::size_t>(size));
@@ -116,5 +128,40 @@ std::optional<Bytes> ReadRegularFile(const std::string& native, std::size_t limi
   bytes.resize(done);
   return bytes;
 }
+
+}  // namespace
+
+std::unique_ptr<FileReader> OpenRegularFile(const std::string& native) {
+  struct stat st {};
+  Descriptor file = OpenRegular(native, st);
+  if (!file) return nullptr;
+  return std::make_unique<RegularFileReader>(std::move(file));
+}
+
+std::optional<Bytes> ReadRegularFile(const std::string& native, std::size_t limit) {
+  struct stat st {};
+  const Descriptor file = OpenRegular(native, st);
+  if (!file) return std::nullopt;
+  return ReadOpen(file, st.st_size, limit);
+}
+
+std::optional<FileVersion> RegularFileVersion(const std::string& native) {
+  struct stat st {};
+  if (native.empty() || ::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return VersionOf(st);
+}
+
+std::optional<std::pair<Bytes, FileVersion>> ReadRegularFileAndVersion(const std::string& native,
+                                                                     std::size_t limit) {
+  struct stat before {};
+  const Descriptor file = OpenRegular(native, before);
+  if (!file) return std::nullopt;
+  std::optional<Bytes> bytes = ReadOpen(file, before.st_size, limit);
+  struct stat after {};
+  if (!bytes || ::fstat(file.fd(), &after) != 0 || VersionOf(after) != VersionOf(before)) return std::nullopt;
+  return std::make_pair(std::move(*bytes), VersionOf(after));
+}
+
+const ReadAheadReads kPosixReadAheadReads{&ReadRegularFileAndVersion, &RegularFileVersion, &RealTimeNow};
 
 }  // namespace tq::platform

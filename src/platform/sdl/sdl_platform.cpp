@@ -4,7 +4,8 @@
  *   the memory pixel surfaces as its Graphics and the kit's BeastLink as the
  *   friend game's link (its own network thread, started at the first open).
  *   Making it also points libX11 at an empty compose table (XCOMPOSEFILE, when
- *   the user has not set it and the game starts on X11).
+ *   the user has not set it and the game starts on X11). Its files read the
+ *   pictures ahead when the game says which it will read.
  * Limitations: text collation is the portable one, not the desktop locale's.
  *   The parts are made once and never destroyed: the process ends through
  *   Process::exit while the window thread still uses them.
@@ -48,9 +49,11 @@ Platform& ThePlatform() {
     if (StartsOnX11First()) setenv("XCOMPOSEFILE", "/dev/null", 0);
     auto* keys = new SdlKeyState;
     auto* process = new PosixProcess;
-    auto* files = new PosixFiles;
-    return *new Platform{*new PosixClock,          *keys,
-                         *new PixelGraphics,     *new SdlWindowSystem(*keys, *files, *process),
+    // The pictures' bytes are read ahead while SDL and the window start.
+    auto* files = new PosixFiles(/*readsAhead=*/true);
+    auto* clock = new PosixClock;
+    return *new Platform{*clock,                 *keys,
+                         *new PixelGraphics,     *new SdlWindowSystem(*keys, *files, *process, *clock),
                          *new SdlWavePlayer(*files), *files,
                          PortableTextServices(),  *process,
                          *new BeastLink};

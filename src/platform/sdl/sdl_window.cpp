@@ -10,6 +10,8 @@
  *   exit code 1 (sdl_display_loss.cpp).
  *   Pixels reach the window through SDL's window surface, a plain memory
  *   framebuffer (no renderer, no vsync), updated one rectangle at a time.
+ *   The rows of the host's picture under the client area are made resident
+ *   in the background as the window is shown (posix/resident_soon.h).
  *   On a screen of a higher pixel density the window is the game's client
  *   size times a whole factor (the desktop's or the display's DPI / 96
  *   rounded down, at most
@@ -46,6 +48,7 @@
 #include "platform/kit/own_surface.h"
 #include "platform/kit/scaled_copy.h"
 #include "platform/pixels/pixel_surface.h"
+#include "platform/posix/resident_soon.h"
 #include "platform/sdl/sdl_caption.h"
 #include "platform/sdl/sdl_desktop_dpi.h"
 #include "platform/sdl/sdl_display_loss.h"
@@ -268,7 +271,7 @@ bool SdlWindowSystem::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
-          events_->onPaint(wholeClient());
+          paint(wholeClient());
           break;
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
           // Another display may have another pixel density.
@@ -318,7 +321,7 @@ int SdlWindowSystem::takeKey(void* self, SDL_Event* e) {
 void SdlWindowSystem::carryOut(Request& request) {
   switch (request.kind) {
     case Request::Kind::Paint:
-      events_->onPaint(request.rect);
+      paint(request.rect);
       break;
     case Request::Kind::Title:
       SDL_SetWindowTitle(window_, request.title.c_str());
@@ -347,6 +350,12 @@ void SdlWindowSystem::carryOut(Request& request) {
       break;
     }
   }
+}
+
+void SdlWindowSystem::paint(Rect r) {
+  events_->onPaint(r);
+  // The host has set its WindowReady word: a start-up waiting on it goes on now.
+  clock_.wake();
 }
 
 Rect SdlWindowSystem::wholeClient() {
@@ -447,6 +456,21 @@ bool SdlWindowSystem::blitToWindow(const Surface& src, Rect from, int dx, int dy
   if (!area) return false;
   const SDL_Rect update{area->x, area->y, area->w, area->h};
   return SDL_UpdateWindowSurfaceRects(window_, &update, 1) == 0;
+}
+
+void SdlWindowSystem::willPaintFrom(const Surface& picture) {
+  // The host's picture of the screen is made of fresh pages, which the first
+  // paint and draws onto the client area would each wait for: its rows there
+  // are made resident while the window is being shown.
+  // Only the part of each row under the window: on a wide screen the rest of
+  // a row is pages of their own that nothing may draw on.
+  const auto& pixels = OwnSurface<PixelSurface>(picture);
+  const int rows = std::min(pixels.height(), client_.h);
+  const int columns = std::min(pixels.width(), client_.w);
+  if (rows > 0 && columns > 0) {
+    MakeResidentSoon(pixels.row(0), static_cast<std::size_t>(pixels.width()) * 4,
+                     static_cast<std::size_t>(columns) * 4, rows);
+  }
 }
 
 void SdlWindowSystem::repaintNow(Rect r) {

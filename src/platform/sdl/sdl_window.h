@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/platform.h"
+#include "platform/posix/posix_clock.h"
 #include "platform/sdl/sdl_key_flood.h"
 #include "platform/sdl/sdl_keys.h"
 
@@ -23,12 +24,14 @@ namespace tq::platform {
 
 class SdlWindowSystem final : public WindowSystem {
  public:
-  SdlWindowSystem(SdlKeyState& keys, Files& files, Process& process)
-      : keys_(keys), files_(files), process_(process) {}
+  // `clock` is woken after each paint, for a start-up waiting on the first.
+  SdlWindowSystem(SdlKeyState& keys, Files& files, Process& process, PosixClock& clock)
+      : keys_(keys), files_(files), process_(process), clock_(clock) {}
 
   void expectOuterSize(std::function<Size()> expectedOuter) override;
   void startWindowThread(WindowEvents& events, const char* title) override;
   Size screenSize() override;
+  void willPaintFrom(const Surface& picture) override;
   bool blitToWindow(const Surface& src, Rect from, int dx, int dy) override;
   void repaintNow(Rect r) override;
   void setTitle(const char* title) override;
@@ -51,10 +54,12 @@ class SdlWindowSystem final : public WindowSystem {
   bool deviceIsGenerated();  // the device picture is the one the drawn keys belong to
   void onWindowThread(Request& request);
   bool isWindowThread() const;
+  void paint(Rect r);
 
   SdlKeyState& keys_;
   Files& files_;
   Process& process_;
+  PosixClock& clock_;
   WindowEvents* events_ = nullptr;  // window thread only, once running
   SDL_Window* window_ = nullptr;    // window thread only
   // Window thread only: the client size the game asked for, the factor the

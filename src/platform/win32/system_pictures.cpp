@@ -17,7 +17,8 @@
  *   the file is refused; what GDI and the picture object accept is what loads
  *   (an animated GIF gives its first frame). PNG is not decoded.
  * Dependencies: gdi32 (CreateDCA, CreateDIBSection, StretchDIBits), kernel32 (global memory), ole32
- *   (CreateStreamOnHGlobal), oleaut32 (OleLoadPicture), uuid (IID_IPicture).
+ *   (CreateStreamOnHGlobal) and oleaut32 (OleLoadPicture), both opened at the
+ *   first JPEG or GIF picture (system_library.h), uuid (IID_IPicture).
  */
 #include "platform/win32/system_pictures.h"
 
@@ -33,6 +34,7 @@
 #include <vector>
 
 #include "platform/kit/little_endian.h"
+#include "platform/win32/system_library.h"
 
 namespace tq::platform {
 namespace {
@@ -172,7 +174,9 @@ std::unique_ptr<GdiSurface> LoadBmpBytes(const Bytes& bytes) {
 }
 
 std::unique_ptr<GdiSurface> DecodeOlePicture(const Bytes& bytes) {
-  if (bytes.empty()) return nullptr;
+  static const auto createStream = Ole32().function<decltype(&CreateStreamOnHGlobal)>("CreateStreamOnHGlobal");
+  static const auto loadPicture = OleAut32().function<decltype(&OleLoadPicture)>("OleLoadPicture");
+  if (bytes.empty() || createStream == nullptr || loadPicture == nullptr) return nullptr;
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes.size());
   if (!block) return nullptr;
   void* at = GlobalLock(block);
@@ -184,12 +188,12 @@ std::unique_ptr<GdiSurface> DecodeOlePicture(const Bytes& bytes) {
   GlobalUnlock(block);
 
   IStream* stream = nullptr;
-  if (FAILED(CreateStreamOnHGlobal(block, TRUE, &stream))) {
+  if (FAILED(createStream(block, TRUE, &stream))) {
     GlobalFree(block);
     return nullptr;
   }
   IPicture* picture = nullptr;
-  HRESULT decoded = OleLoadPicture(stream, static_cast<LONG>(bytes.size()), TRUE, IID_IPicture,
+  HRESULT decoded = loadPicture(stream, static_cast<LONG>(bytes.size()), TRUE, IID_IPicture,
                                    reinterpret_cast<void**>(&picture));
   stream->Release();  // frees the block; the picture keeps nothing of it
   if (FAILED(decoded) || !picture) return nullptr;

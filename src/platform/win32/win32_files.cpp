@@ -15,7 +15,10 @@
  *   read, one line on stderr and a message box say where the game looked.
  *   Only disk files are read: a name that opens as anything else (a pipe, a
  *   console or another character device) is closed unread and treated like a
- *   missing file; directories do not open at all.
+ *   missing file; directories do not open at all. Asked to, it reads the
+ *   files the program is about to read ahead, on a thread of its own
+ *   (win32_read_ahead.h); the message about missing pictures still comes at
+ *   the first file the program itself asks for.
  * Limitations: readFile reads the file whole into memory; files of 4 GiB or
  *   more, and any above the caller's limit, are refused like unreadable ones.
  *   A file that another process holds open without sharing cannot be opened.
@@ -23,6 +26,7 @@
  */
 #include "platform/win32/win32_files.h"
 #include "platform/win32/win32_folder_probe.h"
+#include "platform/win32/win32_read_ahead.h"
 
 #include <windows.h>
 
@@ -30,6 +34,13 @@
 
 namespace tq::platform {
 namespace {
+
+// Win32Files::Quietly's count on this thread.
+thread_local int tQuiet = 0;
+
+// What the files read ahead may hold at once: the game's own pictures take
+// some 1.1 MB; larger ones are read at their moment.
+constexpr std::size_t kReadAheadBudget = std::size_t{8} << 20;
 
 // Closes the file on every way out.
 struct FileHandle {
@@ -88,6 +99,17 @@ const FileLookup& Win32Files::lookup() {
         },
         '\\');
     lookup_.emplace(std::move(folders), '\\', kWin32FolderProbe);
+  });
+  return *lookup_;
+}
+
+Win32Files::Quietly::Quietly() { ++tQuiet; }
+Win32Files::Quietly::~Quietly() { --tQuiet; }
+
+const FileLookup& Win32Files::lookupAndTell() {
+  lookup();
+  if (tQuiet > 0) return *lookup_;
+  std::call_once(told_, [this] {
     if (!lookup_->picturesFound()) {
       const std::string message = lookup_->missingPicturesMessage();
       // The line goes to stderr for whoever reads it, but a Windows player
@@ -106,11 +128,24 @@ const FileLookup& Win32Files::lookup() {
 }
 
 std::string Win32Files::nativePath(const std::string& programPath) {
-  return lookup().nativePath(programPath);
+  return lookupAndTell().nativePath(programPath);
+}
+
+void Win32Files::readAhead(const std::vector<std::string>& programPaths, std::size_t limit) {
+  std::call_once(readingAhead_, [&] {
+    auto early = std::make_unique<ReadAhead>(
+        programPaths, [this](const std::string& path) { return lookup().nativePath(path); }, limit,
+        kReadAheadBudget, kWin32ReadAheadReads);
+    if (early->started()) readAhead_ = std::move(early);
+  });
 }
 
 std::optional<Bytes> Win32Files::readFile(const std::string& programPath, std::size_t limit) {
-  FileHandle file{OpenDiskFile(nativePath(programPath))};
+  const std::string native = nativePath(programPath);
+  if (readAhead_) {
+    if (std::optional<Bytes> early = readAhead_->take(programPath, native, limit)) return early;
+  }
+  FileHandle file{OpenDiskFile(native)};
   if (file.h == INVALID_HANDLE_VALUE) return std::nullopt;
   DWORD high = 0;
   DWORD size = GetFileSize(file.h, &high);

@@ -2,16 +2,15 @@
  *
  * Implements: ThePlatform(), one Platform made of the Win32 parts. Making it
  *   also raises the system timer resolution to 1 ms (given back by
- *   Process::exit). Its text services are the system's collation and
- *   upper-casing; the friend game's link is the kit's BeastLink, over Winsock.
+ *   Process::exit), from winmm opened on a thread of its own. Its text
+ *   services are the system's collation and upper-casing; the friend game's
+ *   link is the kit's BeastLink, over Winsock.
  * Limitations: the parts are made once and never destroyed: the process ends
  *   through ExitProcess while the window thread still uses them.
- * Dependencies: the backend's parts, winmm, the kit's Beast link (ws2_32).
+ * Dependencies: the backend's parts, the kit's Beast link (ws2_32).
  */
-#include <windows.h>
-#include <mmsystem.h>
-
 #include "platform/kit/beast_link.h"
+#include "platform/win32/system_library.h"
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_files.h"
 #include "platform/win32/win32_graphics.h"
@@ -25,8 +24,7 @@ namespace tq::platform {
 
 Platform& ThePlatform() {
   static Platform& platform = []() -> Platform& {
-    // The game's 5 ms and 10 ms pauses need a finer timer than the default tick.
-    timeBeginPeriod(1);
+    OpenWinmmInBackground();
     auto* process = new Win32Process;
     auto* keys = new Win32KeyState;
     auto* files = new Win32Files;

@@ -14,12 +14,13 @@
 #include "platform/win32/win32_process.h"
 
 #include <windows.h>
-#include <mmsystem.h>
+
+#include "platform/win32/system_library.h"
 
 namespace tq::platform {
 
 void Win32Process::exit(int code) {
-  timeEndPeriod(1);
+  if (auto end = Winmm().function<UINT(WINAPI*)(UINT)>("timeEndPeriod")) end(1);
   ExitProcess(static_cast<UINT>(code));
 }
 

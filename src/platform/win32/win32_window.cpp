@@ -2,8 +2,10 @@
  *
  * Implements: WindowSystem with a plain Win32 window on a thread of its own.
  *   - The window thread reads the screen size, registers the class "PROMPT",
- *     creates the window (sunken client edge, overlapped window, the system's
- *     default place and size), shows it and runs the message loop; when the
+ *     creates the window (sunken client edge, overlapped window, at the
+ *     top-left corner with the outer size the settings file asks for when
+ *     the game said how to tell, else the system's default place and size),
+ *     shows it and runs the message loop; when the
  *     loop ends (the quit message, or an error of GetMessageA) it ends the
  *     process with exit code 0.
  *   - The window procedure turns messages into WindowEvents: WM_CREATE,
@@ -87,6 +89,10 @@ unsigned DpiOf(HWND hwnd) {
 
 }  // namespace
 
+void Win32WindowSystem::expectOuterSize(std::function<Size()> expectedOuter) {
+  expectedOuter_ = std::move(expectedOuter);
+}
+
 void Win32WindowSystem::startWindowThread(WindowEvents& events, const char* title) {
   events_ = &events;
   TheWindowSystem.store(this);
@@ -111,10 +117,22 @@ void Win32WindowSystem::runWindowThread(std::string title) {
   wc.lpszClassName = kWindowClass;
   RegisterClassExA(&wc);  // a failure shows in the window creation, which goes on regardless
 
+  // Where and at the outer size the game's set-up will ask for, when the game
+  // said how to tell (with the sizing frame and maximise box that the set-up
+  // takes away): moving and sizing a shown window later costs Wine a new
+  // frame and a repaint. The system's default place and size otherwise.
+  int x = CW_USEDEFAULT, y = CW_USEDEFAULT, w = CW_USEDEFAULT, h = CW_USEDEFAULT;
+  if (expectedOuter_) {
+    Size outer;
+    {
+      Win32Files::Quietly quietly;
+      outer = expectedOuter_();
+    }
+    x = 0, y = 0, w = outer.w, h = outer.h;
+  }
   // WM_CREATE (and with it the BackBuffer) runs inside this call.
   HWND hwnd = CreateWindowExA(WS_EX_CLIENTEDGE, kWindowClass, title.c_str(), WS_OVERLAPPEDWINDOW,
-                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                              nullptr, nullptr, instance, nullptr);
+                              x, y, w, h, nullptr, nullptr, instance, nullptr);
   if (hwnd) hwnd_.store(hwnd);
   ShowWindow(hwnd, SW_SHOW);
 

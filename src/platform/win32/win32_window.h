@@ -3,10 +3,12 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/win32/win32_files.h"
 #include "platform/win32/win32_keys.h"
 
 namespace tq::platform {
@@ -14,10 +16,13 @@ namespace tq::platform {
 class Win32WindowSystem final : public WindowSystem {
  public:
   // `process` ends the program when the window's message loop is over; the
-  // mouse holds drawn keys in `keys`; the device picture is read from `files`.
-  Win32WindowSystem(Process& process, Win32KeyState& keys, Files& files)
+  // mouse holds drawn keys in `keys`; the device picture is read from `files`
+  // (the backend's own, which keep quiet while the window looks at the
+  // settings before it exists).
+  Win32WindowSystem(Process& process, Win32KeyState& keys, Win32Files& files)
       : process_(process), keys_(keys), files_(files) {}
 
+  void expectOuterSize(std::function<Size()> expectedOuter) override;
   void startWindowThread(WindowEvents& events, const char* title) override;
   Size screenSize() override { return {screenW_.load(), screenH_.load()}; }
   bool blitToWindow(const Surface& src, Rect from, int dx, int dy) override;
@@ -51,12 +56,13 @@ class Win32WindowSystem final : public WindowSystem {
 
   Process& process_;
   Win32KeyState& keys_;
-  Files& files_;
+  Win32Files& files_;
   // The outer size the game asked for and the factor it is shown at; the game
   // thread sets them in placeTopLeft, the window thread reads them.
   std::atomic<int> outerW_{0}, outerH_{0};
   std::atomic<int> scale_{1};
   std::optional<bool> generatedDevice_;  // window thread
+  std::function<Size()> expectedOuter_;
   WindowEvents* events_ = nullptr;
   std::atomic<void*> hwnd_{nullptr};
   std::atomic<int> screenW_{0}, screenH_{0};

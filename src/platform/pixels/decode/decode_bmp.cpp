@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "platform/kit/little_endian.h"
@@ -260,6 +261,26 @@ std::unique_ptr<PixelSurface> DecodeBmp(const Bytes& bytes, PictureBudget& budge
     DecodeUncompressed(bytes, *layout, *surface);
   } else if (!DecodeRle(bytes, *layout, *surface)) {
     return nullptr;
+  }
+  return surface;
+}
+
+std::unique_ptr<Surface> DecodeBmpKeepingIndices(const Bytes& bytes, PictureBudget& budget,
+                                                 PictureRefusal* why) {
+  if (why != nullptr) *why = PictureRefusal::Damaged;
+  const std::optional<Layout> layout = ReadLayout(bytes);
+  if (!layout) return nullptr;
+  if (layout->compression != kBiRgb || layout->bits != 8) return DecodeBmp(bytes, budget, why);
+  if (bytes.size() - layout->pixelsAt < UncompressedSize(*layout)) return nullptr;
+  std::unique_ptr<IndexedSurface> surface = NewIndexedPicture(layout->width, layout->height, budget);
+  if (!surface) return NoRoom(why);
+  // Indices beyond the palette show black, as DecodeBmp draws them.
+  std::copy(layout->palette.begin(), layout->palette.end(), surface->colours().begin());
+  const std::uint64_t stride = RowStride(*layout);
+  for (int r = 0; r < layout->height; ++r) {
+    CountDecodedRows(1);
+    std::memcpy(surface->row(layout->topDown ? r : layout->height - 1 - r),
+                bytes.data() + layout->pixelsAt + r * stride, static_cast<std::size_t>(layout->width));
   }
   return surface;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/pixels/decode/codec_libraries.h"
 #include "platform/pixels/decode/picture_decoders.h"
 
 namespace tq::platform {
@@ -25,7 +26,7 @@ int ReadBytes(GifFileType* gif, GifByteType* to, int len) {
 struct GifCloser {
   void operator()(GifFileType* gif) const {
     int error = 0;
-    DGifCloseFile(gif, &error);
+    TheGifLibrary()->closeFile(gif, &error);  // there, as it opened the file
   }
 };
 using GifPtr = std::unique_ptr<GifFileType, GifCloser>;
@@ -74,7 +75,7 @@ bool ReadImage(GifFileType* gif, int transparent, std::uint32_t background, Pixe
   std::vector<GifPixelType> line(static_cast<std::size_t>(d.Width));
   RowOrder order(d.Height, d.Interlace);
   for (int i = 0; i < d.Height; ++i) {
-    if (DGifGetLine(gif, line.data(), d.Width) == GIF_ERROR) return false;
+    if (TheGifLibrary()->getLine(gif, line.data(), d.Width) == GIF_ERROR) return false;
     CountDecodedRows(1);
     const long long y = static_cast<long long>(d.Top) + order.next();
     if (s == nullptr || y >= s->height()) continue;
@@ -93,27 +94,29 @@ bool ReadImage(GifFileType* gif, int transparent, std::uint32_t background, Pixe
 // transparent index its graphic control gives; null when it is damaged or
 // either size is out of bounds.
 GifPtr OpenFirstImage(Source& src, int& transparent) {
+  const GifLibrary* lib = TheGifLibrary();
+  if (lib == nullptr) return nullptr;
   int error = 0;
-  GifPtr gif(DGifOpen(&src, ReadBytes, &error));
+  GifPtr gif(lib->open(&src, ReadBytes, &error));
   if (!gif || !SaneSize(gif->SWidth, gif->SHeight)) return nullptr;
   transparent = NO_TRANSPARENT_COLOR;
   for (;;) {
     GifRecordType type = UNDEFINED_RECORD_TYPE;
-    if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR) return nullptr;
+    if (lib->getRecordType(gif.get(), &type) == GIF_ERROR) return nullptr;
     if (type == EXTENSION_RECORD_TYPE) {
       int code = 0;
       GifByteType* block = nullptr;
-      if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR) return nullptr;
+      if (lib->getExtension(gif.get(), &code, &block) == GIF_ERROR) return nullptr;
       GraphicsControlBlock gcb;
       if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr &&
-          DGifExtensionToGCB(block[0], block + 1, &gcb) == GIF_OK) {
+          lib->extensionToGcb(block[0], block + 1, &gcb) == GIF_OK) {
         transparent = gcb.TransparentColor;
       }
       while (block != nullptr) {
-        if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR) return nullptr;
+        if (lib->getExtensionNext(gif.get(), &block) == GIF_ERROR) return nullptr;
       }
     } else if (type == IMAGE_DESC_RECORD_TYPE) {
-      if (DGifGetImageDesc(gif.get()) == GIF_ERROR) return nullptr;
+      if (lib->getImageDesc(gif.get()) == GIF_ERROR) return nullptr;
       const GifImageDesc& d = gif->Image;
       if (!SaneSize(d.Width, d.Height) || d.Left < 0 || d.Top < 0) return nullptr;
       return gif;

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 
+#include "platform/pixels/decode/codec_libraries.h"
 #include "platform/pixels/decode/jpeg_scans.h"
 #include "platform/pixels/decode/picture_decoders.h"
 
@@ -12,7 +13,8 @@ namespace tq::platform {
 namespace {
 
 struct TjCloser {
-  void operator()(void* handle) const { tjDestroy(handle); }
+  const JpegLibrary* jpeg;
+  void operator()(void* handle) const { jpeg->destroy(handle); }
 };
 using TjPtr = std::unique_ptr<void, TjCloser>;
 
@@ -42,10 +44,12 @@ std::unique_ptr<PixelSurface> DecodeJpeg(const Bytes& bytes, PictureBudget& budg
   // everything before it. Both are seen from the markers first.
   const JpegScans scans = CountJpegScans(bytes);
   if (!scans.ended || scans.scans == 0 || scans.scans > kMaxJpegScans) return nullptr;
-  TjPtr tj(tjInitDecompress());
+  const JpegLibrary* jpeg = TheJpegLibrary();
+  if (jpeg == nullptr) return nullptr;
+  TjPtr tj(jpeg->initDecompress(), TjCloser{jpeg});
   if (!tj) return nullptr;
   int w = 0, h = 0, subsampling = 0, colourspace = 0;
-  if (tjDecompressHeader3(tj.get(), bytes.data(), bytes.size(), &w, &h, &subsampling,
+  if (jpeg->decompressHeader3(tj.get(), bytes.data(), bytes.size(), &w, &h, &subsampling,
                           &colourspace) != 0) {
     return nullptr;
   }
@@ -76,7 +80,7 @@ std::unique_ptr<PixelSurface> DecodeJpeg(const Bytes& bytes, PictureBudget& budg
   if (!surface) return NoRoom(why);
   auto* out = reinterpret_cast<unsigned char*>(surface->pixels().data());
   CountJpegDecodings();
-  if (tjDecompress2(tj.get(), bytes.data(), bytes.size(), out, w, w * 4, h,
+  if (jpeg->decompress2(tj.get(), bytes.data(), bytes.size(), out, w, w * 4, h,
                     cmyk ? TJPF_CMYK : kSurfaceFormat, kFlags) != 0) {
     return nullptr;
   }

@@ -1,5 +1,5 @@
-// The surface a decoder fills: its room in the picture budget first, then in
-// memory; and the count of what the decoders decoded.
+// The surfaces a decoder fills: their room in the picture budget first, then
+// in memory; and the count of what the decoders decoded.
 #include <atomic>
 #include <new>
 
@@ -21,6 +21,18 @@ std::unique_ptr<PixelSurface> NewPicture(int w, int h, BudgetShare share, Pictur
     return surface;
   } catch (const std::bad_alloc&) {
     return nullptr;  // the system's own limit, below the budget: refused like the budget's
+  }
+}
+
+std::unique_ptr<IndexedSurface> NewIndexedPicture(int w, int h, PictureBudget& budget) {
+  BudgetShare share = BudgetShare::Take(budget, std::uint64_t(w) * std::uint64_t(h) * 4);
+  if (!share) return nullptr;
+  try {
+    auto surface = std::make_unique<IndexedSurface>(w, h);
+    surface->hold(std::move(share));
+    return surface;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "platform/pixels/indexed_surface.h"
 #include "platform/pixels/picture_budget.h"
 #include "platform/pixels/pixel_surface.h"
 
@@ -36,6 +37,13 @@ enum class PictureRefusal { Damaged, NoRoom };
 std::unique_ptr<PixelSurface> DecodeBmp(const Bytes& bytes,
                                         PictureBudget& budget = ProcessPictureBudget(),
                                         PictureRefusal* why = nullptr);
+// The same picture, kept as its indices (an IndexedSurface) when the file
+// holds uncompressed 8-bit rows: the game's own pictures are of that form,
+// and its pixels are then a plain copy of the file's rows. Any other form
+// decodes as DecodeBmp does. The budget is asked for the same share either way.
+std::unique_ptr<Surface> DecodeBmpKeepingIndices(const Bytes& bytes,
+                                                 PictureBudget& budget = ProcessPictureBudget(),
+                                                 PictureRefusal* why = nullptr);
 // The first image, on its logical screen.
 std::unique_ptr<PixelSurface> DecodeGif(const Bytes& bytes,
                                         PictureBudget& budget = ProcessPictureBudget(),
@@ -55,6 +63,10 @@ inline std::unique_ptr<PixelSurface> NoRoom(PictureRefusal* why) {
   if (why != nullptr) *why = PictureRefusal::NoRoom;
   return nullptr;
 }
+
+// An indexed picture of w x h with the share its pixels would hold (w x h x 4
+// bytes), or null as above; its indices as the allocator gives them.
+std::unique_ptr<IndexedSurface> NewIndexedPicture(int w, int h, PictureBudget& budget);
 
 // The same with the share already taken for it (w x h x 4 bytes).
 std::unique_ptr<PixelSurface> NewPicture(int w, int h, BudgetShare share,
