@@ -4,7 +4,7 @@
 # UndefinedBehaviorSanitizer, the two-thread tests under ThreadSanitizer, the
 # desktop and Windows games closed at random moments, and the desktop game
 # attacked: its X server and its Wayland compositor (sway, weston) killed, a
-# compositor without a seat, a flood of key events, FIFOs, memory bombs and
+# compositor without a seat, floods of key, pointer and focus events, FIFOs, memory bombs and
 # slow waves in place of its files. Prints a table of what was tried and what held, and writes it to
 # build/reliability/table.md.
 #
@@ -225,17 +225,27 @@ row "compositor without a seat, desktop game" \
   $((SECONDS - start)) "$(verdict $status)"
 [[ $status == 0 ]] || tail -n 20 "$out/seatless.log"
 
-say "a flood of 200,000 key events, then a close"
-start=$SECONDS
-TQ_FLOOD_RESULTS=$out/flood.txt tests/e2e/flood_check.sh build/game/tq316-speed build/tools/read_lcd \
-  build/tests/sdl/x11_wm_helper 200000 >"$out/flood.log" 2>&1
-status=$?
-read -r _ flood_ms close_ms flood_peak flood_cpu _ _ <"$out/flood.txt" 2>/dev/null
-row "key flood, desktop game under Xvfb" \
-  "200,000 XTest key events (the space bar pressed and released in turn) as fast as the server takes them, then the window manager's close" \
-  "the flood sent in ${flood_ms:-?} ms; the close obeyed ${close_ms:-?} ms after it, exit code 0; the game's CPU time ${flood_cpu:-?} ms from the flood to its exit; peak memory $(mib "${flood_peak:-0}")" \
-  $((SECONDS - start)) "$(verdict $status)"
-[[ $status == 0 ]] || cat "$out/flood.log"
+# flood KIND EVENTS WHAT: flood_check.sh's flood of KIND into a row.
+flood() {
+  local f=$out/flood-$1.txt status flood_ms close_ms flood_peak flood_cpu
+  start=$SECONDS
+  TQ_FLOOD_RESULTS=$f tests/e2e/flood_check.sh build/game/tq316-speed build/tools/read_lcd \
+    build/tests/sdl/x11_wm_helper "$2" "$1" >"$out/flood-$1.log" 2>&1
+  status=$?
+  read -r _ flood_ms close_ms flood_peak flood_cpu _ _ <"$f" 2>/dev/null
+  row "$4, desktop game under Xvfb" "$3, then the window manager's close" \
+    "the flood sent in ${flood_ms:-?} ms; the close obeyed ${close_ms:-?} ms after it, exit code 0; the game's CPU time ${flood_cpu:-?} ms from the flood to its exit; peak memory $(mib "${flood_peak:-0}")" \
+    $((SECONDS - start)) "$(verdict $status)"
+  [[ $status == 0 ]] || cat "$out/flood-$1.log"
+}
+say "floods of key, pointer and focus events, each followed by a close"
+flood keys 200000 "200,000 XTest key events (the space bar pressed and released in turn) as fast as the server takes them" \
+  "key flood"
+flood keys-motion 200000 "200,000 XTest events in 50,000 rounds of space down, a pointer motion, space up, a motion" \
+  "key flood mixed with motion"
+flood clicks 300000 "100,000 clicks at random points of the screen (XTest: a motion, a press and a release of the left button)" \
+  "click flood"
+flood focus 100000 "100,000 switches of the keyboard focus between the game's window and another" "focus flood"
 
 say "FIFOs in place of the desktop game's files"
 start=$SECONDS

@@ -4,8 +4,10 @@
  *   creates the one window, and waits for SDL events, which it hands to the
  *   host's WindowEvents: paints, focus and keys (also written into the key
  *   table), and the close, after which it ends the process with exit code 0.
- *   Key events are taken at SDL's event filter as SDL reads them, so that a
- *   flood of them never fills SDL's queue (sdl_key_flood.cpp for X11's).
+ *   Every event but a close, a paint and a request is taken at SDL's event
+ *   filter as SDL makes it (keys, buttons and focus carried out there,
+ *   motion and the rest dropped), so that a flood of them never fills SDL's
+ *   queue, and X11's queue is cut down as SDL reads it (sdl_event_flood.cpp).
  *   A display that goes away ends the process with one line on stderr and
  *   exit code 1 (sdl_display_loss.cpp).
  *   Pixels reach the window through SDL's window surface, a plain memory
@@ -49,7 +51,7 @@
 #include "platform/sdl/sdl_caption.h"
 #include "platform/sdl/sdl_desktop_dpi.h"
 #include "platform/sdl/sdl_display_loss.h"
-#include "platform/sdl/sdl_key_flood.h"
+#include "platform/sdl/sdl_event_flood.h"
 #include "platform/sdl/sdl_out_of_memory.h"
 #include "platform/sdl/sdl_start_guard.h"
 #include "platform/sdl/sdl_wayland_probe.h"
@@ -217,8 +219,8 @@ void SdlWindowSystem::run(WindowEvents& events, const std::string& title) {
   if (window_ == nullptr) return failToOpen();
   // From here on a display that hangs up ends the game, wherever SDL waits.
   WatchTheDisplayConnection(window_);
-  keyFlood_.attach(window_);
-  SDL_SetEventFilter(&SdlWindowSystem::takeKey, this);
+  SDL_SetEventFilter(&SdlWindowSystem::filter, this);
+  eventFlood_.attach(window_);
   applyScale(pickScale());
   if (SDL_GetWindowSurface(window_) == nullptr) return failToOpen();
   starting.reset();
@@ -274,17 +276,35 @@ bool SdlWindowSystem::handle(const SDL_Event& e) {
           // Another display may have another pixel density.
           if (const int factor = pickScale(); factor != windowScale_) applyScale(factor);
           break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-          // Keys released while another window has the keyboard would stay down.
-          keys_.releaseAll();
-          events_->onFocusOrKey();
-          break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-          events_->onFocusOrKey();
-          break;
         default:
           break;
       }
+      return true;
+    default:
+      return true;
+  }
+}
+
+// SDL's event filter, where SDL makes its events: on the window thread every
+// event that need not wait for the loop is taken here, never queued, so that
+// a flood of them can neither fill SDL's queue (SDL drops what comes after
+// 65,535 events, a close too) nor hold up the close behind it. Requests from
+// the game thread come through here on that thread, and go into the queue.
+int SdlWindowSystem::filter(void* self, SDL_Event* e) {
+  auto& window = *static_cast<SdlWindowSystem*>(self);
+  if (!window.isWindowThread()) return 1;
+  return window.takeAtOnce(*e) ? 0 : 1;
+}
+
+bool SdlWindowSystem::takeAtOnce(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_SYSWMEVENT:  // an X event that SDL is about to handle
+      eventFlood_.shorten();
+      return true;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      keys_.onKey(e.key.keysym.scancode, e.type == SDL_KEYDOWN, e.key.repeat != 0);
+      events_->onFocusOrKey();
       return true;
     case SDL_MOUSEBUTTONDOWN:
       // SDL also turns touches into mouse events; the touches come on their own.
@@ -303,21 +323,37 @@ bool SdlWindowSystem::handle(const SDL_Event& e) {
     case SDL_FINGERUP:
       keys_.releasePointer(static_cast<std::int64_t>(e.tfinger.fingerId));
       return true;
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEWHEEL:
+    case SDL_FINGERMOTION:
+    case SDL_MULTIGESTURE:
+    case SDL_DOLLARGESTURE:
+    case SDL_KEYMAPCHANGED:
+      return true;  // nothing the game does anything with
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          // Keys released while another window has the keyboard would stay down.
+          keys_.releaseAll();
+          events_->onFocusOrKey();
+          return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          events_->onFocusOrKey();
+          return true;
+        case SDL_WINDOWEVENT_CLOSE:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+          return false;  // for handle; SDL keeps only the last of each pending paint
+        default:
+          return true;  // moves, crossings, minimising: nothing the game does anything with
+      }
     default:
-      return true;
+      return false;  // the quit, and whatever else SDL says
   }
-}
-
-// Keys go into the key table as SDL reads them, never into SDL's queue: a
-// flood of them can neither fill the queue (SDL drops what comes after 65,535
-// events, a close too) nor hold up the close behind it.
-int SdlWindowSystem::takeKey(void* self, SDL_Event* e) {
-  auto& window = *static_cast<SdlWindowSystem*>(self);
-  if ((e->type != SDL_KEYDOWN && e->type != SDL_KEYUP) || !window.isWindowThread()) return 1;
-  window.keys_.onKey(e->key.keysym.scancode, e->type == SDL_KEYDOWN, e->key.repeat != 0);
-  window.events_->onFocusOrKey();
-  window.keyFlood_.shorten();
-  return 0;
 }
 
 void SdlWindowSystem::carryOut(Request& request) {

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "platform/platform.h"
-#include "platform/sdl/sdl_key_flood.h"
+#include "platform/sdl/sdl_event_flood.h"
 #include "platform/sdl/sdl_keys.h"
 
 struct SDL_Window;
@@ -41,7 +41,8 @@ class SdlWindowSystem final : public WindowSystem {
   void run(WindowEvents& events, const std::string& title);
   void failToOpen();  // ends the process
   bool handle(const SDL_Event& e);  // false when the window is going
-  static int takeKey(void* self, SDL_Event* e);  // SDL's event filter: 0 for a key taken
+  static int filter(void* self, SDL_Event* e);  // SDL's event filter: 0 for an event taken
+  bool takeAtOnce(const SDL_Event& e);  // false for an event that waits for handle
   void carryOut(Request& request);
   Rect wholeClient();  // the client area in the game's pixels, for a paint of all of it
   // The whole factor the window is enlarged by on this display (window thread).
@@ -64,7 +65,7 @@ class SdlWindowSystem final : public WindowSystem {
   int windowScale_ = 1;
   std::optional<bool> generatedDevice_;
   std::function<Size()> expectedOuter_;  // set before the window thread starts
-  X11KeyFlood keyFlood_;  // window thread only
+  X11EventFlood eventFlood_;  // window thread only
 
   std::atomic<bool> started_{false};
   std::atomic<bool> accepting_{false};  // requests from other threads are served
