@@ -55,6 +55,7 @@
 #include "platform/sdl/sdl_out_of_memory.h"
 #include "platform/sdl/sdl_start_guard.h"
 #include "platform/sdl/sdl_wayland_probe.h"
+#include "platform/sdl/sdl_x11_probe.h"
 
 namespace tq::platform {
 
@@ -94,15 +95,17 @@ std::string WaylandUnusable() {
 // names them. Wayland is tried only where a compositor is named, so that a
 // machine without one gets no complaint from the Wayland library, and only
 // once the compositor has shown that it has what SDL needs (SDL crashes on one
-// without a seat); the X display is tried next.
+// without a seat); the X display is tried next. Either is first asked whether
+// it answers at all, with a deadline (libX11 and SDL wait for ever).
 bool StartVideo() {
   const char* named = std::getenv("SDL_VIDEODRIVER");
   if (IsSet("SDL_VIDEODRIVER")) {
-    if (std::string(named) == "wayland") {
-      if (const std::string why = WaylandUnusable(); !why.empty()) {
-        SDL_SetError("%s", why.c_str());
-        return false;
-      }
+    std::string why;
+    if (std::string(named) == "wayland") why = WaylandUnusable();
+    if (std::string(named) == "x11" && IsSet("DISPLAY")) why = XDisplayUnanswered(std::getenv("DISPLAY"));
+    if (!why.empty()) {
+      SDL_SetError("%s", why.c_str());
+      return false;
     }
     if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
     gOnWayland.store(false);
@@ -120,11 +123,12 @@ bool StartVideo() {
     if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
     if (name == "x11" && !IsSet("DISPLAY")) continue;
     if (name == "wayland" && !waylandUsable) continue;
-    if (name == "wayland") {
-      if (const std::string why = WaylandUnusable(); !why.empty()) {
-        add(why);
-        continue;
-      }
+    const std::string why = name == "wayland" ? WaylandUnusable()
+                            : name == "x11"   ? XDisplayUnanswered(std::getenv("DISPLAY"))
+                                              : std::string();
+    if (!why.empty()) {
+      add(why);
+      continue;
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, name.c_str());
     if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
