@@ -46,6 +46,7 @@
 #include "platform/kit/copy_clip.h"
 #include "platform/kit/drawn_keys.h"
 #include "platform/kit/own_surface.h"
+#include "platform/kit/printable.h"
 #include "platform/kit/scaled_copy.h"
 #include "platform/pixels/pixel_surface.h"
 #include "platform/sdl/sdl_caption.h"
@@ -178,7 +179,8 @@ void SdlWindowSystem::failToOpen() {
   EndIfSdlRanOutOfMemory();
   // Through the one ending of a lost display: a compositor that dies as the
   // game starts may be found gone by its watcher at the same moment.
-  const std::string line = std::string("TQ-316 SPEED: cannot open a display: ") + SDL_GetError() + "\n";
+  // The names in it come from the environment, and may hold anything.
+  const std::string line = "TQ-316 SPEED: cannot open a display: " + Printable(SDL_GetError()) + "\n";
   std::fflush(nullptr);
   EndWithLine(line.c_str(), line.size());
 }
