@@ -49,6 +49,7 @@
 #include "platform/kit/printable.h"
 #include "platform/kit/scaled_copy.h"
 #include "platform/pixels/pixel_surface.h"
+#include "platform/posix/descriptors.h"
 #include "platform/sdl/sdl_caption.h"
 #include "platform/sdl/sdl_desktop_dpi.h"
 #include "platform/sdl/sdl_display_loss.h"
@@ -164,6 +165,7 @@ void SdlWindowSystem::expectOuterSize(std::function<Size()> expectedOuter) {
 void SdlWindowSystem::startWindowThread(WindowEvents& events, const char* title) {
   if (started_.exchange(true)) return;
   EndUnlessRoomForTheDisplay();
+  EndUnlessDescriptorsForTheGame();
   std::thread([this, &events, t = std::string(title != nullptr ? title : "")] {
     run(events, t);
   }).detach();
