@@ -3,7 +3,8 @@
  * Implements: ThePlatform(), one Platform made of the SDL backend's parts and
  *   the memory pixel surfaces as its Graphics.
  *   Making it also points libX11 at an empty compose table (XCOMPOSEFILE, when
- *   the user has not set it and the game starts on X11).
+ *   the user has not set it and the game starts on X11), and gives the
+ *   threads to come a workable stack under a tiny `ulimit -s`.
  * Limitations: text collation is the portable one, not the desktop locale's.
  *   The parts are made once and never destroyed: the process ends through
  *   Process::exit while the window thread still uses them.
@@ -18,6 +19,7 @@
 #include "platform/posix/posix_clock.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/posix_process.h"
+#include "platform/posix/thread_stacks.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_wave.h"
 #include "platform/sdl/sdl_window.h"
@@ -44,6 +46,7 @@ Platform& ThePlatform() {
     // is set): xkbcommon, which SDL's Wayland part uses, reads the same
     // variable and complains on stderr about /dev/null.
     if (StartsOnX11First()) setenv("XCOMPOSEFILE", "/dev/null", 0);
+    GiveThreadsAWorkableStack();
     auto* keys = new SdlKeyState;
     auto* process = new PosixProcess;
     auto* files = new PosixFiles;
