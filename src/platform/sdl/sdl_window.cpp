@@ -51,6 +51,7 @@
 #include "platform/pixels/pixel_surface.h"
 #include "platform/posix/descriptors.h"
 #include "platform/sdl/sdl_caption.h"
+#include "platform/sdl/sdl_colour_depth.h"
 #include "platform/sdl/sdl_desktop_dpi.h"
 #include "platform/sdl/sdl_display_loss.h"
 #include "platform/sdl/sdl_event_flood.h"
@@ -230,7 +231,10 @@ void SdlWindowSystem::run(WindowEvents& events, const std::string& title) {
   SDL_SetEventFilter(&SdlWindowSystem::filter, this);
   eventFlood_.attach(window_);
   applyScale(pickScale());
-  if (SDL_GetWindowSurface(window_) == nullptr) return failToOpen();
+  if (SDL_GetWindowSurface(window_) == nullptr) {
+    if (const std::string why = UnusableColourDepth(window_); !why.empty()) SDL_SetError("%s", why.c_str());
+    return failToOpen();
+  }
   starting.reset();
   // The game polls keys; no text input, so no input method pops up either.
   SDL_StopTextInput();
