@@ -32,6 +32,7 @@ void Program::run() {
 void Program::StartUp() {
   host.WindowReady.store(0);
   p.window.expectOuterSize([&files = p.files] { return ExpectedOuterSize(files); });
+  p.window.allowFallbackOuterSize(kSmallWindow);
   p.window.startWindowThread(host, "VODUD UREVAV");
   // Each step ends after 20 ms, or sooner where the window thread's paint can
   // cut it short.

@@ -17,7 +17,10 @@
  *   rounded down, at most
  *   what fits its usable area; 1 where the system enlarges windows itself),
  *   and every rectangle is enlarged by it on its way, pixel by pixel; the
- *   factor is picked again when the window moves to another display. A mouse
+ *   factor is picked again when the window moves to another display. A
+ *   window that does not fit the usable area even at 1 falls back to the
+ *   small window (allowFallbackOuterSize) at the largest factor that fits,
+ *   or at 1, and says so on stderr. A mouse
  *   button or a touch held on a key drawn on the device picture holds that
  *   key (only on the generated picture, whose keys are known). The window's
  *   class and app id are tq316-speed, the name of the desktop entry whose
@@ -163,6 +166,8 @@ void SdlWindowSystem::expectOuterSize(std::function<Size()> expectedOuter) {
   expectedOuter_ = std::move(expectedOuter);
 }
 
+void SdlWindowSystem::allowFallbackOuterSize(Size outer) { fallback_ = ClientOfOuter(outer.w, outer.h); }
+
 void SdlWindowSystem::startWindowThread(WindowEvents& events, const char* title) {
   if (started_.exchange(true)) return;
   EndUnlessRoomForTheDisplay();
@@ -223,6 +228,7 @@ void SdlWindowSystem::run(WindowEvents& events, const std::string& title) {
     const Size outer = expectedOuter_();
     client_ = ClientOfOuter(outer.w, outer.h);
   }
+  wanted_ = client_;
   window_ = SDL_CreateWindow(WindowTitleUtf8(title.c_str()).c_str(), 0, 0, client_.w, client_.h,
                              SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) return failToOpen();
@@ -230,7 +236,7 @@ void SdlWindowSystem::run(WindowEvents& events, const std::string& title) {
   WatchTheDisplayConnection(window_);
   SDL_SetEventFilter(&SdlWindowSystem::filter, this);
   eventFlood_.attach(window_);
-  applyScale(pickScale());
+  fitTheScreen(false);
   if (SDL_GetWindowSurface(window_) == nullptr) {
     if (const std::string why = UnusableColourDepth(window_); !why.empty()) SDL_SetError("%s", why.c_str());
     return failToOpen();
@@ -286,7 +292,7 @@ bool SdlWindowSystem::handle(const SDL_Event& e) {
           break;
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
           // Another display may have another pixel density.
-          if (const int factor = pickScale(); factor != windowScale_) applyScale(factor);
+          fitTheScreen(true);
           break;
         default:
           break;
@@ -392,8 +398,8 @@ void SdlWindowSystem::carryOut(Request& request) {
       SDL_SetWindowResizable(window_, SDL_FALSE);
       break;
     case Request::Kind::Place: {
-      client_ = request.client;
-      applyScale(pickScale());
+      wanted_ = request.client;
+      fitTheScreen(false);
       int x = -1, y = -1;
       SDL_GetWindowPosition(window_, &x, &y);
       if (x != 0 || y != 0) SDL_SetWindowPosition(window_, 0, 0);
@@ -410,7 +416,7 @@ Rect SdlWindowSystem::wholeClient() {
   return {0, 0, (dst->w + factor - 1) / factor, (dst->h + factor - 1) / factor};
 }
 
-int SdlWindowSystem::pickScale() const {
+int SdlWindowSystem::densityFactor() const {
   int w = 0, h = 0, pixelsW = 0, pixelsH = 0;
   SDL_GetWindowSize(window_, &w, &h);
   SDL_GetWindowSizeInPixels(window_, &pixelsW, &pixelsH);
@@ -422,18 +428,45 @@ int SdlWindowSystem::pickScale() const {
   // the display's density as SDL measures it.
   float dpi = DesktopDpi(window_);
   if (dpi <= 0 && SDL_GetDisplayDPI(display, nullptr, &dpi, nullptr) != 0) dpi = 0;
-  int factor = 1;
   // Rounded down: a screen of 1.5 times the density keeps the game's pixels.
-  if (dpi > kBaseDpi) factor = static_cast<int>(dpi / kBaseDpi + 0.01f);
-  SDL_Rect usable;
-  if (factor > 1 && SDL_GetDisplayUsableBounds(display, &usable) == 0) {
-    factor = std::min(factor, std::max(1, std::min(usable.w / client_.w, usable.h / client_.h)));
-  }
-  return factor;
+  return dpi > kBaseDpi ? static_cast<int>(dpi / kBaseDpi + 0.01f) : 1;
 }
 
-void SdlWindowSystem::applyScale(int factor) {
-  windowScale_ = factor;
+void SdlWindowSystem::fitTheScreen(bool displayChanged) {
+  const int density = densityFactor();
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  // Asked once per display (under X11 a round trip to the server).
+  if (displayChanged || !usable_ || usableOf_ != display) {
+    SDL_Rect area;
+    usable_.reset();
+    if (SDL_GetDisplayUsableBounds(display, &area) == 0 && area.w > 0 && area.h > 0) usable_ = Size{area.w, area.h};
+    usableOf_ = display;
+  }
+  // The largest whole factor up to the density's at which `client` fits; 0 for none.
+  const auto largest = [&](Size client) {
+    for (int k = density; k >= 1; --k) {
+      if (!usable_ || (client.w * k <= usable_->w && client.h * k <= usable_->h)) return k;
+    }
+    return 0;
+  };
+  Size client = wanted_;
+  int factor = largest(wanted_);
+  const bool fallBack = factor == 0 && fallback_.w > 0 && fallback_.h > 0 &&
+                        (fallback_.w < wanted_.w || fallback_.h < wanted_.h);
+  if (fallBack) {
+    client = fallback_;
+    factor = largest(fallback_);
+    if (!saidFallback_) {
+      saidFallback_ = true;
+      std::fprintf(stderr,
+                   "TQ-316 SPEED: the window of %d x %d does not fit the screen's %d x %d: the small window "
+                   "(%d x %d) is shown instead%s\n",
+                   wanted_.w, wanted_.h, usable_->w, usable_->h, client.w, client.h,
+                   factor > 1 ? (", enlarged " + std::to_string(factor) + " times").c_str() : "");
+    }
+  }
+  client_ = client;
+  windowScale_ = std::max(1, factor);
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
   // The same size again would still make SDL a new window surface.

@@ -27,6 +27,7 @@ class SdlWindowSystem final : public WindowSystem {
       : keys_(keys), files_(files), process_(process) {}
 
   void expectOuterSize(std::function<Size()> expectedOuter) override;
+  void allowFallbackOuterSize(Size outer) override;
   void startWindowThread(WindowEvents& events, const char* title) override;
   Size screenSize() override;
   bool blitToWindow(const Surface& src, Rect from, int dx, int dy) override;
@@ -45,9 +46,13 @@ class SdlWindowSystem final : public WindowSystem {
   bool takeAtOnce(const SDL_Event& e);  // false for an event that waits for handle
   void carryOut(Request& request);
   Rect wholeClient();  // the client area in the game's pixels, for a paint of all of it
-  // The whole factor the window is enlarged by on this display (window thread).
-  int pickScale() const;
-  void applyScale(int factor);  // sizes the window for the client size and the factor
+  // The whole factor of the display's pixel density (window thread).
+  int densityFactor() const;
+  // Window thread: the client size and factor the window gets (the game's
+  // size at the largest whole factor up to the density's that fits the usable
+  // area, else the small window's likewise, else that at 1), and the window
+  // sized for them; falling back is said once on stderr.
+  void fitTheScreen(bool displayChanged);
   void press(std::int64_t pointer, int windowX, int windowY);  // a mouse button or a touch
   bool deviceIsGenerated();  // the device picture is the one the drawn keys belong to
   void onWindowThread(Request& request);
@@ -63,6 +68,11 @@ class SdlWindowSystem final : public WindowSystem {
   // the drawn keys may be pressed (unknown until the first press).
   Size client_{};
   int windowScale_ = 1;
+  Size wanted_{};                // the client size the game asked for
+  std::optional<Size> usable_;   // the usable area of display usableOf_, asked once
+  int usableOf_ = -1;
+  bool saidFallback_ = false;
+  Size fallback_{};  // the small window's client size; set before the window thread starts
   std::optional<bool> generatedDevice_;
   std::function<Size()> expectedOuter_;  // set before the window thread starts
   X11EventFlood eventFlood_;  // window thread only
