@@ -305,6 +305,39 @@ f=$out/low-memory.txt
 row "little memory, desktop game under Xvfb" "\`ulimit -v\` 16 to 64 MiB in steps of 1 MiB, the start-up to the title" "$(grep -c ' title PASS$' "$f") showed the title, $(grep -c ' oom PASS$' "$f") gave the out-of-memory line and exit code 1, $(grep -c ' loader PASS$' "$f") refused by the dynamic loader before the game ran; $(grep -c ' signal ' "$f") by a signal" $((SECONDS - start)) "$(verdict $status)"
 [[ $status == 0 ]] || tail -n 30 "$f"
 
+say "the desktop game's start where the system holds back what it needs"
+start=$SECONDS
+tests/e2e/limits_check.sh build/game/tq316-speed build/tools/read_lcd build/tests/sdl/x11_wm_helper \
+  >"$out/limits.txt" 2>&1
+status=$?
+f=$out/limits.txt secs=$((SECONDS - start))
+# limit CASE CHECK TRIED OUTCOME: a row of limits_check.sh's CASE, with the game's line.
+limit() {
+  local line result
+  line=$(grep "^$1 " "$f")
+  result=$([[ $line == *" PASS "* ]] && echo held || echo "**FAILED**")
+  [[ $line == *" skipped "* ]] && result=skipped
+  row "$2" "$3" "$4: $(sed -n "s/^$1: //p" "$f" | head -n 2 | paste -sd ' ')" "$secs" "$result"
+  secs=-
+}
+limit depth8 "8-bit X screen, desktop game under Xvfb" "the game started on an Xvfb of 8-bit colour (a palette)" \
+  "exit code 1 and the line"
+limit depth30 "30-bit X screen, desktop game under Xvfb" "the same on 30-bit colour" "exit code 1 and the line"
+for n in 4 5 6; do
+  limit "nofile$n" "few descriptors, desktop game under Xvfb" "\`ulimit -n $n\`" "exit code 1 and the line"
+done
+limit stack16 "tiny stack, desktop game under Xvfb" "\`ulimit -s 16\` (KiB): the title, then the window manager's close" \
+  "the title shown, the close obeyed with exit code 0, nothing on stderr"
+limit threads "no threads, desktop game under Xvfb" "\`ulimit -u 1\` for a user of its own" "exit code 1 and the line"
+limit screen640 "small screen, desktop game under Xvfb" "the large window asked for on a screen of 640 x 480" \
+  "the small window shown, and the line"
+limit screen320 "small screen, desktop game under Xvfb" "the same on 320 x 200" "the small window shown, and the line"
+limit silent-x "display that never answers, desktop game" \
+  "DISPLAY naming a socket that accepts the connection and reads for ever" "exit code 1 after the deadline of 5 s, and the line"
+limit silent-wayland "display that never answers, desktop game" "the same named by WAYLAND_DISPLAY" \
+  "exit code 1 after the deadline of 5 s, and the line"
+[[ $status == 0 ]] || tail -n 40 "$f"
+
 say "slow waves in place of the desktop game's beeps"
 start=$SECONDS
 hostile waves

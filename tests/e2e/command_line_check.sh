@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real executable's start without a window: --help and --version, and no
-# usable display (none named, one that is not there, or one that accepts the
-# connection and never answers), where the game must say so in one line and
-# exit 1 instead of playing on unseen or waiting for ever.
+# usable display (none named, or one that does not answer), where the game
+# must say so in one line and exit 1 instead of playing on unseen; names with
+# control characters in its lines. (Displays that accept the connection and
+# never answer are limits_check.sh's.)
 #
 # Usage: command_line_check.sh TQ316_SPEED VERSION
 set -u
@@ -53,28 +54,6 @@ for case in "no display named:" "a display that does not answer:DISPLAY=:65001" 
     pass "$name: exit 1 after $took ms with one line: $(cat "$err")"
   else
     fail "$name: rc $rc after $took ms, stderr: $(cat "$err")"
-  fi
-done
-
-# Displays that accept the connection and never answer (silent_display.py):
-# after the deadline of 5 s, the one line and exit 1.
-silent=$(dirname "${BASH_SOURCE[0]}")/silent_display.py
-number=$((60000 + RANDOM % 5000))
-for case in "x:$number:DISPLAY=:$number" "wayland:$work/silent.sock:WAYLAND_DISPLAY=$work/silent.sock"; do
-  IFS=: read -r kind where env_arg <<<"$case"
-  name=${env_arg%%=*}
-  coproc SILENT { exec python3 "$silent" "$kind" "$where"; }
-  read -r -t 10 ready <&"${SILENT[0]}"
-  [ "${ready:-}" = ready ] || { fail "$kind: the silent display did not start"; continue; }
-  run "silent-$kind" "$env_arg"
-  kill "$SILENT_PID"
-  wait "$SILENT_PID" 2>/dev/null
-  err=$work/silent-$kind.err
-  line="TQ-316 SPEED: cannot open a display: the display \"${env_arg#*=}\" does not answer"
-  if [ "$rc" = 1 ] && [ "$(cat "$err")" = "$line" ] && [ "$took" -lt 9000 ]; then
-    pass "$name naming a display that never answers: exit 1 after $took ms with the one line"
-  else
-    fail "$name naming a display that never answers: rc $rc after $took ms, stderr: $(cat "$err")"
   fi
 done
 
