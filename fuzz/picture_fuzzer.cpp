@@ -24,7 +24,8 @@ using fuzz::Require;
 // for before the system decodes) is the size decoded; only a GIF may have none,
 // for a later frame, which the decoder never reads, beyond the limits.
 void Check(const std::unique_ptr<platform::PixelSurface>& s, PictureKind detected,
-           PictureKind decoder, std::size_t size, const platform::Bytes& bytes) {
+           PictureKind decoder, std::size_t size, const platform::Bytes& bytes,
+           const platform::PictureBudget& budget) {
   if (!s) return;
   Require(detected == decoder);
   const std::optional<platform::Size> declared = platform::DeclaredPictureSize(decoder, bytes);
@@ -36,7 +37,7 @@ void Check(const std::unique_ptr<platform::PixelSurface>& s, PictureKind detecte
           s->pixels().size() == static_cast<std::size_t>(w * h));
   const long long perByte = decoder == PictureKind::Bmp ? 128 : decoder == PictureKind::Jpeg ? 512 : 16384;
   Require(w * h <= platform::kFreeCanvasPixels + perByte * static_cast<long long>(size));
-  Require(platform::ProcessPictureBudget().used() == static_cast<std::uint64_t>(w * h) * 4);
+  Require(budget.used() == static_cast<std::uint64_t>(w * h) * 4);
   for (std::uint32_t px : s->pixels()) Require(px <= 0xFFFFFF);
 }
 
@@ -48,17 +49,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using tq::fuzz::Require;
   const tq::platform::Bytes bytes(data, data + size);
   const PictureKind kind = tq::DetectPictureKind(bytes);
-  tq::Check(tq::platform::DecodeBmp(bytes), kind, PictureKind::Bmp, size, bytes);
-  tq::Check(tq::platform::DecodeGif(bytes), kind, PictureKind::Gif, size, bytes);
-  auto jpeg = tq::platform::DecodeJpeg(bytes);
-  tq::Check(jpeg, kind, PictureKind::Jpeg, size, bytes);
+  // A budget of each input's own, as the game's process has: the work that
+  // damaged inputs waste would otherwise add up over millions of them.
+  tq::platform::PictureBudget budget(tq::platform::ProcessPictureBudget().total());
+  tq::Check(tq::platform::DecodeBmp(bytes, budget), kind, PictureKind::Bmp, size, bytes, budget);
+  tq::Check(tq::platform::DecodeGif(bytes, budget), kind, PictureKind::Gif, size, bytes, budget);
+  auto jpeg = tq::platform::DecodeJpeg(bytes, budget);
+  tq::Check(jpeg, kind, PictureKind::Jpeg, size, bytes, budget);
   // A decoded JPEG has its end mark and no more scans than the bound.
   if (jpeg) {
     const tq::platform::JpegScans scans = tq::platform::CountJpegScans(bytes);
     Require(scans.ended && scans.scans >= 1 && scans.scans <= tq::platform::kMaxJpegScans);
   }
   jpeg.reset();
-  // Every picture has gone again, and with it its share of the budget.
-  Require(tq::platform::ProcessPictureBudget().used() == 0);
+  // Every picture has gone again, and with it its share of the budget; the
+  // work of a picture that decoded came back at once.
+  Require(budget.used() == 0);
   return 0;
 }

@@ -252,15 +252,23 @@ std::unique_ptr<PixelSurface> DecodeBmp(const Bytes& bytes, PictureBudget& budge
   if (rle && pixels > kFreeCanvasPixels + kRlePixelsPerByte * static_cast<long long>(data)) {
     return nullptr;
   }
+  // The work of a pass over it, which run-length data may waste: damage is
+  // found only where it is.
+  DecodingWork work = DecodingWork::Take(budget, static_cast<std::uint64_t>(pixels));
+  if (!work) return NoRoom(why);
   // Uncompressed rows cover every pixel; run-length data may skip some.
   std::unique_ptr<PixelSurface> surface = NewPicture(
       layout->width, layout->height, budget, rle ? PictureStart::Black : PictureStart::ToBeWritten);
-  if (!surface) return NoRoom(why);
+  if (!surface) {
+    work.giveBack();
+    return NoRoom(why);
+  }
   if (!rle) {
     DecodeUncompressed(bytes, *layout, *surface);
   } else if (!DecodeRle(bytes, *layout, *surface)) {
     return nullptr;
   }
+  work.giveBack();
   return surface;
 }
 
