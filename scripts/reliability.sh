@@ -293,8 +293,19 @@ status=$?
 # bomb FILE CASE: the title's time and the peak memory of a case of cpu_bomb_check.sh.
 bomb() { awk -v c="$2" '$1 == c { printf "title %s after the launch; peak memory %.1f MiB", ($2 == "-" ? "never" : sprintf("%.1f s", $2 / 1000)), $3 / 1024 }' "$1"; }
 bomb_ok() { grep -q "^$2 .* PASS$" "$1" && echo held || echo "**FAILED**"; }
-row "CPU bombs, desktop game under Xvfb" "250 of the 256 glyphs a 45 KB GIF whose image really holds 16384 x 4096 pixels" "$(bomb "$out/cpu-bombs.txt" gif); the budget asked before any row is decoded" $((SECONDS - start)) "$(bomb_ok "$out/cpu-bombs.txt" gif)"
-row "CPU bombs, desktop game under Xvfb" "250 of the 256 glyphs a 180 KB progressive JPEG of 4096 x 4096 in 499 scans, its end mark cut off" "$(bomb "$out/cpu-bombs.txt" jpeg); refused from its markers" - "$(bomb_ok "$out/cpu-bombs.txt" jpeg)"
+cpu_row() {  # CASE TRIED HOW SECONDS: a row of a case of cpu_bomb_check.sh
+  row "CPU bombs, desktop game under Xvfb" "$2" "$(bomb "$out/cpu-bombs.txt" "$1"); $3" "$4" "$(bomb_ok "$out/cpu-bombs.txt" "$1")"
+}
+cpu_row gif "250 of the 256 glyphs 250 different 45 KB GIFs whose image really holds 16384 x 4096 pixels" \
+  "the budget asked before any row is decoded" $((SECONDS - start))
+cpu_row jpeg "250 different 180 KB progressive JPEGs of 4096 x 4096 in 499 scans, their end mark cut off" \
+  "refused from their markers" -
+cpu_row gif-cut "250 different 27 KB GIFs of 16384 x 4096 whose code table never resets, their last bytes cut off" \
+  "the work of decoding, refused ones counted, taken from the budget before any row is decoded" -
+cpu_row jpeg-32 "250 different progressive JPEGs of 16384 x 4096 in exactly 32 scans, cut short before their end mark" \
+  "the same" -
+cpu_row jpeg-cut "250 different baseline JPEGs of 16384 x 4096, cut short by 2 bytes before their end mark" "the same" -
+cpu_row rle-noend "250 different RLE8 bitmaps of 16384 x 4096 whose runs cover them, without their end mark" "the same" -
 [[ $status == 0 ]] || cat "$out/cpu-bombs.txt"
 
 say "the desktop game's start-up under ulimit -v 16 to 64 MiB"
@@ -368,8 +379,12 @@ if ((wine_close_runs > 0)); then
   tests/e2e/cpu_bomb_check.sh --wine build/win32-cross/game/tq316-speed.exe build/game/tq316-speed build/tools/read_lcd \
     build/tests/e2e/cpu_bombs 10 >"$out/cpu-bombs-wine.txt" 2>&1
   status=$?
-  row "CPU bombs, Windows game under Wine" "the same 250 GIFs, then the same 250 JPEGs" \
-    "GIF: $(bomb "$out/cpu-bombs-wine.txt" gif); JPEG: $(bomb "$out/cpu-bombs-wine.txt" jpeg)" $((SECONDS - start)) "$(verdict $status)"
+  wine_bombs=""
+  for b in gif jpeg gif-cut jpeg-32 jpeg-cut rle-noend; do
+    wine_bombs+="${wine_bombs:+; }$b: $(bomb "$out/cpu-bombs-wine.txt" "$b")"
+  done
+  row "CPU bombs, Windows game under Wine" "the same six kinds of 250 different files each" "$wine_bombs" \
+    $((SECONDS - start)) "$(verdict $status)"
   [[ $status == 0 ]] || cat "$out/cpu-bombs-wine.txt"
 fi
 
