@@ -23,6 +23,8 @@
 #     %APPDATA%\tq316-speed (the large window) and shows its title screen;
 #   - a copy with an empty res\chr says so in a message box, then plays on;
 #   - the uninstaller removes the game and its registry keys;
+#   - the wineserver killed under the game on its title screen: the game ends
+#     within 15 s with exit code 1 and the lost display's line;
 #   - Wine builds no menu entries: it runs with winemenubuilder off and in a
 #     home of its own (and a prefix of its own), so the tester's home is left
 #     as it was.
@@ -436,6 +438,31 @@ for key in 'HKLM\Software\The TQ-316 SPEED developers' \
   fi
 done
 say "the uninstaller removed the game and its registry keys"
+
+# --- the wineserver killed under the game ------------------------------------------------
+# Last: a server killed keeps nothing of the prefix that it had not yet saved.
+"$WINESERVER" -w 2>/dev/null || true
+start_and_find_window || fail "the game for the server's kill: no window within 30 s"
+"$WINE" "$WORK/window_probe.exe" >"$WORK/probe.log" 2>&1 || fail "the probe found no window"
+IFS=, read -r CX CY _ _ <<<"$(probe client)"
+wait_for_row server title-row 6 1 0 10 || fail "the game for the server's kill: no title screen"
+server=""
+for pid in $(pgrep wineserver); do  # ours alone: the one that serves our prefix
+  tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$PREFIX" && server=$pid
+done
+[[ -n $server ]] || fail "no wineserver of our prefix"
+kill -KILL "$server"
+killed=$(now_ms)
+deadline=$((SECONDS + 15))
+while ((SECONDS < deadline)) && kill -0 "$GAME_PID" 2>/dev/null; do sleep 0.1; done
+kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not end within 15 s of its wineserver's kill"
+code=0
+wait "$GAME_PID" || code=$?
+GAME_PID=""
+took=$(($(now_ms) - killed))
+grep -qx 'TQ-316 SPEED: the connection to the display was lost' "$WORK/game.log" && [[ $code == 1 ]] ||
+  fail "after the wineserver's kill: exit code $code, $(tail -n 3 "$WORK/game.log")"
+say "wineserver killed on the title screen: exit code 1 and the lost display's line, $took ms after the kill"
 
 # --- nothing left in a home --------------------------------------------------------------
 left=$(find "$WINE_HOME" \( -name '*.desktop' -o -name '*.directory' -o -name '*.menu' \) -print | head -n 3)
