@@ -365,6 +365,26 @@ case_row "$f" wave-1000hz "slow waves, desktop game under Xvfb" \
   "played to their end, converted piece by piece; the level screen $(level_at wave-1000hz) after the launch" -
 [[ $status == 0 ]] || tail -n 40 "$out/hostile-waves.log"
 
+# The page's data file: the browser build is tests/web/check.sh's, which CI runs
+# after this script; here the page of a browser build at hand is tried.
+say "the page with a damaged or empty data file"
+start=$SECONDS
+if [[ -f build-web/page/page/index.html ]] && command -v chromium >/dev/null; then
+  python3 tests/web/data_file_check.py build-web/page/page >"$out/data-file.txt" 2>&1
+  status=$?
+  for kind in damaged empty; do
+    line=$(grep "^$kind " "$out/data-file.txt")
+    row "data file, the page in headless Chromium" \
+      "$([[ $kind == damaged ]] && echo "tq316-speed.data with 4 KB in its middle changed, its size kept" || echo "an empty tq316-speed.data")" \
+      "the page stopped $(awk '{ print $3 }' <<<"$line") ms after it was opened, the program never started: \"$(cut -d' ' -f4- <<<"$line")\"" \
+      "$([[ $kind == damaged ]] && echo $((SECONDS - start)) || echo -)" "$([[ $line == *" PASS "* ]] && echo held || echo "**FAILED**")"
+  done
+  [[ $status == 0 ]] || cat "$out/data-file.txt"
+else
+  row "data file, the page in headless Chromium" "a damaged and an empty tq316-speed.data" \
+    "no browser build here (tests/web/check.sh builds it, and checks it so, after this script)" - skipped
+fi
+
 if ((wine_close_runs > 0)); then
   say "closing the Windows game under Wine at random moments, $wine_close_runs runs"
   start=$SECONDS

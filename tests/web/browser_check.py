@@ -11,8 +11,8 @@
 - The single-file page from file://, large window: its title equals the
   native large title.
 - Copies of the served page with its data file damaged (bytes changed in the
-  middle, the size kept) or empty: the page stops with its line about the
-  data file, and the program never starts.
+  middle, the size kept) or empty (data_file_check.py): the page stops with
+  its line about the data file, and the program never starts.
 Screens are read from the canvas with read_lcd (the tests' screen reader).
 Real time runs in the browser, so only stable screens are checked, each within
 a generous timeout; exact timing is the wasm replay check's.
@@ -27,7 +27,6 @@ Usage: browser_check.py PAGE_DIR SINGLE_HTML READ_LCD TITLE_PNG TITLE_LARGE_PNG 
 """
 import os
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -36,6 +35,7 @@ import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
+import data_file_check  # noqa: E402
 import offline_copy_check  # noqa: E402
 import phone_check  # noqa: E402
 from screens import deal_shown, level_one, title_shown  # noqa: E402
@@ -147,41 +147,6 @@ def start_server(page_dir):
     return server, server.stdout.readline().strip()
 
 
-DATA_LINE = "The game's data file (tq316-speed.data) is damaged or incomplete: reload the page."
-
-
-def data_file_check(check, browser, page_dir, work):
-    for kind in ('damaged', 'empty'):
-        folder = os.path.join(work, 'data-' + kind)
-        shutil.copytree(page_dir, folder)
-        data = os.path.join(folder, 'tq316-speed.data')
-        with open(data, 'r+b') as f:
-            if kind == 'empty':
-                f.truncate(0)
-            else:
-                f.seek(os.path.getsize(data) // 2)
-                middle = f.read(4096)
-                f.seek(-len(middle), os.SEEK_CUR)
-                f.write(bytes(b ^ 0x5A for b in middle))
-        server, url = start_server(folder)
-        try:
-            page = browser.new_page()
-            page.navigate(url + '?large=0&sound=0&autostart=1')
-            try:
-                page.wait_for("!document.getElementById('ended').classList.contains('hidden')", 20)
-            except TimeoutError:
-                check.fail(f'a {kind} data file: the page did not stop')
-                continue
-            text = page.evaluate("document.getElementById('ended').firstChild.textContent")
-            if text != DATA_LINE:
-                check.fail(f'a {kind} data file: the page says {text!r}')
-            if page.evaluate("!!Module.calledRun"):
-                check.fail(f'a {kind} data file: the program started')
-        finally:
-            server.terminate()
-            server.wait()
-
-
 def main(page_dir, single_html, read_lcd, title_png, title_large_png, replay, game_dir):
     work = tempfile.mkdtemp(prefix='tq-browser-check-')
     check = Check(read_lcd, work)
@@ -238,7 +203,7 @@ def main(page_dir, single_html, read_lcd, title_png, title_large_png, replay, ga
             check.canvas_equals(title, title_large_png, 'the single file\'s large title')
 
         # Damaged and empty data files, each on a copy of the page with a server of its own.
-        data_file_check(check, browser, page_dir, work)
+        data_file_check.run(check, browser, page_dir, work)
 
         # The worker's offline copy, on a copy of the page with a server of its own.
         offline_copy_check.run(check, browser, page_dir, work)
