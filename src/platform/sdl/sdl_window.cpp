@@ -38,6 +38,7 @@
 #include "platform/sdl/sdl_window.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -95,6 +96,19 @@ std::string WaylandUnusable() {
   return why;
 }
 
+// The game's own question to the X server (sdl_x11_probe.h), its answered
+// connection closed once SDL has started (or failed to) on its own.
+class AskedX {
+ public:
+  std::string ask() { return XDisplayUnanswered(std::getenv("DISPLAY"), answered_); }
+  ~AskedX() {
+    if (answered_ >= 0) close(answered_);
+  }
+
+ private:
+  int answered_ = -1;
+};
+
 // Starts SDL's video on a real display. Left to itself, SDL falls back to
 // drivers that show nothing (offscreen, dummy) when there is no display, and
 // the game would play on unseen; those are used only when SDL_VIDEODRIVER
@@ -105,10 +119,11 @@ std::string WaylandUnusable() {
 // it answers at all, with a deadline (libX11 and SDL wait for ever).
 bool StartVideo() {
   const char* named = std::getenv("SDL_VIDEODRIVER");
+  AskedX asked;
   if (IsSet("SDL_VIDEODRIVER")) {
     std::string why;
     if (std::string(named) == "wayland") why = WaylandUnusable();
-    if (std::string(named) == "x11" && IsSet("DISPLAY")) why = XDisplayUnanswered(std::getenv("DISPLAY"));
+    if (std::string(named) == "x11" && IsSet("DISPLAY")) why = asked.ask();
     if (!why.empty()) {
       SDL_SetError("%s", why.c_str());
       return false;
@@ -129,9 +144,7 @@ bool StartVideo() {
     if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
     if (name == "x11" && !IsSet("DISPLAY")) continue;
     if (name == "wayland" && !waylandUsable) continue;
-    const std::string why = name == "wayland" ? WaylandUnusable()
-                            : name == "x11"   ? XDisplayUnanswered(std::getenv("DISPLAY"))
-                                              : std::string();
+    const std::string why = name == "wayland" ? WaylandUnusable() : name == "x11" ? asked.ask() : std::string();
     if (!why.empty()) {
       add(why);
       continue;

@@ -7,8 +7,10 @@
  *   socket first, then the one in the file system; or the socket a full path
  *   names; or TCP port 6000 + N of a numeric address), sends the 12 bytes
  *   that open an X connection (no authorization: a server that refuses them
- *   still answers), and waits up to kDisplayAnswerMs for any byte back,
- *   then closes the connection.
+ *   still answers), and waits up to kDisplayAnswerMs for any byte back. The
+ *   answered connection stays open until SDL has its own, so that the
+ *   server does not start afresh in between (as one does when its last
+ *   client leaves), and is never read.
  * Limitations: a host name that needs a lookup is not probed (the lookup has
  *   no deadline of its own), nor the forms of other transports. A server that
  *   answers here and stops before SDL's own connection still holds SDL.
@@ -32,6 +34,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace tq::platform {
@@ -137,14 +140,17 @@ int MsLeft(Clock::time_point deadline) {
 }
 
 // One connection to `address`: Yes when anything comes back, or the server
-// hangs up, before the deadline; Unknown when nobody listens there.
-Answer Ask(const Address& address, Clock::time_point deadline) {
+// hangs up, before the deadline (the connection then in `answered`); Unknown
+// when nobody listens there.
+Answer Ask(const Address& address, Clock::time_point deadline, int& answered) {
   if (address.length == 0) return Answer::Unknown;
   const int fd = ::socket(address.bytes.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd < 0) return Answer::Unknown;
   struct Closer {
     int fd;
-    ~Closer() { ::close(fd); }
+    ~Closer() {
+      if (fd >= 0) ::close(fd);
+    }
   } closer{fd};
   const auto* to = reinterpret_cast<const sockaddr*>(&address.bytes);
   // A local socket whose queue of connections is full says EAGAIN, where
@@ -169,7 +175,10 @@ Answer Ask(const Address& address, Clock::time_point deadline) {
   for (;;) {
     pollfd p{fd, POLLIN, 0};
     const int ready = ::poll(&p, 1, MsLeft(deadline));
-    if (ready > 0) return Answer::Yes;  // bytes, or the server hung up: either is an answer
+    if (ready > 0) {  // bytes, or the server hung up: either is an answer
+      answered = std::exchange(closer.fd, -1);
+      return Answer::Yes;
+    }
     if (ready == 0) return Answer::No;
     if (errno != EINTR) return Answer::Unknown;
   }
@@ -177,10 +186,11 @@ Answer Ask(const Address& address, Clock::time_point deadline) {
 
 }  // namespace
 
-std::string XDisplayUnanswered(const std::string& display) {
+std::string XDisplayUnanswered(const std::string& display, int& answered) {
+  answered = -1;
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kDisplayAnswerMs);
   for (const Address& address : AddressesOf(display)) {
-    switch (Ask(address, deadline)) {
+    switch (Ask(address, deadline, answered)) {
       case Answer::Yes: return {};
       case Answer::No: return "the display \"" + display + "\" does not answer";
       case Answer::Unknown: break;  // the next address, as libxcb tries it

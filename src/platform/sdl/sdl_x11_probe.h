@@ -14,7 +14,10 @@ inline constexpr int kDisplayAnswerMs = 5000;
 // start of a connection within kDisplayAnswerMs, or when it cannot be asked
 // (a name libX11 resolves in ways of its own, a server that is not there:
 // libX11 then says what is wrong); otherwise why not, as the end of "cannot
-// open a display: ...".
-std::string XDisplayUnanswered(const std::string& display);
+// open a display: ...". The connection that was answered is left open in
+// `answered` (else -1), for the caller to close once its own connection is
+// made: an X server whose last client leaves starts afresh, some 20 ms
+// that the next connection would wait for.
+std::string XDisplayUnanswered(const std::string& display, int& answered);
 
 }  // namespace tq::platform
