@@ -3,8 +3,9 @@
  * Implements: ThePlatform(), one Platform made of the SDL backend's parts and
  *   the memory pixel surfaces as its Graphics.
  *   Making it also points libX11 at an empty compose table (XCOMPOSEFILE, when
- *   the user has not set it and the game starts on X11), and gives the
- *   threads to come a workable stack under a tiny `ulimit -s`.
+ *   the user has not set it and the game starts on X11), gives the threads
+ *   to come a workable stack under a tiny `ulimit -s`, and ends the game
+ *   with its line when `ulimit -n` leaves too few file descriptors.
  * Limitations: text collation is the portable one, not the desktop locale's.
  *   The parts are made once and never destroyed: the process ends through
  *   Process::exit while the window thread still uses them.
@@ -16,6 +17,7 @@
 
 #include "platform/pixels/pixel_graphics.h"
 #include "platform/portable_text.h"
+#include "platform/posix/descriptors.h"
 #include "platform/posix/posix_clock.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/posix_process.h"
@@ -47,6 +49,9 @@ Platform& ThePlatform() {
     // variable and complains on stderr about /dev/null.
     if (StartsOnX11First()) setenv("XCOMPOSEFILE", "/dev/null", 0);
     GiveThreadsAWorkableStack();
+    // First of all: with too few descriptors the start would fail in ways
+    // that say nothing of them.
+    EndUnlessDescriptorsForTheGame();
     auto* keys = new SdlKeyState;
     auto* process = new PosixProcess;
     auto* files = new PosixFiles;

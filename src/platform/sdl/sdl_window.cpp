@@ -53,7 +53,6 @@
 #include "platform/kit/printable.h"
 #include "platform/kit/scaled_copy.h"
 #include "platform/pixels/pixel_surface.h"
-#include "platform/posix/descriptors.h"
 #include "platform/sdl/sdl_caption.h"
 #include "platform/sdl/sdl_colour_depth.h"
 #include "platform/sdl/sdl_desktop_dpi.h"
@@ -184,7 +183,6 @@ void SdlWindowSystem::allowFallbackOuterSize(Size outer) { fallback_ = ClientOfO
 void SdlWindowSystem::startWindowThread(WindowEvents& events, const char* title) {
   if (started_.exchange(true)) return;
   EndUnlessRoomForTheDisplay();
-  EndUnlessDescriptorsForTheGame();
   std::thread([this, &events, t = std::string(title != nullptr ? title : "")] {
     run(events, t);
   }).detach();
