@@ -395,6 +395,9 @@ if ((wine_close_runs > 0)); then
   close_row "closing, Windows game under Wine" "alt+F4 on the title, level screen, deal beeps, countdown and mid-deal" \
     "alt+F4" "$out/wine-close.txt" "$wine_close_runs" "$status" $((SECONDS - start))
   [[ $status == 0 ]] || tail -n 30 "$out/wine.log"
+  killed=$(sed -n 's/^wine_check: wineserver killed on the title screen: //p' "$out/wine.log")
+  row "wineserver killed, Windows game under Wine" "the wineserver of the game's prefix killed (SIGKILL) on its title screen" \
+    "${killed:-not reached}" - "$([[ -n $killed ]] && echo held || echo "**FAILED**")"
   start=$SECONDS
   tests/e2e/cpu_bomb_check.sh --wine build/win32-cross/game/tq316-speed.exe build/game/tq316-speed build/tools/read_lcd \
     build/tests/e2e/cpu_bombs 10 >"$out/cpu-bombs-wine.txt" 2>&1
