@@ -26,7 +26,18 @@ int Deeper(int n) {
   std::abort();  // not reached
 }
 
+// ThreadSanitizer takes every signal first, in a handler of its own that
+// needs the stack that has overflowed.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kUnderThreadSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kUnderThreadSanitizer = __has_feature(thread_sanitizer);
+#else
+constexpr bool kUnderThreadSanitizer = false;
+#endif
+
 TEST(DisplayStartGuardDeathTest, AnOverflowedStackStillGetsTheLine) {
+  if (kUnderThreadSanitizer) GTEST_SKIP() << "ThreadSanitizer handles the fault on the overflowed stack first";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(OverflowWhileTheDisplayStarts(), testing::ExitedWithCode(1),
               "^TQ-316 SPEED: cannot open a display: SDL's video start failed \\(the display went away as it started\\)\n$");
