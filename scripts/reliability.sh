@@ -338,7 +338,7 @@ for n in 4 5 6; do
   limit "nofile$n" "few descriptors, desktop game under Xvfb" "\`ulimit -n $n\`" "exit code 1 and the line"
 done
 limit stack16 "tiny stack, desktop game under Xvfb" "\`ulimit -s 16\` (KiB): the title, then the window manager's close" \
-  "the title shown, the close obeyed with exit code 0, nothing on stderr"
+  "the title shown, the close obeyed with exit code 0 and nothing on stderr, in the start that the dynamic loader let through"
 limit threads "no threads, desktop game under Xvfb" "\`ulimit -u 1\` for a user of its own" "exit code 1 and the line"
 limit screen640 "small screen, desktop game under Xvfb" "the large window asked for on a screen of 640 x 480" \
   "the small window shown, and the line"

@@ -178,7 +178,7 @@ for case in "${cases[@]}"; do
   esac
   result=PASS
   [ "$ok" = 1 ] || { result=FAIL; fail "$case: exit $rc after $took ms"; }
-  echo "$case: $(tr '\n' '|' <"$work/err" | sed 's/|$//')"
+  [ -s "$work/err" ] && echo "$case: $(tr '\n' '|' <"$work/err" | sed 's/|$//')"
   echo "$case $result $took $rc"
 done
 exit "$failed"
