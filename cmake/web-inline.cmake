@@ -24,4 +24,7 @@ string(SUBSTRING "${page}" 0 ${cut_from} before)
 string(SUBSTRING "${page}" ${cut_to} -1 after)
 set(page "${before}${after}")
 string(REPLACE "${tag}" "<script>\n${script}\n</script>" page "${page}")
+# No data file beside it: nothing of one to check.
+string(REPLACE "@TQ316_DATA_BYTES@" "" page "${page}")
+string(REPLACE "@TQ316_DATA_SHA256@" "" page "${page}")
 file(WRITE ${OUT} "${page}")

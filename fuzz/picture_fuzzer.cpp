@@ -26,7 +26,8 @@ using fuzz::Require;
 // for before the system decodes) is the size decoded; only a GIF may have none,
 // for a later frame, which the decoder never reads, beyond the limits.
 void Check(const std::unique_ptr<platform::PixelSurface>& s, PictureKind detected,
-           PictureKind decoder, std::size_t size, const platform::Bytes& bytes) {
+           PictureKind decoder, std::size_t size, const platform::Bytes& bytes,
+           const platform::PictureBudget& budget) {
   if (!s) return;
   Require(detected == decoder);
   const std::optional<platform::Size> declared = platform::DeclaredPictureSize(decoder, bytes);
@@ -38,7 +39,7 @@ void Check(const std::unique_ptr<platform::PixelSurface>& s, PictureKind detecte
           s->pixels().size() == static_cast<std::size_t>(w * h));
   const long long perByte = decoder == PictureKind::Bmp ? 128 : decoder == PictureKind::Jpeg ? 512 : 16384;
   Require(w * h <= platform::kFreeCanvasPixels + perByte * static_cast<long long>(size));
-  Require(platform::ProcessPictureBudget().used() == static_cast<std::uint64_t>(w * h) * 4);
+  Require(budget.used() == static_cast<std::uint64_t>(w * h) * 4);
   for (std::uint32_t px : s->pixels()) Require(px <= 0xFFFFFF);
 }
 
@@ -50,10 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using tq::fuzz::Require;
   const tq::platform::Bytes bytes(data, data + size);
   const PictureKind kind = tq::DetectPictureKind(bytes);
-  tq::Check(tq::platform::DecodeBmp(bytes), kind, PictureKind::Bmp, size, bytes);
-  tq::Check(tq::platform::DecodeGif(bytes), kind, PictureKind::Gif, size, bytes);
-  auto jpeg = tq::platform::DecodeJpeg(bytes);
-  tq::Check(jpeg, kind, PictureKind::Jpeg, size, bytes);
+  // A budget of each input's own, as the game's process has: the work that
+  // damaged inputs waste would otherwise add up over millions of them.
+  tq::platform::PictureBudget budget(tq::platform::ProcessPictureBudget().total());
+  tq::Check(tq::platform::DecodeBmp(bytes, budget), kind, PictureKind::Bmp, size, bytes, budget);
+  tq::Check(tq::platform::DecodeGif(bytes, budget), kind, PictureKind::Gif, size, bytes, budget);
+  auto jpeg = tq::platform::DecodeJpeg(bytes, budget);
+  tq::Check(jpeg, kind, PictureKind::Jpeg, size, bytes, budget);
   // A decoded JPEG has its end mark and no more scans than the bound.
   if (jpeg) {
     const tq::platform::JpegScans scans = tq::platform::CountJpegScans(bytes);
@@ -63,12 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A bitmap kept as its indices takes the same share and shows the same
   // pixels as the plain decoding.
   {
-    auto plain = tq::platform::DecodeBmp(bytes);
-    const std::uint64_t share = tq::platform::ProcessPictureBudget().used();
-    auto kept = tq::platform::DecodeBmpKeepingIndices(bytes);
+    auto plain = tq::platform::DecodeBmp(bytes, budget);
+    const std::uint64_t share = budget.used();
+    auto kept = tq::platform::DecodeBmpKeepingIndices(bytes, budget);
     Require((plain == nullptr) == (kept == nullptr));
     if (plain) {
-      Require(tq::platform::ProcessPictureBudget().used() == 2 * share);
+      Require(budget.used() == 2 * share);
       tq::platform::PixelSurface shown(plain->width(), plain->height());
       if (const auto* indexed = dynamic_cast<const tq::platform::IndexedSurface*>(kept.get())) {
         Require(tq::platform::CopyPixels(*indexed, {0, 0, shown.width(), shown.height()}, shown, 0, 0));
@@ -79,7 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Require(std::equal(shown.pixels().begin(), shown.pixels().end(), plain->pixels().begin()));
     }
   }
-  // Every picture has gone again, and with it its share of the budget.
-  Require(tq::platform::ProcessPictureBudget().used() == 0);
+  // Every picture has gone again, and with it its share of the budget; the
+  // work of a picture that decoded came back at once.
+  Require(budget.used() == 0);
   return 0;
 }

@@ -1,7 +1,9 @@
 // libFuzzer entry point: the settings file reader over any bytes.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 #include "host/settings_file.h"
 #include "platform/kit/bytes_reader.h"
@@ -23,9 +25,27 @@ int PromisedValue(const Text& field) {
   return static_cast<int>(static_cast<long long>(t) & 0xFF);
 }
 
-// One field read from where `in` stands, `pos` bytes into the file: it must
-// consume at least one byte, stay inside the file, and be the bytes after the
-// leading blanks up to an unquoted terminator.
+// The characters the reader promises for a file: its bytes; after a
+// byte-order mark at its start, what follows the mark (UTF-8), or each pair of
+// bytes as a character of UTF-16, its code if below 256, else '?'.
+platform::Bytes TextOf(const platform::Bytes& file) {
+  const auto startsWith = [&file](std::initializer_list<std::uint8_t> mark) {
+    return file.size() >= mark.size() && std::equal(mark.begin(), mark.end(), file.begin());
+  };
+  if (startsWith({0xEF, 0xBB, 0xBF})) return platform::Bytes(file.begin() + 3, file.end());
+  const bool little = startsWith({0xFF, 0xFE}), big = startsWith({0xFE, 0xFF});
+  if (!little && !big) return file;
+  platform::Bytes text;
+  for (std::size_t i = 2; i + 1 < file.size(); i += 2) {
+    const unsigned code = little ? (file[i] | file[i + 1] << 8) : (file[i] << 8 | file[i + 1]);
+    text.push_back(static_cast<std::uint8_t>(code < 0x100 ? code : '?'));
+  }
+  return text;
+}
+
+// One field read from where `in` stands, `pos` characters into the text: it
+// must consume at least one character, stay inside the text, and be the
+// characters after the leading blanks up to an unquoted terminator.
 Text CheckedField(const platform::Bytes& file, SettingsInput& in) {
   const std::size_t before = in.consumed();
   std::size_t start = before;
@@ -61,17 +81,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const tq::Settings s = tq::ReadSettings(&whole);
   Require(s.LargeWindow <= 1);
 
-  // Every byte belongs to some field, so reading field after field ends.
+  // Every character belongs to some field, so reading field after field ends.
+  const tq::platform::Bytes text = tq::TextOf(file);
   tq::Text first, second;
   tq::platform::BytesReader reader(file);
   tq::SettingsInput in(reader);
-  for (int n = 0; in.consumed() < file.size(); ++n) {
-    const tq::Text field = tq::CheckedField(file, in);
+  for (int n = 0; in.consumed() < text.size(); ++n) {
+    const tq::Text field = tq::CheckedField(text, in);
     if (n == 0) first = field;
     if (n == 1) second = field;
   }
   const std::optional<tq::Text> after = tq::ReadSettingsField(in);
-  Require(after && after->empty() && in.consumed() == file.size());
+  Require(after && after->empty() && in.consumed() == text.size());
 
   // The settings are the first two fields, a window other than 0 or 1 the small one.
   const std::uint8_t window = tq::SettingsFieldValue(first);

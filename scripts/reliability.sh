@@ -4,7 +4,7 @@
 # UndefinedBehaviorSanitizer, the two-thread tests under ThreadSanitizer, the
 # desktop and Windows games closed at random moments, and the desktop game
 # attacked: its X server and its Wayland compositor (sway, weston) killed, a
-# compositor without a seat, a flood of key events, FIFOs, memory bombs and
+# compositor without a seat, floods of key, pointer and focus events, FIFOs, memory bombs and
 # slow waves in place of its files. Prints a table of what was tried and what held, and writes it to
 # build/reliability/table.md.
 #
@@ -227,17 +227,27 @@ row "compositor without a seat, desktop game" \
   $((SECONDS - start)) "$(verdict $status)"
 [[ $status == 0 ]] || tail -n 20 "$out/seatless.log"
 
-say "a flood of 200,000 key events, then a close"
-start=$SECONDS
-TQ_FLOOD_RESULTS=$out/flood.txt tests/e2e/flood_check.sh build/game/tq316-speed build/tools/read_lcd \
-  build/tests/sdl/x11_wm_helper 200000 >"$out/flood.log" 2>&1
-status=$?
-read -r _ flood_ms close_ms flood_peak flood_cpu _ _ <"$out/flood.txt" 2>/dev/null
-row "key flood, desktop game under Xvfb" \
-  "200,000 XTest key events (the space bar pressed and released in turn) as fast as the server takes them, then the window manager's close" \
-  "the flood sent in ${flood_ms:-?} ms; the close obeyed ${close_ms:-?} ms after it, exit code 0; the game's CPU time ${flood_cpu:-?} ms from the flood to its exit; peak memory $(mib "${flood_peak:-0}")" \
-  $((SECONDS - start)) "$(verdict $status)"
-[[ $status == 0 ]] || cat "$out/flood.log"
+# flood KIND EVENTS WHAT: flood_check.sh's flood of KIND into a row.
+flood() {
+  local f=$out/flood-$1.txt status flood_ms close_ms flood_peak flood_cpu
+  start=$SECONDS
+  TQ_FLOOD_RESULTS=$f tests/e2e/flood_check.sh build/game/tq316-speed build/tools/read_lcd \
+    build/tests/sdl/x11_wm_helper "$2" "$1" >"$out/flood-$1.log" 2>&1
+  status=$?
+  read -r _ flood_ms close_ms flood_peak flood_cpu _ _ <"$f" 2>/dev/null
+  row "$4, desktop game under Xvfb" "$3, then the window manager's close" \
+    "the flood sent in ${flood_ms:-?} ms; the close obeyed ${close_ms:-?} ms after it, exit code 0; the game's CPU time ${flood_cpu:-?} ms from the flood to its exit; peak memory $(mib "${flood_peak:-0}")" \
+    $((SECONDS - start)) "$(verdict $status)"
+  [[ $status == 0 ]] || cat "$out/flood-$1.log"
+}
+say "floods of key, pointer and focus events, each followed by a close"
+flood keys 200000 "200,000 XTest key events (the space bar pressed and released in turn) as fast as the server takes them" \
+  "key flood"
+flood keys-motion 200000 "200,000 XTest events in 50,000 rounds of space down, a pointer motion, space up, a motion" \
+  "key flood mixed with motion"
+flood clicks 300000 "100,000 clicks at random points of the screen (XTest: a motion, a press and a release of the left button)" \
+  "click flood"
+flood focus 100000 "100,000 switches of the keyboard focus between the game's window and another" "focus flood"
 
 say "FIFOs in place of the desktop game's files"
 start=$SECONDS
@@ -285,8 +295,19 @@ status=$?
 # bomb FILE CASE: the title's time and the peak memory of a case of cpu_bomb_check.sh.
 bomb() { awk -v c="$2" '$1 == c { printf "title %s after the launch; peak memory %.1f MiB", ($2 == "-" ? "never" : sprintf("%.1f s", $2 / 1000)), $3 / 1024 }' "$1"; }
 bomb_ok() { grep -q "^$2 .* PASS$" "$1" && echo held || echo "**FAILED**"; }
-row "CPU bombs, desktop game under Xvfb" "250 of the 256 glyphs a 45 KB GIF whose image really holds 16384 x 4096 pixels" "$(bomb "$out/cpu-bombs.txt" gif); the budget asked before any row is decoded" $((SECONDS - start)) "$(bomb_ok "$out/cpu-bombs.txt" gif)"
-row "CPU bombs, desktop game under Xvfb" "250 of the 256 glyphs a 180 KB progressive JPEG of 4096 x 4096 in 499 scans, its end mark cut off" "$(bomb "$out/cpu-bombs.txt" jpeg); refused from its markers" - "$(bomb_ok "$out/cpu-bombs.txt" jpeg)"
+cpu_row() {  # CASE TRIED HOW SECONDS: a row of a case of cpu_bomb_check.sh
+  row "CPU bombs, desktop game under Xvfb" "$2" "$(bomb "$out/cpu-bombs.txt" "$1"); $3" "$4" "$(bomb_ok "$out/cpu-bombs.txt" "$1")"
+}
+cpu_row gif "250 of the 256 glyphs 250 different 45 KB GIFs whose image really holds 16384 x 4096 pixels" \
+  "the budget asked before any row is decoded" $((SECONDS - start))
+cpu_row jpeg "250 different 180 KB progressive JPEGs of 4096 x 4096 in 499 scans, their end mark cut off" \
+  "refused from their markers" -
+cpu_row gif-cut "250 different 27 KB GIFs of 16384 x 4096 whose code table never resets, their last bytes cut off" \
+  "the work of decoding, refused ones counted, taken from the budget before any row is decoded" -
+cpu_row jpeg-32 "250 different progressive JPEGs of 16384 x 4096 in exactly 32 scans, cut short before their end mark" \
+  "the same" -
+cpu_row jpeg-cut "250 different baseline JPEGs of 16384 x 4096, cut short by 2 bytes before their end mark" "the same" -
+cpu_row rle-noend "250 different RLE8 bitmaps of 16384 x 4096 whose runs cover them, without their end mark" "the same" -
 [[ $status == 0 ]] || cat "$out/cpu-bombs.txt"
 
 say "the desktop game's start-up under ulimit -v 16 to 64 MiB"
@@ -296,6 +317,39 @@ status=$?
 f=$out/low-memory.txt
 row "little memory, desktop game under Xvfb" "\`ulimit -v\` 16 to 64 MiB in steps of 1 MiB, the start-up to the title" "$(grep -c ' title PASS$' "$f") showed the title, $(grep -c ' oom PASS$' "$f") gave the out-of-memory line and exit code 1, $(grep -c ' loader PASS$' "$f") refused by the dynamic loader before the game ran; $(grep -c ' signal ' "$f") by a signal" $((SECONDS - start)) "$(verdict $status)"
 [[ $status == 0 ]] || tail -n 30 "$f"
+
+say "the desktop game's start where the system holds back what it needs"
+start=$SECONDS
+tests/e2e/limits_check.sh build/game/tq316-speed build/tools/read_lcd build/tests/sdl/x11_wm_helper \
+  >"$out/limits.txt" 2>&1
+status=$?
+f=$out/limits.txt secs=$((SECONDS - start))
+# limit CASE CHECK TRIED OUTCOME: a row of limits_check.sh's CASE, with the game's line.
+limit() {
+  local line result
+  line=$(grep "^$1 " "$f")
+  result=$([[ $line == *" PASS "* ]] && echo held || echo "**FAILED**")
+  [[ $line == *" skipped "* ]] && result=skipped
+  row "$2" "$3" "$4: $(sed -n "s/^$1: //p" "$f" | head -n 2 | paste -sd ' ')" "$secs" "$result"
+  secs=-
+}
+limit depth8 "8-bit X screen, desktop game under Xvfb" "the game started on an Xvfb of 8-bit colour (a palette)" \
+  "exit code 1 and the line"
+limit depth30 "30-bit X screen, desktop game under Xvfb" "the same on 30-bit colour" "exit code 1 and the line"
+for n in 4 5 6; do
+  limit "nofile$n" "few descriptors, desktop game under Xvfb" "\`ulimit -n $n\`" "exit code 1 and the line"
+done
+limit stack16 "tiny stack, desktop game under Xvfb" "\`ulimit -s 16\` (KiB): the title, then the window manager's close" \
+  "the title shown, the close obeyed with exit code 0 and nothing on stderr, in the start that the dynamic loader let through"
+limit threads "no threads, desktop game under Xvfb" "\`ulimit -u 1\` for a user of its own" "exit code 1 and the line"
+limit screen640 "small screen, desktop game under Xvfb" "the large window asked for on a screen of 640 x 480" \
+  "the small window shown, and the line"
+limit screen320 "small screen, desktop game under Xvfb" "the same on 320 x 200" "the small window shown, and the line"
+limit silent-x "display that never answers, desktop game" \
+  "DISPLAY naming a socket that accepts the connection and reads for ever" "exit code 1 after the deadline of 5 s, and the line"
+limit silent-wayland "display that never answers, desktop game" "the same named by WAYLAND_DISPLAY" \
+  "exit code 1 after the deadline of 5 s, and the line"
+[[ $status == 0 ]] || tail -n 40 "$f"
 
 say "slow waves in place of the desktop game's beeps"
 start=$SECONDS
@@ -313,6 +367,26 @@ case_row "$f" wave-1000hz "slow waves, desktop game under Xvfb" \
   "played to their end, converted piece by piece; the level screen $(level_at wave-1000hz) after the launch" -
 [[ $status == 0 ]] || tail -n 40 "$out/hostile-waves.log"
 
+# The page's data file: the browser build is tests/web/check.sh's, which CI runs
+# after this script; here the page of a browser build at hand is tried.
+say "the page with a damaged or empty data file"
+start=$SECONDS
+if [[ -f build-web/page/page/index.html ]] && command -v chromium >/dev/null; then
+  python3 tests/web/data_file_check.py build-web/page/page >"$out/data-file.txt" 2>&1
+  status=$?
+  for kind in damaged empty; do
+    line=$(grep "^$kind " "$out/data-file.txt")
+    row "data file, the page in headless Chromium" \
+      "$([[ $kind == damaged ]] && echo "tq316-speed.data with 4 KB in its middle changed, its size kept" || echo "an empty tq316-speed.data")" \
+      "the page stopped $(awk '{ print $3 }' <<<"$line") ms after it was opened, the program never started: \"$(cut -d' ' -f4- <<<"$line")\"" \
+      "$([[ $kind == damaged ]] && echo $((SECONDS - start)) || echo -)" "$([[ $line == *" PASS "* ]] && echo held || echo "**FAILED**")"
+  done
+  [[ $status == 0 ]] || cat "$out/data-file.txt"
+else
+  row "data file, the page in headless Chromium" "a damaged and an empty tq316-speed.data" \
+    "no browser build here (tests/web/check.sh builds it, and checks it so, after this script)" - skipped
+fi
+
 if ((wine_close_runs > 0)); then
   say "closing the Windows game under Wine at random moments, $wine_close_runs runs"
   start=$SECONDS
@@ -323,12 +397,19 @@ if ((wine_close_runs > 0)); then
   close_row "closing, Windows game under Wine" "alt+F4 on the title, level screen, deal beeps, countdown and mid-deal" \
     "alt+F4" "$out/wine-close.txt" "$wine_close_runs" "$status" $((SECONDS - start))
   [[ $status == 0 ]] || tail -n 30 "$out/wine.log"
+  killed=$(sed -n 's/^wine_check: wineserver killed on the title screen: //p' "$out/wine.log")
+  row "wineserver killed, Windows game under Wine" "the wineserver of the game's prefix killed (SIGKILL) on its title screen" \
+    "${killed:-not reached}" - "$([[ -n $killed ]] && echo held || echo "**FAILED**")"
   start=$SECONDS
   tests/e2e/cpu_bomb_check.sh --wine build/win32-cross/game/tq316-speed.exe build/game/tq316-speed build/tools/read_lcd \
     build/tests/e2e/cpu_bombs 10 >"$out/cpu-bombs-wine.txt" 2>&1
   status=$?
-  row "CPU bombs, Windows game under Wine" "the same 250 GIFs, then the same 250 JPEGs" \
-    "GIF: $(bomb "$out/cpu-bombs-wine.txt" gif); JPEG: $(bomb "$out/cpu-bombs-wine.txt" jpeg)" $((SECONDS - start)) "$(verdict $status)"
+  wine_bombs=""
+  for b in gif jpeg gif-cut jpeg-32 jpeg-cut rle-noend; do
+    wine_bombs+="${wine_bombs:+; }$b: $(bomb "$out/cpu-bombs-wine.txt" "$b")"
+  done
+  row "CPU bombs, Windows game under Wine" "the same six kinds of 250 different files each" "$wine_bombs" \
+    $((SECONDS - start)) "$(verdict $status)"
   [[ $status == 0 ]] || cat "$out/cpu-bombs-wine.txt"
 fi
 

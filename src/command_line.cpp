@@ -56,8 +56,10 @@ std::string Usage() {
              "ends it. When the game with the friend ends, the title screen follows.\n"
              "\n"
              "Settings: TQ316_ini.txt holds two numbers, for example 1,1: the large\n"
-             "window (1) or the small one (0), then the beeps on (any number but 0) or\n"
-             "silent (0). The game reads the first it finds of: TQ316_ini.txt in the\n") +
+             "window (1) or the small one (0), then the beeps on (1, or any whole\n"
+             "number that is not a multiple of 256) or silent (0). A byte-order mark\n"
+             "is passed over, and UTF-16 text read as its characters. The game reads\n"
+             "the first it finds of: TQ316_ini.txt in the\n") +
          places.settings +
          "Without any settings file the window is small and the beeps are silent.\n"
          "\n"

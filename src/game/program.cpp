@@ -33,6 +33,7 @@ void Program::run() {
 void Program::StartUp() {
   host.WindowReady.store(0);
   p.window.expectOuterSize([&files = p.files] { return ExpectedOuterSize(files); });
+  p.window.allowFallbackOuterSize(kSmallWindow);
   p.window.startWindowThread(host, "VODUD UREVAV");
   // The pictures are known from the start: their bytes may be read while the
   // window starts. They are still decoded and drawn when the set-up comes to them.

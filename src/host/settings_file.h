@@ -22,20 +22,30 @@ struct Settings {
   std::uint8_t SoundOn = 0;      // 0: beeps are silent pauses
 };
 
-// The bytes of the settings file in order, fetched a piece at a time.
+// The characters of the settings file in order, fetched a piece at a time:
+// its bytes, as the game has always read them; after a byte-order mark at its
+// very start (which editors write, and which is no setting), the text that
+// follows it: UTF-8 as its bytes, UTF-16 (either byte order) one character at
+// a time, each as the byte of its code below 256 and '?' for any other.
 class SettingsInput {
  public:
   explicit SettingsInput(platform::FileReader& file) : file_(file) {}
-  std::optional<std::uint8_t> peek();  // the next byte, nothing at the end of the file
-  void take() { ++at_, ++consumed_; }  // past the byte that peek gave
-  std::uint64_t consumed() const { return consumed_; }
+  std::optional<std::uint8_t> peek();  // the next character, nothing at the end of the file
+  void take();                         // past the character that peek gave
+  std::uint64_t consumed() const { return consumed_; }  // characters taken
 
  private:
+  enum class Form { Unread, Bytes, Utf16Le, Utf16Be };
+  void tellForm();
+  std::optional<std::uint8_t> byte(std::size_t ahead);  // the file's byte so far past the next one (at most 2)
+  void skip(std::size_t bytes);
+
   platform::FileReader& file_;
   std::array<std::uint8_t, 4096> piece_{};
   std::size_t at_ = 0, size_ = 0;
   std::uint64_t consumed_ = 0;
   bool ended_ = false;
+  Form form_ = Form::Unread;
 };
 
 // Reads one field by the file's field syntax and moves past its terminator.

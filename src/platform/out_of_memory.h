@@ -9,11 +9,18 @@ namespace tq::platform {
 // drawing); a second thread that comes here waits for the first to end it.
 [[noreturn]] void EndForOutOfMemory();
 
+// Writes "TQ-316 SPEED: cannot start a thread" and ends the process with exit
+// code 1, in the same way: the system refused a thread for another reason
+// than memory (a limit on the number of a user's threads, `ulimit -u`).
+[[noreturn]] void EndForNoThread();
+
 // From now on an exception that nothing catches, on any thread, ends the
 // process as EndForOutOfMemory does when it says that memory ran out
-// (std::bad_alloc, or a thread or lock the system had no room to make), and
-// as before (an abort) otherwise. Pictures and files that do not fit are still
-// refused where they are loaded: only what nothing handles ends here.
+// (std::bad_alloc, or a thread or lock the system had no room to make), as
+// EndForNoThread does for a thread refused while there was room for its
+// stack, and as before (an abort) otherwise. Pictures and files that do not
+// fit are still refused where they are loaded: only what nothing handles ends
+// here.
 void EndForOutOfMemoryWhenUncaught();
 
 // For a build that catches no exception (the browser's page: there a failed

@@ -130,6 +130,10 @@ class WindowSystem {
   // settings file; a backend calls it at most once, on its window thread,
   // before the window exists. Others ignore it.
   virtual void expectOuterSize(std::function<Size()> expectedOuter) { (void)expectedOuter; }
+  // Before startWindowThread: the outer size of the game's small window. A
+  // backend may show the window at it instead of the size placeTopLeft asks
+  // for, where that does not fit the screen; others ignore it.
+  virtual void allowFallbackOuterSize(Size outer) { (void)outer; }
   // Size of the primary screen as read when the window was being made.
   virtual Size screenSize() = 0;
   // From onCreate, where window events are delivered: the picture that the

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The real executable's start without a window: --help and --version, and no
 # usable display (none named, or one that does not answer), where the game
-# must say so in one line and exit 1 instead of playing on unseen.
+# must say so in one line and exit 1 instead of playing on unseen; names with
+# control characters in its lines. (Displays that accept the connection and
+# never answer are limits_check.sh's.)
 #
 # Usage: command_line_check.sh TQ316_SPEED VERSION
 set -u
@@ -102,5 +104,25 @@ for case in "no pictures anywhere:none" "an empty res/chr:empty" "an unreadable 
   [ "$rc" = 124 ] && [ "$(cat "$dir/err")" = "$line" ] && pass "$name: the one line: $line" ||
     fail "$name: rc $rc, stderr: $(cat "$dir/err")"
 done
+
+# A line end in the folder's name: still one line, the control character
+# written as \x0a (and a display name's too).
+dir=$work/line$'\n'end
+mkdir -p "$dir/bin" "$dir/elsewhere"
+cp "$game" "$dir/bin/tq316-speed"
+(cd "$dir/elsewhere" && exec env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen \
+  timeout 2 "$dir/bin/tq316-speed" >/dev/null 2>"$work/line-end.err")
+rc=$?
+looked="the working directory, $work/line\\x0aend/bin and $work/line\\x0aend/share/tq316-speed"
+line="TQ-316 SPEED: no game pictures (res/chr) in $looked; start the game in the folder that holds res, or reinstall it"
+[ "$rc" = 124 ] && [ "$(cat "$work/line-end.err")" = "$line" ] &&
+  pass "a line end in the game's folder: one line, the line end written as \\x0a" ||
+  fail "a line end in the game's folder: rc $rc, stderr: $(cat "$work/line-end.err")"
+args=()
+run line-end-display DISPLAY=$':1\n2'
+[ "$rc" = 1 ] && [ "$(wc -l <"$work/line-end-display.err")" = 1 ] &&
+  grep -qF ':1\x0a2' "$work/line-end-display.err" &&
+  pass "a line end in DISPLAY: one line, $(cat "$work/line-end-display.err")" ||
+  fail "a line end in DISPLAY: rc $rc, stderr: $(cat "$work/line-end-display.err")"
 
 exit $failed

@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
-# The desktop game under Xvfb with 250 of its 256 glyph pictures replaced by one
-# that is small and legal but costs much CPU to decode:
-#   gif   a 45 KB GIF whose image really holds 16384 x 4096 pixels (256 MiB
-#         decoded: the first few fit the picture budget, the rest do not);
-#   jpeg  a 180 KB progressive JPEG of 4096 x 4096 in 499 scans, its end mark
-#         cut off.
+# The desktop game under Xvfb with 250 of its 256 glyph pictures replaced by
+# pictures that are small and legal, or damaged only at their very end, but
+# cost much CPU to decode, each file different from the others (cpu_bombs
+# writes them):
+#   gif        a 45 KB GIF whose image really holds 16384 x 4096 pixels (256 MiB
+#              decoded: the first few fit the picture budget, the rest do not);
+#   jpeg       a 180 KB progressive JPEG of 4096 x 4096 in 499 scans, its end
+#              mark cut off;
+#   gif-cut    a 27 KB GIF of 16384 x 4096 whose code table never starts again,
+#              its last bytes cut off;
+#   jpeg-32    a progressive JPEG of 16384 x 4096 in exactly 32 scans, its last
+#              scan cut short before the end mark;
+#   jpeg-cut   a baseline JPEG of 16384 x 4096 cut short by 2 bytes before its
+#              end mark;
+#   rle-noend  an RLE8 bitmap of 16384 x 4096 whose runs cover it all, without
+#              its end mark.
 # The six glyphs of the title's "Speed" and its blank stay, so that the title
 # can be read: it must show within LIMIT seconds of the launch (5 by default),
 # with nothing on stderr. Prints one line per case: "CASE title_ms peak_kib
@@ -35,7 +45,7 @@ bombs=$(realpath "$3")
 limit=${4:-5}
 shift $(($# > 3 ? 4 : 3))
 cases=("$@")
-[ ${#cases[@]} -gt 0 ] || cases=(gif jpeg)
+[ ${#cases[@]} -gt 0 ] || cases=(gif jpeg gif-cut jpeg-32 jpeg-cut rle-noend)
 e2e_begin
 cleanup() {
   ((on_wine)) && wine_end
@@ -100,14 +110,17 @@ if ((on_wine)); then
   "$wineserver" -w
 fi
 for case in "${cases[@]}"; do
-  "$bombs" "$case" "$work/bomb" || { fail "$case: cpu_bombs $case failed"; continue; }
+  rm -rf "$work/bombs" && mkdir "$work/bombs"
+  "$bombs" "$case" "$work/bombs" 250 || { fail "$case: cpu_bombs $case failed"; continue; }
   rm -rf "$work/run"
   cp -r "$(dirname "$game")" "$work/run" || { fail "$case: cannot copy the game folder"; continue; }
   printf '0,0' >"$work/run/TQ316_ini.txt"
   ((on_wine)) && cp "$exe" "$work/run/"
+  n=0
   for code in $(seq 0 255); do
     case $code in 32 | 83 | 100 | 101 | 112 | 232) continue ;; esac  # " Speed" and the frame's end
-    cp "$work/bomb" "$work/run/res/chr/c$(printf %03d "$code").g_"
+    mv "$work/bombs/$n" "$work/run/res/chr/c$(printf %03d "$code").g_"
+    n=$((n + 1))
   done
   start=$(now_ms)
   if ((on_wine)); then

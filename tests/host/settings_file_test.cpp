@@ -71,6 +71,69 @@ TEST(SettingsFile, TheFilesAndWhatTheyMean) {
   }
 }
 
+// A file that hands out one byte at each read.
+class Trickle final : public platform::FileReader {
+ public:
+  explicit Trickle(platform::Bytes bytes) : bytes_(std::move(bytes)) {}
+  std::size_t read(std::uint8_t* to, std::size_t n) override {
+    if (n == 0 || at_ == bytes_.size()) return 0;
+    *to = bytes_[at_++];
+    return 1;
+  }
+
+ private:
+  platform::Bytes bytes_;
+  std::size_t at_ = 0;
+};
+
+// UTF-16 text of `chars` (each a code below 65536) after its byte-order mark.
+std::string Utf16(const std::u16string& chars, bool littleEndian) {
+  std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+  for (char16_t c : chars) {
+    const char low = static_cast<char>(c & 0xFF), high = static_cast<char>(c >> 8);
+    bytes += littleEndian ? std::string{low, high} : std::string{high, low};
+  }
+  return bytes;
+}
+
+// As editors save the file: a byte-order mark at the very start is no
+// setting; UTF-16 is read as its characters. Anything else reads as its bytes,
+// as before, a mark elsewhere or half a mark included.
+TEST(SettingsFile, EditorEncodingsWithAByteOrderMark) {
+  struct Case {
+    const char* name;
+    std::string file;
+    int large, sound;
+  };
+  const Case cases[] = {
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" "1,1", 1, 1},
+      {"UTF-8, the mark alone", "\xEF\xBB\xBF", 0, 0},
+      {"UTF-16 little-endian, two lines", Utf16(u"1\r\n1\r\n", true), 1, 1},
+      {"UTF-16 big-endian", Utf16(u"1,7", false), 1, 7},
+      {"UTF-16, a blank and a tab in front", Utf16(u" \t1,\t1", true), 1, 1},
+      {"UTF-16, a character beyond one byte ends the number", Utf16(u"1\u30011,2", true), 1, 2},
+      {"UTF-16, a character beyond one byte is no digit", Utf16(u"\uFF11,1", true), 0, 1},
+      {"UTF-16, a zero character ends a field", Utf16(std::u16string(u"1\0" u"1", 3), true), 1, 1},
+      {"UTF-16, an odd byte at the end", Utf16(u"1,1", true) + "\x31", 1, 1},
+      {"UTF-16, the mark alone", "\xFF\xFE", 0, 0},
+      {"a mark after the start is text", "1,\xEF\xBB\xBF" "1", 1, 0},
+      {"half a UTF-8 mark is text", "\xEF\xBB" "1,1", 0, 1},
+      {"the UTF-16 mark's bytes after the start", "1,\xFF\xFE" "1", 1, 0},
+      {"no mark: 16-bit text is its bytes", std::string("1\0,\0" "1\0", 6), 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Settings s = Read(c.file);
+    EXPECT_EQ(s.LargeWindow, c.large);
+    EXPECT_EQ(s.SoundOn, c.sound);
+    // The same when the file comes a byte at a time (a mark split across reads).
+    Trickle trickle(B(c.file));
+    const Settings t = ReadSettings(&trickle);
+    EXPECT_EQ(t.LargeWindow, c.large);
+    EXPECT_EQ(t.SoundOn, c.sound);
+  }
+}
+
 TEST(SettingsFile, FieldsKeepQuotesInnerBlanksAndLoneCarriageReturns) {
   const std::string file = " \t\"a,b\" c ,x\ry\r\nlast";
   platform::BytesReader reader(B(file));

@@ -2,6 +2,7 @@
 // it declares, and the room all decoded pictures of a process share.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "allocation_probe.h"
@@ -181,6 +182,95 @@ TEST(PictureBudget, AskedWithTheDeclaredSizeBeforeAnyRowIsDecoded) {
     before = platform::DecodedRows();
     EXPECT_NE(c.decode(enough), nullptr);
     EXPECT_EQ(platform::DecodedRows() - before, c.rows);
+  }
+}
+
+// Pictures of w x h that decode whole and are then refused, each unlike the
+// others (`n` picks their colour): RLE8 runs without their end mark, a GIF
+// whose last bytes are cut, a JPEG whose data is cut before its end mark.
+Bytes RleWithoutEnd(int w, int h, int n) {
+  Bytes runs;
+  for (int row = 0; row < h; ++row) {
+    for (int x = 0; x < w; x += 255) {
+      runs.insert(runs.end(), {static_cast<std::uint8_t>(std::min(255, w - x)), static_cast<std::uint8_t>(n & 1)});
+    }
+    runs.insert(runs.end(), {0, 0});
+  }
+  return WriteBmp({40, 8, kBiRle8, false, {}, {R, G}, 0}, w, h, runs);
+}
+Bytes CutGif(int w, int h, int n) {
+  GifForm form;
+  form.screenWidth = form.width = w;
+  form.screenHeight = form.height = h;
+  form.globalColours = {R, G};
+  form.indices.assign(std::size_t(w) * h, static_cast<std::uint8_t>(n & 1));
+  Bytes file = WriteGif(form);
+  file.resize(file.size() - 4);
+  return file;
+}
+Bytes CutJpeg(int w, int h, int n) {
+  std::vector<std::uint8_t> grey(std::size_t(w) * h);
+  for (std::size_t i = 0; i < grey.size(); ++i) grey[i] = static_cast<std::uint8_t>(i * 7 + n * 31);
+  Bytes file = WriteJpeg(JpegColours::Grey, w, h, grey);
+  file.erase(file.end() - 2 - 40, file.end() - 2);  // the end mark stays
+  return file;
+}
+
+// Decoding that ends in a refusal (damage in the last rows) wastes its work,
+// which the budget keeps spent: once that is used up, every further picture
+// beyond the free work is refused for want of room before any of it is
+// decoded, so that a start-up among files like these, each different, costs
+// that much work at most. The work of a picture that decodes comes back at
+// once, and pictures within the free work (glyphs) decode whatever was spent.
+TEST(PictureBudget, TheWorkThatRefusedPicturesWasteIsBounded) {
+  // Just beyond the free work, and well within it.
+  constexpr int kW = 1024, kH = static_cast<int>(platform::kFreeDecodingWork / 1024) + 1;
+  constexpr std::uint64_t kPixels = std::uint64_t(kW) * kH;
+  const Bytes large = WriteBmp({40, 8, kBiRgb, false, {}, {R, G}, 0}, kW, kH, Bytes(kPixels, 1));
+  const Bytes small = WriteBmp({40, 8, kBiRgb, false, {}, {R, G}, 0}, 64, 64, Bytes(64 * 64, 1));
+  using Decode = std::function<std::unique_ptr<PixelSurface>(const Bytes&, PictureBudget&, platform::PictureRefusal*)>;
+  struct Case {
+    const char* name;
+    std::function<Bytes(int, int, int)> damaged;
+    Decode decode;
+  };
+  const Case cases[] = {
+      {"RLE8 without its end mark", RleWithoutEnd,
+       [](const Bytes& b, PictureBudget& budget, platform::PictureRefusal* why) { return DecodeBmp(b, budget, why); }},
+      {"GIF cut at its end", CutGif,
+       [](const Bytes& b, PictureBudget& budget, platform::PictureRefusal* why) { return DecodeGif(b, budget, why); }},
+      {"JPEG cut before its end mark", CutJpeg,
+       [](const Bytes& b, PictureBudget& budget, platform::PictureRefusal* why) { return DecodeJpeg(b, budget, why); }},
+  };
+  const auto decodings = [] { return platform::DecodedRows() + platform::JpegDecodings(); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PictureBudget budget(256 * kMiB, 2 * kPixels);
+    platform::PictureRefusal why = platform::PictureRefusal::NoRoom;
+    for (int n = 0; n < 2; ++n) {
+      const std::uint64_t before = decodings();
+      EXPECT_EQ(c.decode(c.damaged(kW, kH, n), budget, &why), nullptr);
+      EXPECT_EQ(why, platform::PictureRefusal::Damaged);
+      EXPECT_GT(decodings(), before) << "decoded, then refused";
+    }
+    EXPECT_EQ(budget.workUsed(), 2 * kPixels);
+    EXPECT_EQ(budget.used(), 0u) << "their memory came back";
+    const std::uint64_t before = decodings();
+    EXPECT_EQ(c.decode(c.damaged(kW, kH, 2), budget, &why), nullptr);
+    EXPECT_EQ(why, platform::PictureRefusal::NoRoom);
+    EXPECT_EQ(DecodeBmp(large, budget, &why), nullptr);
+    EXPECT_EQ(why, platform::PictureRefusal::NoRoom);
+    EXPECT_EQ(decodings(), before) << "refused before any of it was decoded";
+    EXPECT_NE(DecodeBmp(small, budget), nullptr) << "a glyph needs no work of the budget";
+    EXPECT_EQ(c.decode(c.damaged(64, 64, 3), budget, &why), nullptr);
+    EXPECT_EQ(why, platform::PictureRefusal::Damaged) << "a small damaged picture is decoded and refused";
+    EXPECT_EQ(budget.workUsed(), 2 * kPixels);
+  }
+  PictureBudget once(256 * kMiB, kPixels);
+  for (int twice = 0; twice < 2; ++twice) {
+    auto decoded = DecodeBmp(large, once);
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(once.workUsed(), 0u);
   }
 }
 

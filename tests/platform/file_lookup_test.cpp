@@ -168,6 +168,9 @@ TEST_F(FileLookupTree, PicturesThatCannotBeReadAreNoPictures) {
       {"res without chr", "hollow-nochr", {}, false, at("hollow-nochr")},
       {"installed, but empty", "work-plain", {"usr/bin", "hollow-empty"}, false, at("hollow-empty")},
       {"no res anywhere", "work-plain", {"usr/bin"}, false, at("work-plain") + " and " + at("usr/bin")},
+      // Control characters in a folder's name cannot split the line.
+      {"a line end and an escape in a name", "work-plain", {"usr/b\nin\x1b[2J"}, false,
+       at("work-plain") + " and " + at("usr/b") + "\\x0ain\\x1b[2J"},
   };
   for (const PictureCase& c : cases) {
     SCOPED_TRACE(c.name);

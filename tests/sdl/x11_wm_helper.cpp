@@ -5,19 +5,29 @@
 //   x11_wm_helper unfocus        takes the keyboard focus away from every window
 //   x11_wm_helper hints WINDOW   prints "min WxH max WxH" of the size hints (0x0 if unset)
 //   x11_wm_helper icon WINDOW    prints "WxH" of the first _NET_WM_ICON image (0x0 if none)
-//   x11_wm_helper flood N        sends N key events through XTest as fast as the
-//                                server takes them (presses and releases of the
-//                                space bar, in turn), to whichever window has
-//                                the focus; prints the milliseconds it took
+//   x11_wm_helper flood N [KIND [WINDOW]]
+//                                sends N events through XTest as fast as the
+//                                server takes them and prints the milliseconds
+//                                it took. KIND: keys (presses and releases of
+//                                the space bar in turn, to whichever window has
+//                                the focus), keys-motion (rounds of space down,
+//                                a pointer motion, space up, a motion), clicks
+//                                (rounds of a motion to a random point of the
+//                                screen, a press and a release of the left
+//                                button), focus (the keyboard focus moved in
+//                                turn between WINDOW and a window of the
+//                                helper's own)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <dlfcn.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -62,21 +72,84 @@ int Icon(Display* d, Window w) {
 
 // libXtst is loaded rather than linked: it comes with xdotool, its headers
 // would be one more package.
-int Flood(Display* d, long events) {
-  using FakeKey = int (*)(Display*, unsigned int keycode, Bool press, unsigned long delay);
-  void* xtst = dlopen("libXtst.so.6", RTLD_NOW);
-  auto fake = xtst != nullptr ? reinterpret_cast<FakeKey>(dlsym(xtst, "XTestFakeKeyEvent")) : nullptr;
-  if (fake == nullptr) {
+struct XTest {
+  int (*key)(Display*, unsigned int keycode, Bool press, unsigned long delay) = nullptr;
+  int (*button)(Display*, unsigned int button, Bool press, unsigned long delay) = nullptr;
+  int (*motion)(Display*, int screen, int x, int y, unsigned long delay) = nullptr;
+  bool load() {
+    void* xtst = dlopen("libXtst.so.6", RTLD_NOW);
+    if (xtst == nullptr) return false;
+    key = reinterpret_cast<decltype(key)>(dlsym(xtst, "XTestFakeKeyEvent"));
+    button = reinterpret_cast<decltype(button)>(dlsym(xtst, "XTestFakeButtonEvent"));
+    motion = reinterpret_cast<decltype(motion)>(dlsym(xtst, "XTestFakeMotionEvent"));
+    return key != nullptr && button != nullptr && motion != nullptr;
+  }
+};
+
+// A window of the helper's own to take the focus from the game's, mapped at
+// the bottom right of the screen (no window manager asks first).
+Window OwnWindow(Display* d) {
+  Screen* s = DefaultScreenOfDisplay(d);
+  Window w = XCreateSimpleWindow(d, RootWindowOfScreen(s), WidthOfScreen(s) - 10, HeightOfScreen(s) - 10, 8, 8,
+                                 0, 0, 0);
+  XSetWindowAttributes override{};
+  override.override_redirect = True;
+  XChangeWindowAttributes(d, w, CWOverrideRedirect, &override);
+  XMapWindow(d, w);
+  XSync(d, False);
+  return w;
+}
+
+int Flood(Display* d, long events, const char* kind, Window target) {
+  XTest xtest;
+  if (!xtest.load()) {
     std::fprintf(stderr, "x11_wm_helper: no libXtst.so.6\n");
     return 2;
   }
+  const std::string what = kind != nullptr ? kind : "keys";
+  if (what != "keys" && what != "keys-motion" && what != "clicks" && what != "focus") {
+    std::fprintf(stderr, "x11_wm_helper: no flood of %s\n", what.c_str());
+    return 2;
+  }
+  if (what == "focus" && target == 0) {
+    std::fprintf(stderr, "x11_wm_helper: a focus flood needs the game's window\n");
+    return 2;
+  }
+  const Window own = what == "focus" ? OwnWindow(d) : 0;
   const unsigned int space = XKeysymToKeycode(d, XK_space);
+  Screen* screen = DefaultScreenOfDisplay(d);
+  const int w = WidthOfScreen(screen), h = HeightOfScreen(screen);
+  std::uint32_t random = 12345;
+  const auto next = [&random](int below) {
+    random = random * 1103515245u + 12345u;
+    return static_cast<int>((random >> 8) % static_cast<std::uint32_t>(below));
+  };
   const auto start = std::chrono::steady_clock::now();
+  bool held = false;
   for (long i = 0; i < events; ++i) {
-    fake(d, space, (i % 2) == 0 ? True : False, 0);
+    if (what == "keys") {
+      held = i % 2 == 0;
+      xtest.key(d, space, held, 0);
+    } else if (what == "keys-motion") {
+      if (i % 2 == 0) {
+        held = i % 4 == 0;
+        xtest.key(d, space, held, 0);
+      } else {
+        xtest.motion(d, -1, next(w), next(h), 0);
+      }
+    } else if (what == "clicks") {
+      if (i % 3 == 0) xtest.motion(d, -1, next(w), next(h), 0);
+      else xtest.button(d, 1, i % 3 == 1, 0);
+      held = i % 3 == 1;
+    } else {
+      XSetInputFocus(d, i % 2 == 0 ? own : target, RevertToParent, CurrentTime);
+    }
     if (i % 1000 == 999) XFlush(d);
   }
-  if (events % 2 == 1) fake(d, space, False, 0);  // never leaves the key held
+  // Never leaves a key or a button held, nor the focus away from the game.
+  if (held && what == "clicks") xtest.button(d, 1, False, 0);
+  else if (held) xtest.key(d, space, False, 0);
+  if (what == "focus") XSetInputFocus(d, target, RevertToParent, CurrentTime);
   XSync(d, False);
   std::printf("%lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                                  std::chrono::steady_clock::now() - start).count()));
@@ -87,7 +160,7 @@ int Flood(Display* d, long events) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: x11_wm_helper close|unfocus|hints|icon [WINDOW] | flood N\n");
+    std::fprintf(stderr, "usage: x11_wm_helper close|unfocus|hints|icon [WINDOW] | flood N [KIND [WINDOW]]\n");
     return 2;
   }
   Display* d = XOpenDisplay(nullptr);
@@ -99,7 +172,8 @@ int main(int argc, char** argv) {
   const Window w = argc > 2 ? std::strtoul(argv[2], nullptr, 0) : 0;
   int rc = 2;
   if (std::strcmp(what, "flood") == 0) {
-    rc = Flood(d, argc > 2 ? std::strtol(argv[2], nullptr, 10) : 0);
+    rc = Flood(d, argc > 2 ? std::strtol(argv[2], nullptr, 10) : 0, argc > 3 ? argv[3] : nullptr,
+               argc > 4 ? std::strtoul(argv[4], nullptr, 0) : 0);
   } else if (std::strcmp(what, "unfocus") == 0) {
     rc = XSetInputFocus(d, None, RevertToNone, CurrentTime) != 0 ? 0 : 1;
   } else if (w == 0) {

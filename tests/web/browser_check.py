@@ -10,6 +10,9 @@
   button 1 ends the title like the key 1.
 - The single-file page from file://, large window: its title equals the
   native large title.
+- Copies of the served page with its data file damaged (bytes changed in the
+  middle, the size kept) or empty (data_file_check.py): the page stops with
+  its line about the data file, and the program never starts.
 Screens are read from the canvas with read_lcd (the tests' screen reader).
 Real time runs in the browser, so only stable screens are checked, each within
 a generous timeout; exact timing is the wasm replay check's.
@@ -32,6 +35,7 @@ import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
+import data_file_check  # noqa: E402
 import offline_copy_check  # noqa: E402
 import phone_check  # noqa: E402
 from screens import deal_shown, level_one, title_shown  # noqa: E402
@@ -197,6 +201,9 @@ def main(page_dir, single_html, read_lcd, title_png, title_large_png, replay, ga
         title = check.wait_rows(page, title_shown, 20, 'the single file\'s title')
         if title:
             check.canvas_equals(title, title_large_png, 'the single file\'s large title')
+
+        # Damaged and empty data files, each on a copy of the page with a server of its own.
+        data_file_check.run(check, browser, page_dir, work)
 
         # The worker's offline copy, on a copy of the page with a server of its own.
         offline_copy_check.run(check, browser, page_dir, work)

@@ -34,6 +34,8 @@
 #     the deal with the friend's cards where the computer's are (the cards the
 #     friend shows as its own), a key plays a card onto a pile, alt+F4 ends it
 #     with code 0 and the friend shows it away;
+#   - the wineserver killed under the game on its title screen: the game ends
+#     within 15 s with exit code 1 and the lost display's line;
 #   - Wine builds no menu entries: it runs with winemenubuilder off and in a
 #     home of its own (and a prefix of its own), so the tester's home is left
 #     as it was.
@@ -573,6 +575,31 @@ while ((SECONDS < deadline)) && kill -0 "$GAME_PID" 2>/dev/null; do sleep 0.2; d
 kill -0 "$GAME_PID" 2>/dev/null && fail "the installer did not end after Finish"
 GAME_PID=""
 say "the finish page shows its whole settings paragraph in its text control ($fw x $fh)"
+
+# --- the wineserver killed under the game ------------------------------------------------
+# Last: a server killed keeps nothing of the prefix that it had not yet saved.
+"$WINESERVER" -w 2>/dev/null || true
+start_and_find_window || fail "the game for the server's kill: no window within 30 s"
+"$WINE" "$WORK/window_probe.exe" >"$WORK/probe.log" 2>&1 || fail "the probe found no window"
+IFS=, read -r CX CY _ _ <<<"$(probe client)"
+wait_for_row server title-row 6 1 0 10 || fail "the game for the server's kill: no title screen"
+server=""
+for pid in $(pgrep wineserver); do  # ours alone: the one that serves our prefix
+  tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$PREFIX" && server=$pid
+done
+[[ -n $server ]] || fail "no wineserver of our prefix"
+kill -KILL "$server"
+killed=$(now_ms)
+deadline=$((SECONDS + 15))
+while ((SECONDS < deadline)) && kill -0 "$GAME_PID" 2>/dev/null; do sleep 0.1; done
+kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not end within 15 s of its wineserver's kill"
+code=0
+wait "$GAME_PID" || code=$?
+GAME_PID=""
+took=$(($(now_ms) - killed))
+grep -qx 'TQ-316 SPEED: the connection to the display was lost' "$WORK/game.log" && [[ $code == 1 ]] ||
+  fail "after the wineserver's kill: exit code $code, $(tail -n 3 "$WORK/game.log")"
+say "wineserver killed on the title screen: exit code 1 and the lost display's line, $took ms after the kill"
 
 # --- nothing left in a home --------------------------------------------------------------
 left=$(find "$WINE_HOME" \( -name '*.desktop' -o -name '*.directory' -o -name '*.menu' \) -print | head -n 3)

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/kit/printable.h"
+
 namespace tq::platform {
 
 std::string UserSettingsDir(SettingsHome home, const EnvironmentLookup& env, char separator) {
@@ -74,7 +76,7 @@ std::string FileLookup::missingPicturesMessage() const {
     if (i > 0) looked += i + 1 == dirs.size() ? " and " : ", ";
     looked += dirs[i];
   }
-  return "TQ-316 SPEED: no game pictures (res" + std::string(1, separator_) + "chr) in " + looked +
+  return "TQ-316 SPEED: no game pictures (res" + std::string(1, separator_) + "chr) in " + Printable(looked) +
          "; start the game in the folder that holds res, or reinstall it";
 }
 

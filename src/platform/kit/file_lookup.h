@@ -66,7 +66,8 @@ class FileLookup {
   // holds none that can be read: the game then starts with an empty window,
   // and the backend says so once.
   bool picturesFound() const { return picturesFound_; }
-  // One line: where the game looked and what to do about it.
+  // One line: where the game looked and what to do about it (the folders'
+  // control characters written as \xNN).
   std::string missingPicturesMessage() const;
 
  private:

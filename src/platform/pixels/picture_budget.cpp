@@ -1,5 +1,6 @@
 // The memory budget of the decoded pictures: shares taken and given back, and
-// the size of the process's budget from the machine's memory.
+// the size of the process's budget from the machine's memory; and the work of
+// decoding, taken and kept or given back.
 #include "platform/pixels/picture_budget.h"
 
 #include <algorithm>
@@ -19,6 +20,31 @@ bool PictureBudget::take(std::uint64_t bytes) {
     if (bytes > total_ || used > total_ - bytes) return false;
   } while (!used_.compare_exchange_weak(used, used + bytes));
   return true;
+}
+
+bool PictureBudget::takeWork(std::uint64_t pixels) {
+  std::uint64_t used = workUsed_.load();
+  do {
+    if (pixels > work_ || used > work_ - pixels) return false;
+  } while (!workUsed_.compare_exchange_weak(used, used + pixels));
+  return true;
+}
+
+DecodingWork DecodingWork::Take(PictureBudget& budget, std::uint64_t pixels) {
+  DecodingWork work;
+  if (pixels <= kFreeDecodingWork) {
+    work.granted_ = true;
+  } else if (budget.takeWork(pixels)) {
+    work.budget_ = &budget;
+    work.pixels_ = pixels;
+    work.granted_ = true;
+  }
+  return work;
+}
+
+void DecodingWork::giveBack() {
+  if (budget_ != nullptr) budget_->giveBackWork(pixels_);
+  budget_ = nullptr;
 }
 
 BudgetShare BudgetShare::Take(PictureBudget& budget, std::uint64_t bytes) {

@@ -1,5 +1,6 @@
 // The memory that decoded pictures may hold, for all the pictures of a process
-// together, and the share of it that each decoded picture holds while it lives.
+// together, and the share of it that each decoded picture holds while it lives;
+// and the work that decoding may waste on pictures refused after all.
 #pragma once
 
 #include <atomic>
@@ -7,9 +8,22 @@
 
 namespace tq::platform {
 
+// The work of decoding, counted in pixels decoded (a pass over a picture of
+// N pixels is N), that a process may spend at once or lose on pictures refused
+// once decoded (damage in the last rows, a missing end): four passes over the
+// largest picture the decoders take (kMaxPicturePixels). A picture of at most
+// kFreeDecodingWork takes none of it: the game's own pictures (the largest, the
+// device, some 0.7 million pixels) decode whatever came before them, and a
+// start-up among a few hundred damaged files of that size costs well under a
+// second. Larger files that cost much to decode and are then refused, each
+// different, cost kDecodingWork at most before every further one is refused
+// before it is decoded.
+inline constexpr std::uint64_t kDecodingWork = std::uint64_t{256} << 20;
+inline constexpr std::uint64_t kFreeDecodingWork = std::uint64_t{1} << 20;
+
 class PictureBudget {
  public:
-  explicit PictureBudget(std::uint64_t bytes) : total_(bytes) {}
+  explicit PictureBudget(std::uint64_t bytes, std::uint64_t work = kDecodingWork) : total_(bytes), work_(work) {}
   PictureBudget(const PictureBudget&) = delete;
   PictureBudget& operator=(const PictureBudget&) = delete;
 
@@ -17,10 +31,42 @@ class PictureBudget {
   bool take(std::uint64_t bytes);
   void giveBack(std::uint64_t bytes) { used_.fetch_sub(bytes); }
   std::uint64_t used() const { return used_.load(); }
+  std::uint64_t total() const { return total_; }
+
+  // The same for the work of decoding (see DecodingWork).
+  bool takeWork(std::uint64_t pixels);
+  void giveBackWork(std::uint64_t pixels) { workUsed_.fetch_sub(pixels); }
+  std::uint64_t workUsed() const { return workUsed_.load(); }
 
  private:
-  const std::uint64_t total_;
-  std::atomic<std::uint64_t> used_{0};
+  const std::uint64_t total_, work_;
+  std::atomic<std::uint64_t> used_{0}, workUsed_{0};
+};
+
+// The work of decoding one picture, taken from a budget before any of it is
+// decoded. Given back when the picture decodes (its memory share then bounds
+// it) or when nothing was decoded after all; otherwise it stays spent for the
+// rest of the process, however the picture was refused. Moved, never copied.
+class DecodingWork {
+ public:
+  DecodingWork() = default;
+  // Nothing granted when the budget has less than `pixels` of work left;
+  // always granted, taking nothing, for at most kFreeDecodingWork.
+  static DecodingWork Take(PictureBudget& budget, std::uint64_t pixels);
+  DecodingWork(const DecodingWork&) = delete;
+  DecodingWork& operator=(const DecodingWork&) = delete;
+  DecodingWork(DecodingWork&& other) noexcept
+      : budget_(other.budget_), pixels_(other.pixels_), granted_(other.granted_) {
+    other.budget_ = nullptr;
+  }
+  ~DecodingWork() = default;  // spent
+  explicit operator bool() const { return granted_; }
+  void giveBack();
+
+ private:
+  PictureBudget* budget_ = nullptr;  // null for free work
+  std::uint64_t pixels_ = 0;
+  bool granted_ = false;
 };
 
 // Bytes of a budget, given back when the share goes; moved, never copied.

@@ -4,7 +4,9 @@
  *   and for "holds a readable file" a walk of the folder (opendir/readdir)
  *   that opens only regular, non-empty files, and those without blocking
  *   (O_NONBLOCK), and reads one byte of the first.
- * Limitations: follows symbolic links, as the game's reads do.
+ * Limitations: follows symbolic links, as the game's reads do. No descriptor
+ *   left for a look ends the game with its line (see descriptors.h), rather
+ *   than reading as a folder without pictures.
  * Dependencies: POSIX (stat, opendir, readdir, open, read, close). No C++
  *   file-system library: the browser build carries what this links.
  */
@@ -15,7 +17,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
+
+#include "platform/posix/descriptors.h"
 
 namespace tq::platform {
 namespace {
@@ -40,6 +45,7 @@ bool OneByteReads(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return false;
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0 && DescriptorsRanOut(errno)) EndForNoDescriptors();
   if (fd < 0) return false;
   char byte = 0;
   const bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::read(fd, &byte, 1) == 1;
@@ -49,6 +55,7 @@ bool OneByteReads(const std::string& path) {
 
 bool HoldsReadableFile(const std::string& folder) {
   DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr && DescriptorsRanOut(errno)) EndForNoDescriptors();
   if (dir == nullptr) return false;
   bool found = false;
   while (!found) {

@@ -9,7 +9,9 @@
  *   two looks cannot hold the opener, and only then read (stat, open, fstat,
  *   read and close); in the browser, whose files are in memory, without the
  *   first look.
- *   A file that the process has no memory for reads as unreadable.
+ *   A file that the process has no memory for reads as unreadable; an open
+ *   that finds no descriptor left ends the game with its one line (a missing
+ *   file would be a lie: the next look at the same name may work).
  * Limitations: a regular file on a file system that stalls (a hung network
  *   mount) can still hold a read.
  *   A version's times are those the file system keeps, to its own grain.
@@ -25,6 +27,8 @@
 #include <cerrno>
 #include <new>
 #include <utility>
+
+#include "platform/posix/descriptors.h"
 
 namespace tq::platform {
 namespace {
@@ -85,6 +89,7 @@ Descriptor OpenRegular(const std::string& native, struct stat& now) {
     return Descriptor(-1);
   }
   Descriptor file(::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!file && DescriptorsRanOut(errno)) EndForNoDescriptors();
   if (!file || ::fstat(file.fd(), &now) != 0 || !S_ISREG(now.st_mode)) return Descriptor(-1);
   return file;
 }

@@ -4,8 +4,10 @@
  *   the memory pixel surfaces as its Graphics and the kit's BeastLink as the
  *   friend game's link (its own network thread, started at the first open).
  *   Making it also points libX11 at an empty compose table (XCOMPOSEFILE, when
- *   the user has not set it and the game starts on X11). Its files read the
- *   pictures ahead when the game says which it will read.
+ *   the user has not set it and the game starts on X11), gives the threads
+ *   to come a workable stack under a tiny `ulimit -s`, and ends the game
+ *   with its line when `ulimit -n` leaves too few file descriptors. Its files
+ *   read the pictures ahead when the game says which it will read.
  * Limitations: text collation is the portable one, not the desktop locale's.
  *   The parts are made once and never destroyed: the process ends through
  *   Process::exit while the window thread still uses them.
@@ -18,9 +20,11 @@
 #include "platform/kit/beast_link.h"
 #include "platform/pixels/pixel_graphics.h"
 #include "platform/portable_text.h"
+#include "platform/posix/descriptors.h"
 #include "platform/posix/posix_clock.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/posix_process.h"
+#include "platform/posix/thread_stacks.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_wave.h"
 #include "platform/sdl/sdl_window.h"
@@ -47,6 +51,10 @@ Platform& ThePlatform() {
     // is set): xkbcommon, which SDL's Wayland part uses, reads the same
     // variable and complains on stderr about /dev/null.
     if (StartsOnX11First()) setenv("XCOMPOSEFILE", "/dev/null", 0);
+    GiveThreadsAWorkableStack();
+    // First of all: with too few descriptors the start would fail in ways
+    // that say nothing of them.
+    EndUnlessDescriptorsForTheGame();
     auto* keys = new SdlKeyState;
     auto* process = new PosixProcess;
     // The pictures' bytes are read ahead while SDL and the window start.

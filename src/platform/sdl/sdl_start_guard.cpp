@@ -6,12 +6,13 @@
  *   display going away at the start, not a fault of the game, so while the
  *   window thread starts the video part a SIGSEGV or SIGBUS there ends the
  *   process with "cannot open a display: ..." and exit code 1.
+ *   The handler runs on a stack of its own (an alternate signal stack of the
+ *   window thread's while the guard is held), so that a fault of an
+ *   overflowed stack still gets its line.
  * Limitations: the handlers are process-wide while the guard is held; a fault
  *   on another thread then gets the handler that was there before (or the
- *   default action), by handing the signal back to it. A crash with a broken
- *   stack would need an alternate signal stack, which is not set up: there
- *   the process still dies of the signal.
- * Dependencies: POSIX sigaction; the one ending of sdl_display_loss.cpp.
+ *   default action), by handing the signal back to it.
+ * Dependencies: POSIX sigaction and sigaltstack; the one ending of sdl_display_loss.cpp.
  */
 #include "platform/sdl/sdl_start_guard.h"
 
@@ -19,11 +20,18 @@
 
 #include <signal.h>
 
+#include <cstddef>
+
 namespace tq::platform {
 namespace {
 
 thread_local bool tStarting = false;
 struct sigaction gOldSegv, gOldBus;
+// The handler writes a line and ends the process: a few hundred bytes of
+// stack, far below this.
+constexpr std::size_t kHandlerStack = 64 * 1024;
+stack_t gOldAltStack;
+char* gAltStack = nullptr;
 
 void OnFault(int signal, siginfo_t* info, void* context) {
   if (tStarting) {
@@ -48,9 +56,15 @@ void OnFault(int signal, siginfo_t* info, void* context) {
 }  // namespace
 
 DisplayStartGuard::DisplayStartGuard() {
+  // One guard is held at a time, by the window thread.
+  gAltStack = new char[kHandlerStack];
+  stack_t own{};
+  own.ss_sp = gAltStack;
+  own.ss_size = kHandlerStack;
+  sigaltstack(&own, &gOldAltStack);
   struct sigaction action {};
   action.sa_sigaction = &OnFault;
-  action.sa_flags = SA_SIGINFO;
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
   sigemptyset(&action.sa_mask);
   sigaction(SIGSEGV, &action, &gOldSegv);
   sigaction(SIGBUS, &action, &gOldBus);
@@ -61,6 +75,9 @@ DisplayStartGuard::~DisplayStartGuard() {
   tStarting = false;
   sigaction(SIGSEGV, &gOldSegv, nullptr);
   sigaction(SIGBUS, &gOldBus, nullptr);
+  sigaltstack(&gOldAltStack, nullptr);
+  delete[] gAltStack;
+  gAltStack = nullptr;
 }
 
 }  // namespace tq::platform

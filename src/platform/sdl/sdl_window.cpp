@@ -4,8 +4,10 @@
  *   creates the one window, and waits for SDL events, which it hands to the
  *   host's WindowEvents: paints, focus and keys (also written into the key
  *   table), and the close, after which it ends the process with exit code 0.
- *   Key events are taken at SDL's event filter as SDL reads them, so that a
- *   flood of them never fills SDL's queue (sdl_key_flood.cpp for X11's).
+ *   Every event but a close, a paint and a request is taken at SDL's event
+ *   filter as SDL makes it (keys, buttons and focus carried out there,
+ *   motion and the rest dropped), so that a flood of them never fills SDL's
+ *   queue, and X11's queue is cut down as SDL reads it (sdl_event_flood.cpp).
  *   A display that goes away ends the process with one line on stderr and
  *   exit code 1 (sdl_display_loss.cpp).
  *   Pixels reach the window through SDL's window surface, a plain memory
@@ -17,7 +19,10 @@
  *   rounded down, at most
  *   what fits its usable area; 1 where the system enlarges windows itself),
  *   and every rectangle is enlarged by it on its way, pixel by pixel; the
- *   factor is picked again when the window moves to another display. A mouse
+ *   factor is picked again when the window moves to another display. A
+ *   window that does not fit the usable area even at 1 falls back to the
+ *   small window (allowFallbackOuterSize) at the largest factor that fits,
+ *   or at 1, and says so on stderr. A mouse
  *   button or a touch held on a key drawn on the device picture holds that
  *   key (only on the generated picture, whose keys are known). The window's
  *   class and app id are tq316-speed, the name of the desktop entry whose
@@ -35,6 +40,7 @@
 #include "platform/sdl/sdl_window.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -46,16 +52,19 @@
 #include "platform/kit/copy_clip.h"
 #include "platform/kit/drawn_keys.h"
 #include "platform/kit/own_surface.h"
+#include "platform/kit/printable.h"
 #include "platform/kit/scaled_copy.h"
 #include "platform/pixels/pixel_surface.h"
 #include "platform/posix/resident_soon.h"
 #include "platform/sdl/sdl_caption.h"
+#include "platform/sdl/sdl_colour_depth.h"
 #include "platform/sdl/sdl_desktop_dpi.h"
 #include "platform/sdl/sdl_display_loss.h"
-#include "platform/sdl/sdl_key_flood.h"
+#include "platform/sdl/sdl_event_flood.h"
 #include "platform/sdl/sdl_out_of_memory.h"
 #include "platform/sdl/sdl_start_guard.h"
 #include "platform/sdl/sdl_wayland_probe.h"
+#include "platform/sdl/sdl_x11_probe.h"
 
 namespace tq::platform {
 
@@ -89,21 +98,37 @@ std::string WaylandUnusable() {
   return why;
 }
 
+// The game's own question to the X server (sdl_x11_probe.h), its answered
+// connection closed once SDL has started (or failed to) on its own.
+class AskedX {
+ public:
+  std::string ask() { return XDisplayUnanswered(std::getenv("DISPLAY"), answered_); }
+  ~AskedX() {
+    if (answered_ >= 0) close(answered_);
+  }
+
+ private:
+  int answered_ = -1;
+};
+
 // Starts SDL's video on a real display. Left to itself, SDL falls back to
 // drivers that show nothing (offscreen, dummy) when there is no display, and
 // the game would play on unseen; those are used only when SDL_VIDEODRIVER
 // names them. Wayland is tried only where a compositor is named, so that a
 // machine without one gets no complaint from the Wayland library, and only
 // once the compositor has shown that it has what SDL needs (SDL crashes on one
-// without a seat); the X display is tried next.
+// without a seat); the X display is tried next. Either is first asked whether
+// it answers at all, with a deadline (libX11 and SDL wait for ever).
 bool StartVideo() {
   const char* named = std::getenv("SDL_VIDEODRIVER");
+  AskedX asked;
   if (IsSet("SDL_VIDEODRIVER")) {
-    if (std::string(named) == "wayland") {
-      if (const std::string why = WaylandUnusable(); !why.empty()) {
-        SDL_SetError("%s", why.c_str());
-        return false;
-      }
+    std::string why;
+    if (std::string(named) == "wayland") why = WaylandUnusable();
+    if (std::string(named) == "x11" && IsSet("DISPLAY")) why = asked.ask();
+    if (!why.empty()) {
+      SDL_SetError("%s", why.c_str());
+      return false;
     }
     if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
     gOnWayland.store(false);
@@ -121,11 +146,10 @@ bool StartVideo() {
     if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
     if (name == "x11" && !IsSet("DISPLAY")) continue;
     if (name == "wayland" && !waylandUsable) continue;
-    if (name == "wayland") {
-      if (const std::string why = WaylandUnusable(); !why.empty()) {
-        add(why);
-        continue;
-      }
+    const std::string why = name == "wayland" ? WaylandUnusable() : name == "x11" ? asked.ask() : std::string();
+    if (!why.empty()) {
+      add(why);
+      continue;
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, name.c_str());
     if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
@@ -157,6 +181,8 @@ void SdlWindowSystem::expectOuterSize(std::function<Size()> expectedOuter) {
   expectedOuter_ = std::move(expectedOuter);
 }
 
+void SdlWindowSystem::allowFallbackOuterSize(Size outer) { fallback_ = ClientOfOuter(outer.w, outer.h); }
+
 void SdlWindowSystem::startWindowThread(WindowEvents& events, const char* title) {
   if (started_.exchange(true)) return;
   EndUnlessRoomForTheDisplay();
@@ -175,7 +201,8 @@ void SdlWindowSystem::failToOpen() {
   EndIfSdlRanOutOfMemory();
   // Through the one ending of a lost display: a compositor that dies as the
   // game starts may be found gone by its watcher at the same moment.
-  const std::string line = std::string("TQ-316 SPEED: cannot open a display: ") + SDL_GetError() + "\n";
+  // The names in it come from the environment, and may hold anything.
+  const std::string line = "TQ-316 SPEED: cannot open a display: " + Printable(SDL_GetError()) + "\n";
   std::fflush(nullptr);
   EndWithLine(line.c_str(), line.size());
 }
@@ -215,15 +242,19 @@ void SdlWindowSystem::run(WindowEvents& events, const std::string& title) {
     const Size outer = expectedOuter_();
     client_ = ClientOfOuter(outer.w, outer.h);
   }
+  wanted_ = client_;
   window_ = SDL_CreateWindow(WindowTitleUtf8(title.c_str()).c_str(), 0, 0, client_.w, client_.h,
                              SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) return failToOpen();
   // From here on a display that hangs up ends the game, wherever SDL waits.
   WatchTheDisplayConnection(window_);
-  keyFlood_.attach(window_);
-  SDL_SetEventFilter(&SdlWindowSystem::takeKey, this);
-  applyScale(pickScale());
-  if (SDL_GetWindowSurface(window_) == nullptr) return failToOpen();
+  SDL_SetEventFilter(&SdlWindowSystem::filter, this);
+  eventFlood_.attach(window_);
+  fitTheScreen(false);
+  if (SDL_GetWindowSurface(window_) == nullptr) {
+    if (const std::string why = UnusableColourDepth(window_); !why.empty()) SDL_SetError("%s", why.c_str());
+    return failToOpen();
+  }
   starting.reset();
   // The game polls keys; no text input, so no input method pops up either.
   SDL_StopTextInput();
@@ -275,15 +306,36 @@ bool SdlWindowSystem::handle(const SDL_Event& e) {
           break;
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
           // Another display may have another pixel density.
-          if (const int factor = pickScale(); factor != windowScale_) applyScale(factor);
-          break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-          // Keys released while another window has the keyboard would stay down.
-          keys_.releaseAll();
+          fitTheScreen(true);
           break;
         default:
           break;
       }
+      return true;
+    default:
+      return true;
+  }
+}
+
+// SDL's event filter, where SDL makes its events: on the window thread every
+// event that need not wait for the loop is taken here, never queued, so that
+// a flood of them can neither fill SDL's queue (SDL drops what comes after
+// 65,535 events, a close too) nor hold up the close behind it. Requests from
+// the game thread come through here on that thread, and go into the queue.
+int SdlWindowSystem::filter(void* self, SDL_Event* e) {
+  auto& window = *static_cast<SdlWindowSystem*>(self);
+  if (!window.isWindowThread()) return 1;
+  return window.takeAtOnce(*e) ? 0 : 1;
+}
+
+bool SdlWindowSystem::takeAtOnce(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_SYSWMEVENT:  // an X event that SDL is about to handle
+      eventFlood_.shorten();
+      return true;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      keys_.onKey(e.key.keysym.scancode, e.type == SDL_KEYDOWN, e.key.repeat != 0);
       return true;
     case SDL_MOUSEBUTTONDOWN:
       // SDL also turns touches into mouse events; the touches come on their own.
@@ -302,20 +354,35 @@ bool SdlWindowSystem::handle(const SDL_Event& e) {
     case SDL_FINGERUP:
       keys_.releasePointer(static_cast<std::int64_t>(e.tfinger.fingerId));
       return true;
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEWHEEL:
+    case SDL_FINGERMOTION:
+    case SDL_MULTIGESTURE:
+    case SDL_DOLLARGESTURE:
+    case SDL_KEYMAPCHANGED:
+      return true;  // nothing the game does anything with
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          // Keys released while another window has the keyboard would stay down.
+          keys_.releaseAll();
+          return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          return true;
+        case SDL_WINDOWEVENT_CLOSE:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+          return false;  // for handle; SDL keeps only the last of each pending paint
+        default:
+          return true;  // moves, crossings, minimising: nothing the game does anything with
+      }
     default:
-      return true;
+      return false;  // the quit, and whatever else SDL says
   }
-}
-
-// Keys go into the key table as SDL reads them, never into SDL's queue: a
-// flood of them can neither fill the queue (SDL drops what comes after 65,535
-// events, a close too) nor hold up the close behind it.
-int SdlWindowSystem::takeKey(void* self, SDL_Event* e) {
-  auto& window = *static_cast<SdlWindowSystem*>(self);
-  if ((e->type != SDL_KEYDOWN && e->type != SDL_KEYUP) || !window.isWindowThread()) return 1;
-  window.keys_.onKey(e->key.keysym.scancode, e->type == SDL_KEYDOWN, e->key.repeat != 0);
-  window.keyFlood_.shorten();
-  return 0;
 }
 
 void SdlWindowSystem::carryOut(Request& request) {
@@ -342,8 +409,8 @@ void SdlWindowSystem::carryOut(Request& request) {
       SDL_SetWindowResizable(window_, SDL_FALSE);
       break;
     case Request::Kind::Place: {
-      client_ = request.client;
-      applyScale(pickScale());
+      wanted_ = request.client;
+      fitTheScreen(false);
       int x = -1, y = -1;
       SDL_GetWindowPosition(window_, &x, &y);
       if (x != 0 || y != 0) SDL_SetWindowPosition(window_, 0, 0);
@@ -366,7 +433,7 @@ Rect SdlWindowSystem::wholeClient() {
   return {0, 0, (dst->w + factor - 1) / factor, (dst->h + factor - 1) / factor};
 }
 
-int SdlWindowSystem::pickScale() const {
+int SdlWindowSystem::densityFactor() const {
   int w = 0, h = 0, pixelsW = 0, pixelsH = 0;
   SDL_GetWindowSize(window_, &w, &h);
   SDL_GetWindowSizeInPixels(window_, &pixelsW, &pixelsH);
@@ -378,18 +445,45 @@ int SdlWindowSystem::pickScale() const {
   // the display's density as SDL measures it.
   float dpi = DesktopDpi(window_);
   if (dpi <= 0 && SDL_GetDisplayDPI(display, nullptr, &dpi, nullptr) != 0) dpi = 0;
-  int factor = 1;
   // Rounded down: a screen of 1.5 times the density keeps the game's pixels.
-  if (dpi > kBaseDpi) factor = static_cast<int>(dpi / kBaseDpi + 0.01f);
-  SDL_Rect usable;
-  if (factor > 1 && SDL_GetDisplayUsableBounds(display, &usable) == 0) {
-    factor = std::min(factor, std::max(1, std::min(usable.w / client_.w, usable.h / client_.h)));
-  }
-  return factor;
+  return dpi > kBaseDpi ? static_cast<int>(dpi / kBaseDpi + 0.01f) : 1;
 }
 
-void SdlWindowSystem::applyScale(int factor) {
-  windowScale_ = factor;
+void SdlWindowSystem::fitTheScreen(bool displayChanged) {
+  const int density = densityFactor();
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  // Asked once per display (under X11 a round trip to the server).
+  if (displayChanged || !usable_ || usableOf_ != display) {
+    SDL_Rect area;
+    usable_.reset();
+    if (SDL_GetDisplayUsableBounds(display, &area) == 0 && area.w > 0 && area.h > 0) usable_ = Size{area.w, area.h};
+    usableOf_ = display;
+  }
+  // The largest whole factor up to the density's at which `client` fits; 0 for none.
+  const auto largest = [&](Size client) {
+    for (int k = density; k >= 1; --k) {
+      if (!usable_ || (client.w * k <= usable_->w && client.h * k <= usable_->h)) return k;
+    }
+    return 0;
+  };
+  Size client = wanted_;
+  int factor = largest(wanted_);
+  const bool fallBack = factor == 0 && fallback_.w > 0 && fallback_.h > 0 &&
+                        (fallback_.w < wanted_.w || fallback_.h < wanted_.h);
+  if (fallBack) {
+    client = fallback_;
+    factor = largest(fallback_);
+    if (!saidFallback_) {
+      saidFallback_ = true;
+      std::fprintf(stderr,
+                   "TQ-316 SPEED: the window of %d x %d does not fit the screen's %d x %d: the small window "
+                   "(%d x %d) is shown instead%s\n",
+                   wanted_.w, wanted_.h, usable_->w, usable_->h, client.w, client.h,
+                   factor > 1 ? (", enlarged " + std::to_string(factor) + " times").c_str() : "");
+    }
+  }
+  client_ = client;
+  windowScale_ = std::max(1, factor);
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
   // The same size again would still make SDL a new window surface.

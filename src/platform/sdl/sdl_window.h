@@ -14,7 +14,7 @@
 
 #include "platform/platform.h"
 #include "platform/posix/posix_clock.h"
-#include "platform/sdl/sdl_key_flood.h"
+#include "platform/sdl/sdl_event_flood.h"
 #include "platform/sdl/sdl_keys.h"
 
 struct SDL_Window;
@@ -29,6 +29,7 @@ class SdlWindowSystem final : public WindowSystem {
       : keys_(keys), files_(files), process_(process), clock_(clock) {}
 
   void expectOuterSize(std::function<Size()> expectedOuter) override;
+  void allowFallbackOuterSize(Size outer) override;
   void startWindowThread(WindowEvents& events, const char* title) override;
   Size screenSize() override;
   void willPaintFrom(const Surface& picture) override;
@@ -44,12 +45,17 @@ class SdlWindowSystem final : public WindowSystem {
   void run(WindowEvents& events, const std::string& title);
   void failToOpen();  // ends the process
   bool handle(const SDL_Event& e);  // false when the window is going
-  static int takeKey(void* self, SDL_Event* e);  // SDL's event filter: 0 for a key taken
+  static int filter(void* self, SDL_Event* e);  // SDL's event filter: 0 for an event taken
+  bool takeAtOnce(const SDL_Event& e);  // false for an event that waits for handle
   void carryOut(Request& request);
   Rect wholeClient();  // the client area in the game's pixels, for a paint of all of it
-  // The whole factor the window is enlarged by on this display (window thread).
-  int pickScale() const;
-  void applyScale(int factor);  // sizes the window for the client size and the factor
+  // The whole factor of the display's pixel density (window thread).
+  int densityFactor() const;
+  // Window thread: the client size and factor the window gets (the game's
+  // size at the largest whole factor up to the density's that fits the usable
+  // area, else the small window's likewise, else that at 1), and the window
+  // sized for them; falling back is said once on stderr.
+  void fitTheScreen(bool displayChanged);
   void press(std::int64_t pointer, int windowX, int windowY);  // a mouse button or a touch
   bool deviceIsGenerated();  // the device picture is the one the drawn keys belong to
   void onWindowThread(Request& request);
@@ -67,9 +73,14 @@ class SdlWindowSystem final : public WindowSystem {
   // the drawn keys may be pressed (unknown until the first press).
   Size client_{};
   int windowScale_ = 1;
+  Size wanted_{};                // the client size the game asked for
+  std::optional<Size> usable_;   // the usable area of display usableOf_, asked once
+  int usableOf_ = -1;
+  bool saidFallback_ = false;
+  Size fallback_{};  // the small window's client size; set before the window thread starts
   std::optional<bool> generatedDevice_;
   std::function<Size()> expectedOuter_;  // set before the window thread starts
-  X11KeyFlood keyFlood_;  // window thread only
+  X11EventFlood eventFlood_;  // window thread only
 
   std::atomic<bool> started_{false};
   std::atomic<bool> accepting_{false};  // requests from other threads are served

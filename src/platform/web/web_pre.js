@@ -9,6 +9,45 @@ Module['preRun'].push(function() {
   FS.chdir('/game');
 });
 
+// The data file checked against the page's record of it (Module.tqDataFile:
+// its size, and its SHA-256 where the browser computes one, in a secure
+// context) before the program may start: a file cut short, empty or damaged
+// would play on in a black device, its pictures refused one by one. A file
+// that is not the one the page was built with stops the page with its line
+// (the page's tqPage.dataDamaged), and the program never starts. The check
+// holds the start (a run dependency) while it computes. (Added before the
+// function below, it runs after it, and so sees every file first.)
+Module['preRun'].push(function() {
+  var expected = Module['tqDataFile'];
+  if (!expected || !/^[0-9]+$/.test(expected.bytes)) return;  // the single file holds its files itself
+  var made = Module['FS_createDataFile'];
+  var checked = false;
+  Module['FS_createDataFile'] = function(parent, name, data, canRead, canWrite, canOwn) {
+    if (!checked && canOwn && data instanceof Uint8Array) {
+      checked = true;
+      var whole = data.buffer;
+      var damaged = function() {
+        var page = Module['tqPage'];
+        if (page && page.dataDamaged) page.dataDamaged();
+      };
+      if (whole.byteLength !== Number(expected.bytes)) {
+        addRunDependency('tq-data-check');  // never removed: the program does not start
+        damaged();
+      } else if (/^[0-9a-f]{64}$/.test(expected.sha256) && typeof crypto === 'object' && crypto.subtle) {
+        addRunDependency('tq-data-check');
+        crypto.subtle.digest('SHA-256', whole).then(function(sum) {
+          var hex = Array.prototype.map.call(new Uint8Array(sum), function(b) {
+            return (b < 16 ? '0' : '') + b.toString(16);
+          }).join('');
+          if (hex === expected.sha256) removeRunDependency('tq-data-check');
+          else damaged();
+        }, function() { removeRunDependency('tq-data-check'); });
+      }
+    }
+    return made.apply(this, arguments);
+  };
+});
+
 // The data file's pictures and sounds become in-memory files just before the
 // program starts (emscripten's package loader, through Module.FS_createDataFile).
 // emscripten's own way walks each file's path five times (create, open, two

@@ -9,7 +9,8 @@
  *   - decodePicture: BMP by GDI, JPEG and GIF by the system's picture object,
  *     each from the bytes already read (see system_pictures.cpp), and each
  *     only after its headers have been read and its declared size taken from
- *     the picture budget, which the surface holds while it lives.
+ *     the picture budget, which the surface holds while it lives, and the
+ *     work of decoding it, which a picture the system refuses keeps spent.
  * Limitations: a surface that GDI cannot make (out of memory, a size of 0) is
  *   an empty 0 x 0 surface: every copy to or from it does nothing.
  * Dependencies: user32 (GetDC), gdi32, the backend's picture decoders.
@@ -20,6 +21,7 @@
 
 #include "platform/kit/copy_clip.h"
 #include "platform/kit/own_surface.h"
+#include "platform/pixels/decode/jpeg_scans.h"
 #include "platform/pixels/picture_header.h"
 #include "platform/pixels/refused_pictures.h"
 #include "platform/win32/gdi_surface.h"
@@ -98,11 +100,18 @@ std::unique_ptr<Surface> Win32Graphics::decodePicture(PictureKind kind, const st
   const bool bmp = kind == PictureKind::Bmp;
   const BudgetShare working = BudgetShare::Take(ProcessPictureBudget(), bmp ? 0 : pixels * 6);
   if (!working) return nullptr;
+  // And the work of decoding, as our own decoders count it: a pass over the
+  // picture, two for a JPEG of more than one scan; spent for good on a
+  // picture the system then refuses.
+  const bool scans = kind == PictureKind::Jpeg && CountJpegScans(bytes).scans > 1;
+  DecodingWork work = DecodingWork::Take(ProcessPictureBudget(), pixels * (scans ? 2 : 1));
+  if (!work) return nullptr;
   std::unique_ptr<GdiSurface> decoded = bmp ? LoadBmpBytes(bytes) : DecodeOlePicture(bytes);
   if (!decoded) {
     refused.remember(kind, bytes);
     return nullptr;
   }
+  work.giveBack();
   decoded->hold(std::move(share));
   return decoded;
 }

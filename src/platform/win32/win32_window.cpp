@@ -28,6 +28,8 @@
  *     StretchBlt (COLORONCOLOR: nearest neighbour); the factor is picked again
  *     when the window moves to a monitor of another density (WM_DPICHANGED).
  *     At 96 DPI the window is exactly the designed one.
+ *   - Under Wine, a wineserver that goes away ends the game with the lost
+ *     display's line (wine_server_watch.cpp).
  *   - A mouse button (or a touch, which Windows hands on as the mouse) held
  *     on a key drawn on the generated device picture holds that key until it
  *     is let go or the window loses the focus; on a picture of the user's own
@@ -49,6 +51,7 @@
 #include "platform/kit/drawn_keys.h"
 #include "platform/kit/own_surface.h"
 #include "platform/win32/gdi_surface.h"
+#include "platform/win32/wine_server_watch.h"
 
 namespace tq::platform {
 namespace {
@@ -96,6 +99,7 @@ void Win32WindowSystem::expectOuterSize(std::function<Size()> expectedOuter) {
 void Win32WindowSystem::startWindowThread(WindowEvents& events, const char* title) {
   events_ = &events;
   TheWindowSystem.store(this);
+  WatchTheWineServer();
   std::thread([this, t = std::string(title ? title : "")] { runWindowThread(t); }).detach();
 }
 

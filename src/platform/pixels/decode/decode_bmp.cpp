@@ -253,15 +253,23 @@ std::unique_ptr<PixelSurface> DecodeBmp(const Bytes& bytes, PictureBudget& budge
   if (rle && pixels > kFreeCanvasPixels + kRlePixelsPerByte * static_cast<long long>(data)) {
     return nullptr;
   }
+  // The work of a pass over it, which run-length data may waste: damage is
+  // found only where it is.
+  DecodingWork work = DecodingWork::Take(budget, static_cast<std::uint64_t>(pixels));
+  if (!work) return NoRoom(why);
   // Uncompressed rows cover every pixel; run-length data may skip some.
   std::unique_ptr<PixelSurface> surface = NewPicture(
       layout->width, layout->height, budget, rle ? PictureStart::Black : PictureStart::ToBeWritten);
-  if (!surface) return NoRoom(why);
+  if (!surface) {
+    work.giveBack();
+    return NoRoom(why);
+  }
   if (!rle) {
     DecodeUncompressed(bytes, *layout, *surface);
   } else if (!DecodeRle(bytes, *layout, *surface)) {
     return nullptr;
   }
+  work.giveBack();
   return surface;
 }
 
@@ -272,8 +280,14 @@ std::unique_ptr<Surface> DecodeBmpKeepingIndices(const Bytes& bytes, PictureBudg
   if (!layout) return nullptr;
   if (layout->compression != kBiRgb || layout->bits != 8) return DecodeBmp(bytes, budget, why);
   if (bytes.size() - layout->pixelsAt < UncompressedSize(*layout)) return nullptr;
+  DecodingWork work =
+      DecodingWork::Take(budget, static_cast<std::uint64_t>(layout->width) * static_cast<std::uint64_t>(layout->height));
+  if (!work) return NoRoom(why);
   std::unique_ptr<IndexedSurface> surface = NewIndexedPicture(layout->width, layout->height, budget);
-  if (!surface) return NoRoom(why);
+  if (!surface) {
+    work.giveBack();
+    return NoRoom(why);
+  }
   // Indices beyond the palette show black, as DecodeBmp draws them.
   std::copy(layout->palette.begin(), layout->palette.end(), surface->colours().begin());
   const std::uint64_t stride = RowStride(*layout);
@@ -282,6 +296,7 @@ std::unique_ptr<Surface> DecodeBmpKeepingIndices(const Bytes& bytes, PictureBudg
     std::memcpy(surface->row(layout->topDown ? r : layout->height - 1 - r),
                 bytes.data() + layout->pixelsAt + r * stride, static_cast<std::size_t>(layout->width));
   }
+  work.giveBack();
   return surface;
 }
 

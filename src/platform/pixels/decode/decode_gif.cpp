@@ -138,7 +138,8 @@ long long CoveredPixels(const GifFileType& gif) {
 
 // Works record by record rather than slurping the whole file, so that only the
 // first image is read and nothing is allocated before its size has been
-// checked, and the budget is asked before any row is decoded. A screen larger than the free canvas is allocated only when it is
+// checked, and the budget is asked before any row is decoded (for the memory
+// and the work; the work of a picture refused once read stays spent). A screen larger than the free canvas is allocated only when it is
 // no larger than the image by more than the free canvas, and only after a first
 // reading of the image has shown that the file holds all of it.
 std::unique_ptr<PixelSurface> DecodeGif(const Bytes& bytes, PictureBudget& budget,
@@ -154,8 +155,12 @@ std::unique_ptr<PixelSurface> DecodeGif(const Bytes& bytes, PictureBudget& budge
   // no room for costs no time either.
   BudgetShare share = BudgetShare::Take(budget, static_cast<std::uint64_t>(screen) * 4);
   if (!share) return NoRoom(why);
+  // And the work: a pass over the screen, two beyond the free canvas.
+  const bool twice = screen > kFreeCanvasPixels;
+  DecodingWork work = DecodingWork::Take(budget, static_cast<std::uint64_t>(screen) * (twice ? 2 : 1));
+  if (!work) return NoRoom(why);
   Source second{bytes};
-  if (screen > kFreeCanvasPixels) {
+  if (twice) {
     if (!ReadImage(gif.get(), transparent, 0, nullptr)) return nullptr;
     gif = OpenFirstImage(second, transparent);
     if (!gif) return nullptr;
@@ -166,6 +171,7 @@ std::unique_ptr<PixelSurface> DecodeGif(const Bytes& bytes, PictureBudget& budge
   const std::uint32_t background = Colour(gif->SColorMap, gif->SBackGroundColor);
   std::fill(surface->pixels().begin(), surface->pixels().end(), background);
   if (!ReadImage(gif.get(), transparent, background, surface.get())) return nullptr;
+  work.giveBack();
   return surface;
 }
 

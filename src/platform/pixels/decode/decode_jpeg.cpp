@@ -74,16 +74,24 @@ std::unique_ptr<PixelSurface> DecodeJpeg(const Bytes& bytes, PictureBudget& budg
   // progressive or multi-scan file): two bytes a pixel for each component at
   // most. That room is taken from the budget for as long as the decoding lasts.
   const int components = colourspace == TJCS_GRAY ? 1 : cmyk ? 4 : 3;
+  // The work: a pass over the picture, two for more than one scan (each
+  // scan reads every block again, up to kMaxJpegScans of them).
+  DecodingWork work =
+      DecodingWork::Take(budget, static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) * (scans.scans > 1 ? 2 : 1));
+  if (!work) return NoRoom(why);
   const BudgetShare coefficients = BudgetShare::Take(budget, blocks * 64 * 2 * components);
-  if (!coefficients) return NoRoom(why);
-  std::unique_ptr<PixelSurface> surface = NewPicture(w, h, budget);
-  if (!surface) return NoRoom(why);
+  std::unique_ptr<PixelSurface> surface = coefficients ? NewPicture(w, h, budget) : nullptr;
+  if (!surface) {
+    work.giveBack();
+    return NoRoom(why);
+  }
   auto* out = reinterpret_cast<unsigned char*>(surface->pixels().data());
   CountJpegDecodings();
   if (jpeg->decompress2(tj.get(), bytes.data(), bytes.size(), out, w, w * 4, h,
                     cmyk ? TJPF_CMYK : kSurfaceFormat, kFlags) != 0) {
     return nullptr;
   }
+  work.giveBack();
   for (std::uint32_t& px : surface->pixels()) {
     if (cmyk) {
       unsigned char b[4];
