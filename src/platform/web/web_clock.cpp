@@ -9,14 +9,15 @@
  *   the player reads a menu, and goes on from the same value afterwards.
  *   sleep unwinds the game's stack into the browser's event loop (Asyncify)
  *   and resumes it when the time is up; the page's events that came in
- *   meanwhile are then delivered to the host on the game's stack. An event
- *   the page queues resumes the stack at once, on the event's own task: it is
- *   delivered, and the sleep goes on for what is left of its time, so the
- *   game's pace stays its own (a sleep never ends early) while a poll whose
- *   time is up reads a key from the task of its key event. A sleep ends only
- *   when the game's time has moved on by the time asked: while the game is
- *   paused it waits, with no timer, for the page's next event, then sleeps
- *   what is left. No lock of the host is held across a sleep: the game never
+ *   meanwhile are then delivered to the host on the game's stack. A sleep
+ *   never ends early for an event: the game's pace is its own, and a poll
+ *   reads its keys no sooner than its time. But it ends on time even while a
+ *   touch holds the browser's timers back (Chromium does so for up to 100 ms
+ *   from a touchstart, which put that much between a tap and its card): the
+ *   page's side then ends it with messages of its own (tq_web_wait). A sleep
+ *   ends only when the game's time has moved on by the time asked: while the
+ *   game is paused it waits, with no timer, for the page's next event, then
+ *   sleeps what is left. No lock of the host is held across a sleep: the game never
  *   sleeps while it holds the BackBuffer.
  *   sleepUnlessSet hands over the events already queued first: the window's
  *   first paint is queued when the window is made, so the start-up's wait for

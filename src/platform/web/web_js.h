@@ -15,9 +15,9 @@ void tq_web_open(const char* codes);
 // at; page_events.h); returns how many it moved.
 int tq_web_take_events(double* out, int max);
 // The game's stack pauses (Asyncify) for `ms` milliseconds, or with ms < 0
-// until an event is pending (at once if one is), with no timer; either wait
-// ends early when the page queues an event. While a touch holds the browser's
-// timers back, a timed wait ends on the page's own messages instead.
+// until an event is pending (at once if one is), with no timer. While a touch
+// holds the browser's timers back, a timed wait ends on the page's own
+// messages instead, on time.
 void tq_web_wait(int ms);
 // Where this visit's tick count starts: a 32-bit number that differs between
 // visits, as a computer's uptime does.

@@ -31,9 +31,12 @@ mergeInto(LibraryManager.library, {
     channel: null,  // the page's own messages, which no touch holds back
     push: function(kind, a, b) {
       TQ.queue.push(kind, a, b, performance.now());
-      // The game's stack resumes on a task of its own (a microtask of this
-      // event's), not inside the listener that queued the event.
-      if (TQ.waiting) Promise.resolve().then(TQ.waiting.end);
+      // A wait for the next event ends now, on a task of its own (a microtask
+      // of this event's), not inside the listener that queued the event. A
+      // timed wait ends on time: the game polls no sooner anyway, and a timer
+      // set again for the rest would come later (browsers hold a timer set
+      // from a timer's task back to 4 ms).
+      if (TQ.waiting && TQ.waiting.deadline === Infinity) Promise.resolve().then(TQ.waiting.end);
     },
     // The rest of a timed wait: a timer, or while a touch holds timers back
     // (Chromium does, until the touch ends or for up to 100 ms), the page's
