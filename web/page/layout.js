@@ -88,10 +88,13 @@
     }
   };
 
-  // The game has sized the canvas: fitted again only when the size changed.
+  // The game has sized the canvas: fitted again only when the size changed,
+  // and not before the first frame's fit (start.js), which is still to come
+  // (laying the page out in the middle of the program's start-up would hold
+  // its title back).
   var fitted = null;
   app.fitCanvas = function() {
-    if (fitted === canvas.width + 'x' + canvas.height) return;
+    if (fitted === null || fitted === canvas.width + 'x' + canvas.height) return;
     app.fit();
   };
 

@@ -1,20 +1,19 @@
-// The Module object that emscripten's script reads, made before that script
-// runs, which is as soon as the page's markup is read: the program's code then
-// loads while the rest of the page's scripts run. Its hooks reach the page's
-// parts (app.*) only when called, by when those have run.
+// The Module object that emscripten's script reads, made in the page's head
+// just before that script, which then runs as soon as it has come, before the
+// page is laid out: the program's code and data load while the rest of the
+// page is read and laid out. Its hooks reach the page's parts (the canvas,
+// app.*) only when called, by when those exist.
 'use strict';
 (function(app) {
-  var canvas = app.$('screen');
   // app.ended(text), app.lcd(rows, info)... are start.js's; the runtime's
   // start waits for the page (app.onRuntime) if it comes first.
   function call(name) {
     return function() { return app[name] ? app[name].apply(null, arguments) : undefined; };
   }
   window.Module = {
-    canvas: canvas,
     tqSettingsText: app.settings.large + ',' + app.settings.sound,
     tqPage: {
-      canvas: canvas,
+      get canvas() { return app.$('screen'); },
       clientSize: call('fitCanvas'),
       title: function(text) { document.title = text; },
       icon: function(url) { app.$('icon').href = url; },
