@@ -131,14 +131,18 @@ def floor_time(page, url):
     return page.wait_for("window.tqPuts.length >= 1 && window.tqPuts", 30, 'the floor page')[0][0]
 
 
-def visit(page, url, log):
-    """Visits the page once, waits for the title and the service worker's cache,
-    and returns what the server logged meanwhile."""
+def visit(page, url, log, check_worker=False):
+    """Visits the page once, waits for the title and the service worker's cache
+    (and with `check_worker` for the browser's check of the worker, which it
+    makes at a navigation when it likes), and returns what the server logged
+    meanwhile."""
     start = log.tell()
     title_time(page, url)
     page.evaluate("navigator.serviceWorker.ready.then(r => !!r.active)", await_promise=True)
     page.wait_for("navigator.serviceWorker.controller !== null", 30, 'the service worker')
-    page.evaluate('navigator.serviceWorker.getRegistration().then(r => r.update()).then(() => 1)', await_promise=True)
+    if check_worker:
+        page.evaluate('navigator.serviceWorker.getRegistration().then(r => r.update()).then(() => 1)',
+                      await_promise=True)
     time.sleep(0.5)  # the last log lines
     log.seek(0, 2)
     end = log.tell()
@@ -159,7 +163,7 @@ def main(tree):
         page.send('Page.enable')
         page.send('Page.addScriptToEvaluateOnNewDocument', {'source': RECORD_PUTS})
         visit_log = visit(page, url, log)
-        back_log = visit(page, url, log)
+        back_log = visit(page, url, log, check_worker=True)
         first_visit = fetched(tree, visit_log)
         returning = fetched(tree, back_log)
         cold_title, cold_floor = [], []

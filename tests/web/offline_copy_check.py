@@ -16,7 +16,8 @@ import sys
 import urllib.parse
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
-KEPT = ['index.html', 'manifest.webmanifest', 'tq316-speed.js', 'tq316-speed.wasm', 'tq316-speed.data']
+KEPT = ['index.html', 'manifest.webmanifest', 'icons/icon-192.png', 'tq316-speed.js', 'tq316-speed.wasm',
+        'tq316-speed.data']
 CACHES = "caches.keys().then(k => k.filter(n => n.startsWith('tq316-speed-')))"
 
 
@@ -73,7 +74,7 @@ def run(check, browser, page_dir, work):
         page.navigate(url + '?sound=0&autostart=1')
         page.wait_for('navigator.serviceWorker.controller !== null', 30, 'the service worker')
         page.evaluate('navigator.serviceWorker.getRegistration().then(r => r.update()).then(() => 1)', await_promise=True)
-        again = {p: n for p, n in answered(log_path, start).items() if not p.startswith('/icons/')}
+        again = dict(answered(log_path, start))
         if again != {'/sw.js': again.get('/sw.js', 0)} or page.evaluate(CACHES, await_promise=True) != first:
             check.fail(f'a rebuild with no change: a returning visit fetched {again}')
 
