@@ -576,7 +576,9 @@ def random_game(check, browser, url):
     print(f'phone: GAME OVER, total {total}, shared {shared}', flush=True)
     if not link or str(total) not in shared.get('text', ''):
         return check.fail(f'the shared score: {shared}')
-    if abs(int(link.group(1)) - page.evaluate('performance.now()')) < 600000:
+    # A seed taken from the page's own time would lie between 0 and now; a
+    # start drawn at random lies there once in some 70 000 visits a minute long.
+    if int(link.group(1)) <= page.evaluate('performance.now()'):
         check.fail(f'the random deal {link.group(1)} is the page\'s own time')
     # The shared link deals the same first deal.
     page.navigate(shared['url'] + '&sound=0')
