@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The browser build's checks, as CI runs them: the build (scripts/web.sh, which
 # installs what it needs), the core's unit tests for wasm32 under node, the
-# wasm replay traces against the native ones, and the page in headless Chromium.
+# wasm replay traces against the native ones, a relink that must give the same
+# page, and the page in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 scripts/web.sh --no-serve --tests
 ctest --test-dir build-web/node --output-on-failure --no-tests=error -j"$(nproc)"
 native=build-web/native
 tests/web/replay_check.sh "$native/tools/replay" build-web/node/tools/replay.js "$native/game"
+tests/web/rebuild_check.sh build-web/page
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 (cd "$native/game" && ../tools/screenshot --seed 1 --at 1000 --out "$work/title.png" &&

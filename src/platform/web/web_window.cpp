@@ -9,9 +9,11 @@
  *   and after every pause of the game deliverPending hands them to the host.
  *   repaintNow paints at once; blitToWindow converts to RGBA and puts the
  *   rectangle on the canvas. What each event does to the keys and the clock is
- *   PageEvents' (hiding the page stops the clock and releases every key); the
- *   page's optional paused hook hears of each pause and resumption, and while
- *   the page is hidden waitWhileHidden holds the game's stack with no timer.
+ *   PageEvents' (hiding the page or opening a menu of it stops the clock and
+ *   releases every key); after each delivery the keys move on to their next
+ *   poll (the next press in line, WebKeyState). The page's optional paused
+ *   hook hears of each pause and resumption, and while the game is paused
+ *   waitWhilePaused holds the game's stack with no timer.
  *   The title is the page's, the small icon its favicon; leaving the page
  *   closes the window, and the process then ends.
  * Limitations: the page decides the canvas's size on the screen (whole-number
@@ -20,6 +22,8 @@
  * Dependencies: web_library.js (the page side), the memory pixel surfaces.
  */
 #include "platform/web/web_window.h"
+
+#include <emscripten.h>
 
 #include <optional>
 
@@ -76,8 +80,13 @@ bool WebWindowSystem::blitToWindow(const Surface& src, Rect from, int dx, int dy
   if (canvasBlack_ && pixels.untouched()) return true;
   canvasBlack_ = false;
   // 0x00RRGGBB words become the bytes R, G, B, 255 (a little-endian 0xFFBBGGRR).
-  rgba_.resize(static_cast<std::size_t>(c->from.w) * c->from.h);
-  std::uint32_t* out = rgba_.data();
+  // Every word is written below: a larger buffer is not zeroed first.
+  const std::size_t n = static_cast<std::size_t>(c->from.w) * c->from.h;
+  if (n > rgbaSize_) {
+    rgba_.reset(new std::uint32_t[n]);
+    rgbaSize_ = n;
+  }
+  std::uint32_t* out = rgba_.get();
   for (int y = 0; y < c->from.h; ++y) {
     const std::uint32_t* in = pixels.row(c->from.y + y) + c->from.x;
     for (int x = 0; x < c->from.w; ++x) {
@@ -85,7 +94,7 @@ bool WebWindowSystem::blitToWindow(const Surface& src, Rect from, int dx, int dy
       *out++ = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
     }
   }
-  tq_web_put(reinterpret_cast<const std::uint8_t*>(rgba_.data()), c->from.w, c->from.h, c->dx,
+  tq_web_put(reinterpret_cast<const std::uint8_t*>(rgba_.get()), c->from.w, c->from.h, c->dx,
              c->dy);
   return true;
 }
@@ -117,11 +126,13 @@ void WebWindowSystem::expectOuterSize(std::function<Size()> expectedOuter) {
 
 void WebWindowSystem::deliverPending() {
   if (events_ == nullptr) return;
-  int batch[3 * 32];
+  double batch[4 * 32];
   for (;;) {
     const int n = tq_web_take_events(batch, 32);
     for (int i = 0; i < n; ++i) {
-      const web::EventEffect e = pageEvents_.apply(batch[3 * i], batch[3 * i + 1], batch[3 * i + 2]);
+      const double* event = batch + 4 * i;
+      const web::EventEffect e = pageEvents_.apply(static_cast<int>(event[0]), static_cast<int>(event[1]),
+                                                   static_cast<int>(event[2]), event[3]);
       if (e.paint) events_->onPaint({0, 0, client_.w, client_.h});
       if (e.paused >= 0) tq_web_paused(e.paused);
       if (e.close) {
@@ -131,13 +142,14 @@ void WebWindowSystem::deliverPending() {
         process_.exit(0);
       }
     }
-    if (n < 32) return;
+    if (n < 32) break;
   }
+  keys_.nextPoll(emscripten_get_now());
 }
 
-void WebWindowSystem::waitWhileHidden() {
-  while (time_.hidden() && events_ != nullptr) {
-    tq_web_wait_event();
+void WebWindowSystem::waitWhilePaused() {
+  while (time_.paused() && events_ != nullptr) {
+    tq_web_wait(-1);
     deliverPending();
   }
 }
