@@ -52,6 +52,10 @@ class Program {
 
   // What the game holds now; read it on the game thread, between its steps.
   const GameState& state() const { return g; }
+  // The random source's state now. Nothing draws from it between the title
+  // and a game's first shuffle, so at the title it is the seed of the coming
+  // game: overrideSeed with it deals that game again.
+  std::uint32_t randomState() const { return random.RandomSeed; }
   // Calls f with the BackBuffer (null before the window exists and once it has
   // gone), under its lock; on the game thread.
   template <typename F>

@@ -184,5 +184,55 @@ TEST(LcdFeedGame, EveryRowHandedOverIsWhatTheScreenShowsAndGameOverComesWithTheT
   }
 }
 
+// The decks of each game's first deal, with the deal the feed named for it.
+struct GameDeal {
+  std::optional<std::uint32_t> deal;
+  Deck player, computer;
+};
+
+std::vector<GameDeal> FirstDeals(std::uint32_t seed, std::size_t games) {
+  test::HeadlessGame game;
+  game.useSeed(seed);
+  std::vector<GameDeal> found;
+  LcdFeed feed(game.program->state(), [](const LcdFeed::Rows&, const LcdInfo&) {},
+               [&game] { return game.program->randomState(); });
+  Both both(game.log, feed);
+  game.program->setObserver(&both);
+  test::PlayerBot bot(game);
+  bool afterTitle = false, stopping = false;
+  game.hp.setAfterEverySleep([&] {
+    feed.flush();
+    bot.act();
+    const GameState& g = game.program->state();
+    // The first cards on the field after a title: the game's first deal.
+    afterTitle = afterTitle || feed.info().title;
+    const std::uint8_t suit = feed.text().code(15, 2);
+    if (afterTitle && (suit == 232 || suit == 235) && found.size() < games) {
+      found.push_back({feed.info().deal, g.PlayerDeck, g.ComputerDeck});
+      afterTitle = false;
+    }
+    if (found.size() == games && !stopping) {
+      stopping = true;
+      game.hp.stopAt(game.hp.now() + 1);
+    }
+  });
+  game.runUntil(3000000);
+  return found;
+}
+
+TEST(LcdFeedGame, TheDealNamedForEachGameDealsThatGameAgain) {
+  const std::vector<GameDeal> run = FirstDeals(20261225, 3);
+  ASSERT_EQ(run.size(), 3u);
+  EXPECT_EQ(run[0].deal, 20261225u) << "the first game's is the run's seed";
+  for (std::size_t i = 1; i < run.size(); ++i) {
+    ASSERT_TRUE(run[i].deal.has_value()) << "game " << i + 1;
+    EXPECT_NE(run[i].deal, run[i - 1].deal);
+    const std::vector<GameDeal> again = FirstDeals(*run[i].deal, 1);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].player, run[i].player) << "game " << i + 1;
+    EXPECT_EQ(again[0].computer, run[i].computer) << "game " << i + 1;
+  }
+}
+
 }  // namespace
 }  // namespace tq::web

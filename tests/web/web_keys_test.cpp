@@ -1,11 +1,14 @@
 // Tests of the browser backend's keys: KeyboardEvent.code names through the
-// shared key table, the held state fed by the keyboard and the page's buttons,
-// and presses let go of before the game polled them.
+// shared key table, and the presses of the keyboard and the page's buttons
+// shown to the game's own polls one after another.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "input/keyboard.h"
 #include "platform/kit/physical_keys.h"
 #include "platform/web/web_keys.h"
 
@@ -37,7 +40,8 @@ TEST(WebKeyCodes, BrowserCodeNamesGiveTheVirtualKeysOfTheirPlaces) {
   };
   for (const CodeCase& c : cases) {
     WebKeyState keys;
-    keys.onKey(PhysicalKeyOfCode(c.code), true, Source::Keyboard);
+    keys.onKey(PhysicalKeyOfCode(c.code), true, Source::Keyboard, 0);
+    keys.nextPoll(0);
     std::vector<int> held;
     for (int vk = 0; vk < 256; ++vk) {
       if (keys.isKeyDown(vk)) held.push_back(vk);
@@ -56,127 +60,160 @@ TEST(WebKeyCodes, EachNameBelongsToOneRow) {
   }
 }
 
-class WebKeyStateTest : public ::testing::Test {
- protected:
-  static int Row(const char* code) { return PhysicalKeyOfCode(code); }
-  WebKeyState keys;
+// A script of the game's pauses: at each, the page's events come in, the
+// keys move on, and then (unless `poll` is false) the game polls its keys as
+// the play loop does (Keyboard::readKey), reading the character `reads`
+// ('\0' for none). Events are key rows with a sign: +row pressed, -row
+// released, on the keyboard unless `button`.
+struct Pause {
+  std::vector<int> events;
+  char reads = '\0';
+  double at = -1;  // page time; -1: 5 ms after the last pause
+  bool poll = true;
+  bool button = false;
 };
 
-TEST_F(WebKeyStateTest, AKeyHeldOnTheKeyboardAndOnAButtonStaysDownUntilBothLetGo) {
-  keys.onKey(Row("Digit2"), true, Source::Keyboard);
-  keys.onKey(Row("Digit2"), true, Source::Button);
-  keys.onKey(Row("Digit2"), false, Source::Keyboard);
-  EXPECT_TRUE(keys.isKeyDown(0x32));
-  keys.onKey(Row("Digit2"), false, Source::Button);
-  EXPECT_FALSE(keys.isKeyDown(0x32));
-  EXPECT_FALSE(keys.anyKeyDown());
+// +1 so that row 0 would have a sign too.
+int Key(const char* code) { return PhysicalKeyOfCode(code) + 1; }
 
-  // Two physical keys of one virtual key, likewise.
-  keys.onKey(Row("ShiftLeft"), true, Source::Keyboard);
-  keys.onKey(Row("ShiftRight"), true, Source::Keyboard);
-  keys.onKey(Row("ShiftLeft"), false, Source::Keyboard);
-  EXPECT_TRUE(keys.isKeyDown(0x10));
-  keys.onKey(Row("ShiftRight"), false, Source::Keyboard);
-  EXPECT_FALSE(keys.isKeyDown(0x10));
-}
-
-TEST_F(WebKeyStateTest, DoubledPressesStrayReleasesAndBadRowsChangeNothing) {
-  keys.onKey(Row("KeyA"), true, Source::Keyboard);
-  EXPECT_TRUE(keys.isKeyDown(0x41));  // seen, so the release below counts at once
-  keys.onKey(Row("KeyA"), true, Source::Keyboard);
-  keys.onKey(Row("KeyA"), false, Source::Keyboard);
-  EXPECT_FALSE(keys.isKeyDown(0x41));
-
-  keys.onKey(Row("Digit1"), true, Source::Button);
-  keys.onKey(Row("Digit1"), false, Source::Keyboard);  // the keyboard never held it
-  EXPECT_TRUE(keys.isKeyDown(0x31));
-
-  WebKeyState fresh;
-  fresh.onKey(-1, true, Source::Keyboard);
-  fresh.onKey(static_cast<int>(kPhysicalKeyCount), true, Source::Keyboard);
-  EXPECT_FALSE(fresh.anyKeyDown());
-  EXPECT_FALSE(fresh.isKeyDown(-1));
-  EXPECT_FALSE(fresh.isKeyDown(256));
-}
-
-TEST_F(WebKeyStateTest, LosingTheFocusReleasesEverythingAndKeysWorkAfterwards) {
-  keys.onKey(Row("KeyA"), true, Source::Keyboard);
-  keys.onKey(Row("Digit3"), true, Source::Button);
-  keys.onKey(Row("ShiftLeft"), true, Source::Keyboard);
-  keys.releaseAll();
-  EXPECT_FALSE(keys.anyKeyDown());
-  for (int vk : {0x41, 0x33, 0x10}) EXPECT_FALSE(keys.isKeyDown(vk)) << vk;
-
-  // The late release of a key held at the focus loss must not unbalance it.
-  keys.onKey(Row("ShiftLeft"), false, Source::Keyboard);
-  keys.onKey(Row("ShiftLeft"), true, Source::Keyboard);
-  EXPECT_TRUE(keys.isKeyDown(0x10));
-  keys.onKey(Row("ShiftLeft"), false, Source::Keyboard);
-  EXPECT_FALSE(keys.anyKeyDown());
-}
-
-// A poll is a read of the key after the events came: what the game sees.
-struct TapCase {
-  const char* what;
-  // The events delivered before each poll: +row press, -row release (keyboard).
-  std::vector<std::vector<int>> batches;
-  std::vector<bool> polls;  // isKeyDown('1') at the poll after each batch
-};
-
-TEST_F(WebKeyStateTest, APressLetGoOfBeforeItsPollIsHeldAtThatPollAndReleasedAtTheNext) {
-  const int k = Row("Digit1") + 1;  // +1 so that row 0 would have a sign too
-  const TapCase cases[] = {
-      {"a tap within one batch", {{+k, -k}, {}, {}}, {true, false, false}},
-      {"held over polls, as always", {{+k}, {}, {-k}, {}}, {true, true, false, false}},
-      {"a press seen, then its release", {{+k}, {-k}}, {true, false}},
-      {"a second tap of a held key", {{+k}, {-k, +k, -k}, {}}, {true, true, false}},
-      {"two taps in one batch count once", {{+k, -k, +k, -k}, {}}, {true, false}},
-      {"a tap, then a press in the next batch", {{+k, -k}, {+k}, {-k}, {}}, {true, true, false, false}},
-      {"a release of a key never pressed", {{-k}, {}}, {false, false}},
-  };
-  for (const TapCase& c : cases) {
-    WebKeyState fresh;
-    ASSERT_EQ(c.batches.size(), c.polls.size()) << c.what;
-    for (std::size_t i = 0; i < c.batches.size(); ++i) {
-      for (int e : c.batches[i]) fresh.onKey(std::abs(e) - 1, e > 0, Source::Keyboard);
-      EXPECT_EQ(fresh.anyKeyDown(), c.polls[i]) << c.what << ", poll " << i;
-      EXPECT_EQ(fresh.isKeyDown(0x31), c.polls[i]) << c.what << ", poll " << i;
+std::string Play(WebKeyState& keys, const std::vector<Pause>& script) {
+  Keyboard keyboard(keys);
+  keyboard.fillKeyMap();
+  std::string read;
+  double now = 0;
+  for (const Pause& p : script) {
+    now = p.at >= 0 ? p.at : now + 5;
+    for (int e : p.events) {
+      keys.onKey(std::abs(e) - 1, e > 0, p.button ? WebKeyState::Source::Button : WebKeyState::Source::Keyboard,
+                 now);
     }
+    keys.nextPoll(now);
+    if (!p.poll) continue;
+    const char c = keyboard.readKey()[0];
+    read += c != '\0' ? c : '.';
+  }
+  return read;
+}
+
+// What the polls read, one character each ('.': no key).
+std::string Reads(const std::vector<Pause>& script) {
+  std::string want;
+  for (const Pause& p : script) {
+    if (p.poll) want += p.reads != '\0' ? p.reads : '.';
+  }
+  return want;
+}
+
+TEST(WebKeyQueue, EveryPressIsShownInTurnWithAKeyFreePollBetween) {
+  const int one = Key("Digit1"), two = Key("Digit2");
+  struct Case {
+    const char* what;
+    std::vector<Pause> script;
+  };
+  const Case cases[] = {
+      {"a tap between two polls is held at the next and gone at the one after",
+       {{{+one, -one}, '1'}, {{}}, {{}}}},
+      {"a key held over many polls reads held throughout, then a key-free poll",
+       {{{+one}, '1'}, {{}, '1'}, {{}, '1'}, {{-one}}, {{}}}},
+      {"two quick taps both come, in their order",
+       {{{+one, -one, +two, -two}, '1'}, {{}}, {{}, '2'}, {{}}}},
+      {"a double tap of one key counts twice",
+       {{{+one, -one, +one, -one}, '1'}, {{}}, {{}, '1'}, {{}}}},
+      {"a tap while another key is held waits for its release",
+       {{{+one}, '1'}, {{+two, -two}, '1'}, {{-one}}, {{}, '2'}, {{}}}},
+      {"a press held over another's release still has its turn",
+       {{{+one}, '1'}, {{+two}, '1'}, {{-one}}, {{}, '2'}, {{}, '2'}, {{-two}}, {{}}}},
+      {"pauses without a poll (a level screen) move nothing on",
+       {{{+one, -one}, '\0', -1, false}, {{}, '\0', -1, false}, {{}, '1'}, {{}}}},
+      {"a tap let go of long before the game polls is dropped",
+       {{{+one, -one}, '\0', 0, false}, {{}, '\0', 400, false}, {{}, '\0', 501}, {{}}}},
+      {"... but not one let go of just before",
+       {{{+one, -one}, '\0', 0, false}, {{}, '1', 500}, {{}}}},
+      {"a tap waiting in line too long behind a held key is dropped",
+       {{{+one}, '1', 0}, {{+two, -two}, '1', 10}, {{}, '1', 400}, {{-one}, '\0', 600}, {{}, '\0', 605}, {{}}}},
+      {"a release of a key never pressed changes nothing", {{{-one}}, {{}}}},
+      {"a second press of a held key is no new press",
+       {{{+one, +one}, '1'}, {{-one}}, {{}}, {{}}}},
+  };
+  for (const Case& c : cases) {
+    WebKeyState keys;
+    EXPECT_EQ(Play(keys, c.script), Reads(c.script)) << c.what;
   }
 }
 
-TEST_F(WebKeyStateTest, TapsOfSeveralKeysInOneBatchEachCountAtTheirOwnPoll) {
-  // The game's scan stops at the first key held, so the second tap waits for
-  // the next scan; and a tap on a button is a tap like any other.
-  keys.onKey(Row("Digit1"), true, Source::Button);
-  keys.onKey(Row("Digit1"), false, Source::Button);
-  keys.onKey(Row("Digit2"), true, Source::Keyboard);
-  keys.onKey(Row("Digit2"), false, Source::Keyboard);
-  EXPECT_TRUE(keys.isKeyDown(0x31));
-  EXPECT_TRUE(keys.anyKeyDown());
-  EXPECT_FALSE(keys.isKeyDown(0x31));
-  EXPECT_TRUE(keys.isKeyDown(0x32));
-  EXPECT_FALSE(keys.isKeyDown(0x32));
-  EXPECT_FALSE(keys.anyKeyDown());
+TEST(WebKeyQueue, ShiftAndCapsLockReadAsHeldAndNeverTakeATurn) {
+  const int shift = Key("ShiftLeft"), one = Key("Digit1");
+  WebKeyState keys;
+  // SHIFT alone reads no key and holds nothing up; SHIFT with 1 gives '!'.
+  const std::vector<Pause> script = {{{+shift}}, {{+one, -one}, '!'}, {{-shift}}, {{}}};
+  EXPECT_EQ(Play(keys, script), Reads(script));
+  // Two SHIFT keys: SHIFT is held until both are up.
+  WebKeyState two;
+  EXPECT_EQ(Play(two, {{{+shift, +Key("ShiftRight"), -shift, +one, -one}, '!'}, {{}}, {{-Key("ShiftRight")}},
+                      {{+one, -one}, '1'}}),
+            "!..1");
 }
 
-TEST_F(WebKeyStateTest, APressOnASecondSourceOfAHeldKeyIsNoNewPress) {
-  keys.onKey(Row("Digit3"), true, Source::Keyboard);
-  EXPECT_TRUE(keys.isKeyDown(0x33));
-  keys.onKey(Row("Digit3"), true, Source::Button);
-  keys.onKey(Row("Digit3"), false, Source::Button);
-  keys.onKey(Row("Digit3"), false, Source::Keyboard);
-  EXPECT_FALSE(keys.isKeyDown(0x33));
+TEST(WebKeyQueue, KeysOfBothSourcesQueueAlikeAndEachPressIsItsOwn) {
+  const int three = Key("Digit3");
+  WebKeyState keys;
+  // 3 held on the keyboard, then tapped on a button: two presses of 3.
+  std::vector<Pause> script = {{{+three}, '3'}, {{+three, -three}, '3', -1, true, true}, {{-three}}, {{}, '3'},
+                               {{}}};
+  EXPECT_EQ(Play(keys, script), Reads(script));
+  // A button's release does not let go of the keyboard's press.
+  WebKeyState other;
+  EXPECT_EQ(Play(other, {{{+three}, '3'}, {{-three}, '3', -1, true, true}, {{}, '3'}}), "333");
 }
 
-TEST_F(WebKeyStateTest, LosingTheFocusForgetsTapsNotYetPolledToo) {
-  keys.onKey(Row("KeyA"), true, Source::Keyboard);
-  keys.onKey(Row("KeyA"), false, Source::Keyboard);
-  keys.onKey(Row("Digit4"), true, Source::Button);
+TEST(WebKeyQueue, MorePressesThanTheQueueHoldsAreDropped) {
+  std::vector<int> taps;
+  for (std::size_t i = 0; i <= WebKeyState::kMaxPresses; ++i) {
+    taps.push_back(+Key("KeyA"));
+    taps.push_back(-Key("KeyA"));
+  }
+  WebKeyState keys;
+  std::vector<Pause> script = {{taps, 'A'}};
+  for (std::size_t i = 0; i < 2 * WebKeyState::kMaxPresses + 2; ++i) script.push_back({{}});
+  const std::string read = Play(keys, script);
+  EXPECT_EQ(std::count(read.begin(), read.end(), 'A'), static_cast<long>(WebKeyState::kMaxPresses)) << read;
+}
+
+TEST(WebKeyQueue, LosingTheFocusForgetsEveryPressButOwesTheKeyFreePoll) {
+  const int one = Key("Digit1"), two = Key("Digit2");
+  WebKeyState keys;
+  EXPECT_EQ(Play(keys, {{{+one, -one, +two, -two}, '1'}}), "1");
   keys.releaseAll();
   EXPECT_FALSE(keys.anyKeyDown());
-  EXPECT_FALSE(keys.isKeyDown(0x41));
-  EXPECT_FALSE(keys.isKeyDown(0x34));
+  // The 1 the game read must still be let go of for a poll before the 4 acts.
+  const std::vector<Pause> after = {{{+Key("Digit4"), -Key("Digit4")}}, {{}, '4'}, {{}}};
+  EXPECT_EQ(Play(keys, after), Reads(after));
+
+  // Keys held at the loss: their late releases are harmless, new presses work.
+  WebKeyState held;
+  EXPECT_EQ(Play(held, {{{+one, +Key("ShiftLeft")}, '!'}}), "!");
+  held.releaseAll();
+  const std::vector<Pause> late = {{{-one, -Key("ShiftLeft")}}, {{+one}, '1'}, {{-one}}};
+  EXPECT_EQ(Play(held, late), Reads(late));
+}
+
+TEST(WebKeyQueue, DroppingTheWaitingKeepsOnlyThePressShown) {
+  const int one = Key("Digit1"), two = Key("Digit2"), three = Key("Digit3");
+  WebKeyState keys;
+  EXPECT_EQ(Play(keys, {{{+one, -one, +two, -two, +three}, '1'}}), "1");
+  keys.dropWaiting();
+  const std::vector<Pause> then = {{{}}, {{}}, {{-three}}, {{+two, -two}, '2'}, {{}}};
+  EXPECT_EQ(Play(keys, then), Reads(then));
+}
+
+TEST(WebKeyQueue, BadRowsAndCodesChangeNothing) {
+  WebKeyState keys;
+  keys.onKey(-1, true, WebKeyState::Source::Keyboard, 0);
+  keys.onKey(static_cast<int>(kPhysicalKeyCount), true, WebKeyState::Source::Keyboard, 0);
+  keys.nextPoll(0);
+  EXPECT_FALSE(keys.anyKeyDown());
+  EXPECT_FALSE(keys.isKeyDown(-1));
+  EXPECT_FALSE(keys.isKeyDown(256));
 }
 
 }  // namespace

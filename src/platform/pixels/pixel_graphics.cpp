@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "platform/kit/own_surface.h"
-#include "platform/pixels/decode/picture_decoders.h"
 #include "platform/pixels/refused_pictures.h"
 
 namespace tq::platform {
@@ -33,14 +32,16 @@ std::unique_ptr<Surface> PixelGraphics::decodePicture(PictureKind kind, const st
   // The same bytes would be refused again, after the same decoding.
   RefusedPictures& refused = ProcessRefusedPictures();
   if (refused.known(kind, bytes)) return nullptr;
-  PictureRefusal why = PictureRefusal::Damaged;
-  std::unique_ptr<PixelSurface> decoded;
+  PictureDecoder decode = nullptr;
   switch (kind) {
-    case PictureKind::Bmp: decoded = DecodeBmp(bytes, ProcessPictureBudget(), &why); break;
-    case PictureKind::Gif: decoded = DecodeGif(bytes, ProcessPictureBudget(), &why); break;
-    case PictureKind::Jpeg: decoded = DecodeJpeg(bytes, ProcessPictureBudget(), &why); break;
-    default: return nullptr;
+    case PictureKind::Bmp: decode = decoders_.bmp; break;
+    case PictureKind::Gif: decode = decoders_.gif; break;
+    case PictureKind::Jpeg: decode = decoders_.jpeg; break;
+    default: break;
   }
+  if (decode == nullptr) return nullptr;
+  PictureRefusal why = PictureRefusal::Damaged;
+  std::unique_ptr<PixelSurface> decoded = decode(bytes, ProcessPictureBudget(), &why);
   // Room may come later, when other pictures go; damage stays.
   if (!decoded && why == PictureRefusal::Damaged) refused.remember(kind, bytes);
   return decoded;

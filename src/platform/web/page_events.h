@@ -7,12 +7,12 @@
 
 namespace tq::platform::web {
 
-// The events of web_library.js, three ints each (kind, a, b). A key: a is its
-// row of the key table, b its source (0 the keyboard, 1 a button of the page).
-// The page hidden or shown again: a is the page time of the change in whole
-// seconds, b its microseconds beyond them.
+// The events of web_library.js, four numbers each (kind, a, b, at): at is the
+// page time of the event in ms. A key: a is its row of the key table, b its
+// source (0 the keyboard, 1 the page's buttons and cards).
 enum EventKind : int {
-  kPaint = 1, kFocus = 2, kBlur = 3, kKeyDown = 4, kKeyUp = 5, kClose = 6, kHidden = 7, kShown = 8
+  kPaint = 1, kFocus = 2, kBlur = 3, kKeyDown = 4, kKeyUp = 5, kClose = 6, kHidden = 7, kShown = 8,
+  kMenuOpen = 9, kMenuClosed = 10
 };
 
 // What the window does after an event.
@@ -23,14 +23,19 @@ struct EventEffect {
   int paused = -1;           // 1: the game stands still now, 0: it goes on, -1: no change
 };
 
+// The game stands still while the page is hidden and while one of the page's
+// menus covers it (the rules, a question): either is enough, and it goes on
+// when neither is left.
 class PageEvents {
  public:
   PageEvents(WebKeyState& keys, PausedClock& time) : keys_(keys), time_(time) {}
-  EventEffect apply(int kind, int a, int b);
+  EventEffect apply(int kind, int a, int b, double at);
 
  private:
   WebKeyState& keys_;
   PausedClock& time_;
+  bool hidden_ = false;
+  bool menu_ = false;
 };
 
 }  // namespace tq::platform::web

@@ -1,9 +1,10 @@
 /* The paused clock of the browser backend.
  *
  * Implements: the game's time as the page's time with the stretches during
- *   which the page was hidden taken out, so that the game stands still while
+ *   which the game was paused taken out, so that the game stands still while
  *   nobody can see it (a browser runs a hidden page's timers about once a
- *   second, or less) and goes on where it was when the page shows again.
+ *   second, or less) or while the player reads a menu, and goes on where it
+ *   was afterwards.
  * Limitations: pure arithmetic on doubles; WebClock turns it into the tick
  *   count and the sleeps.
  * Dependencies: none, so it is tested natively and under node.
@@ -13,19 +14,19 @@
 namespace tq::platform {
 
 double PausedClock::gameTime(double now) const {
-  return (hidden_ ? hiddenAt_ : now) - hiddenFor_;
+  return (paused_ ? pausedAt_ : now) - pausedFor_;
 }
 
-void PausedClock::hide(double at) {
-  if (hidden_) return;
-  hidden_ = true;
-  hiddenAt_ = at;
+void PausedClock::pause(double at) {
+  if (paused_) return;
+  paused_ = true;
+  pausedAt_ = at;
 }
 
-void PausedClock::show(double at) {
-  if (!hidden_) return;
-  hidden_ = false;
-  if (at > hiddenAt_) hiddenFor_ += at - hiddenAt_;
+void PausedClock::resume(double at) {
+  if (!paused_) return;
+  paused_ = false;
+  if (at > pausedAt_) pausedFor_ += at - pausedAt_;
 }
 
 }  // namespace tq::platform

@@ -1,8 +1,10 @@
-// The millisecond clock of the browser backend, standing still while the page is hidden.
+// The millisecond clock of the browser backend, standing still while the game is paused.
 // Limitations: a sleep lasts the time asked of the game's time (less a browser
-// timer's early firing, under a millisecond), however long the page is hidden.
-// Depends on: emscripten (Asyncify).
+// timer's early firing, under a millisecond), however long the game is paused.
+// Depends on: emscripten (Asyncify), web_library.js.
 #pragma once
+
+#include <cstdint>
 
 #include "platform/platform.h"
 #include "platform/web/paused_clock.h"
@@ -12,7 +14,9 @@ namespace tq::platform {
 
 class WebClock final : public Clock {
  public:
-  WebClock(WebWindowSystem& window, PausedClock& time) : window_(window), time_(time) {}
+  // `start` is the tick count at the page's time 0.
+  WebClock(WebWindowSystem& window, PausedClock& time, std::uint32_t start)
+      : window_(window), time_(time), start_(start) {}
   Tick tickCount() override;
   void sleep(std::uint32_t ms) override;
   // Returns once `word` is set by an event the page has queued (the window's
@@ -24,6 +28,7 @@ class WebClock final : public Clock {
 
   WebWindowSystem& window_;
   PausedClock& time_;
+  std::uint32_t start_;
 };
 
 }  // namespace tq::platform

@@ -6,16 +6,22 @@
 
 extern "C" {
 
-// The window: listeners for keys, focus, visibility and leaving the page, with
-// the KeyboardEvent.code names of the keys the game maps, one per table row,
-// separated by spaces (an empty name is a row the browser never reports).
+// The window: listeners for keys, focus, visibility, the page's menus and
+// leaving the page, with the KeyboardEvent.code names of the keys the game
+// maps, one per table row, separated by spaces (an empty name is a row the
+// browser never reports).
 void tq_web_open(const char* codes);
-// Moves up to `max` pending events into `out`, three ints each (kind, a, b,
-// page_events.h); returns how many it moved.
-int tq_web_take_events(int* out, int max);
-// Returns when an event is pending: at once if one is, else (the game's stack
-// paused, Asyncify) when the next one comes, with no timer meanwhile.
-void tq_web_wait_event();
+// Moves up to `max` pending events into `out`, four numbers each (kind, a, b,
+// at; page_events.h); returns how many it moved.
+int tq_web_take_events(double* out, int max);
+// The game's stack pauses (Asyncify) for `ms` milliseconds, or with ms < 0
+// until an event is pending (at once if one is), with no timer. While a touch
+// holds the browser's timers back, a timed wait ends on the page's own
+// messages instead, on time.
+void tq_web_wait(int ms);
+// Where this visit's tick count starts: a 32-bit number that differs between
+// visits, as a computer's uptime does.
+double tq_web_tick_start();
 // Puts w x h RGBA pixels on the canvas at (x, y).
 void tq_web_put(const std::uint8_t* rgba, int w, int h, int x, int y);
 void tq_web_set_title(const std::uint8_t* text, int length);  // single-byte text
@@ -35,10 +41,14 @@ int tq_web_play_wave(const char* key, const std::uint8_t* bytes, int size, int l
 void tq_web_ended(int code);
 
 // The page's optional hooks (Module.tqPage.paused and .lcd): the game stands
-// still (1) or goes on (0); the LCD's four rows, UTF-8 separated by line feeds,
-// with the level, the total score and whether the GAME OVER screen shows.
+// still (1) or goes on (0); the LCD's four rows, UTF-8 separated by line feeds.
 void tq_web_paused(int paused);
-void tq_web_lcd(const char* rows, double level, double totalScore, int gameOver);
+// The LCD's rows and what the game's entry knows of them: the level, the total
+// score, whether the GAME OVER screen or the title shows, and the deal (the
+// seed) of the game played or about to be, NaN while unknown.
+void tq_web_lcd(const char* rows, double level, double totalScore, int gameOver, int title, double deal);
+// The game has just acted on a key whose card fits no pile (Module.tqPage.wrongKey).
+void tq_web_wrong_key();
 // Module.tqDeal as the page set it before the start, or NaN when it set none.
 double tq_web_deal();
 

@@ -1,10 +1,13 @@
-// The key state of the browser backend: physical keys as Windows virtual-key codes.
-// Limitations: only the keys of the shared table. Depends on: nothing but the
-// platform layer; the page's events arrive as rows of that table.
+// The key state of the browser backend: physical keys as Windows virtual-key
+// codes, every press shown to the game in turn. Limitations: only the keys of
+// the shared table. Depends on: nothing but the platform layer; the page's
+// events arrive as rows of that table.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 
 #include "platform/kit/physical_keys.h"
 #include "platform/platform.h"
@@ -13,29 +16,54 @@ namespace tq::platform {
 
 class WebKeyState final : public KeyState {
  public:
-  // Where a key press comes from: the keyboard, or a button of the page that
-  // holds a key while it is touched. The same key held on both stays down
-  // until both have let go.
+  // Where a key press comes from: the keyboard, or the page (its buttons and
+  // the cards on its LCD, which hold a key while they are touched).
   enum class Source { Keyboard = 0, Button = 1 };
 
-  // A read of a key is its poll: a press the game has not read yet counts as
-  // held at this read even if it was let go of already, and only at this one.
-  bool isKeyDown(int vk) override;
-  bool anyKeyDown() override { return downCount_ > 0 || unseenCount_ > 0; }
+  // Presses waiting beyond these many are dropped (a hand mashing the keys
+  // while the game does not poll, the level screen say).
+  static constexpr std::size_t kMaxPresses = 8;
+  // A press let go of this long (page ms) before the game read it is dropped:
+  // it belongs to a moment that has passed (a countdown, the level screen).
+  static constexpr double kStaleMs = 500;
 
-  // A key of the shared table (its row) pressed or released. A second press of
-  // a held key and a release of a key not held change nothing.
-  void onKey(int row, bool pressed, Source source);
-  // The page lost the keyboard or was hidden: nothing counts as held, not even
-  // a press the game has not read yet.
+  // What the game reads: the press whose turn it is, while its turn lasts;
+  // SHIFT and CAPS LOCK as they are held.
+  bool isKeyDown(int vk) override;
+  bool anyKeyDown() override;
+
+  // A key of the shared table (its row) pressed or released at page time
+  // `at`. A second press of a held key and a release of a key not held change
+  // nothing.
+  void onKey(int row, bool pressed, Source source, double at);
+  // After each pause of the game, once its events are in: a press's turn ends
+  // when the game has read it as held and it has been let go of; then one poll
+  // finds no key; then the next press has its turn.
+  void nextPoll(double now);
+  // Forgets the presses that wait behind the one shown: for a screen that a
+  // key ends at once, which presses made before it showed must not end.
+  void dropWaiting();
+  // The page lost the keyboard, was hidden or covered: nothing counts as held,
+  // and the presses waiting are forgotten.
   void releaseAll();
 
  private:
+  struct Press {
+    int vk;
+    Source source;
+    int row;
+    bool held;
+    double releasedAt;
+  };
+  enum class Shown { Nothing, Press, Gap };
+
+  static bool IsModifier(int vk) { return vk == 0x10 || vk == 0x14; }
+
   std::array<std::array<bool, kPhysicalKeyCount>, 2> held_{};  // by source and row
-  std::array<std::uint8_t, 256> heldCount_{};  // physical keys held per virtual key
-  std::array<bool, 256> unseen_{};             // pressed since the game last read it
-  int downCount_ = 0;                          // virtual keys with a count above 0
-  int unseenCount_ = 0;                        // virtual keys with unseen_ set
+  std::array<int, 2> modifiers_{};  // physical SHIFT and CAPS LOCK keys held
+  std::deque<Press> presses_;       // in the order they came; the front is shown
+  Shown shown_ = Shown::Nothing;
+  bool polled_ = false;             // the game has read what is shown
 };
 
 }  // namespace tq::platform

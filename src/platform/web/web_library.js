@@ -1,34 +1,59 @@
 // The page side of the browser backend: the canvas, the page's events, the
-// title and icon, WebAudio, and the end of the program (see web_js.h).
+// game's waits, the title and icon, WebAudio, and the end of the program (see
+// web_js.h).
 //
 // The page provides Module.tqPage: { canvas, clientSize(w, h), title(text),
 // icon(url), fixedFrame(), audio() -> AudioContext or null, ended(code) }, and
-// may provide paused(bool) (the game stands still while the page is hidden)
-// and lcd(rows, {level, totalScore, gameOver}) (the LCD's four rows as text,
-// when they changed, at most once per pause of the game). Module.tqDeal, a
-// whole number 0..4294967295 set before callMain, fixes the run's deals.
+// may provide:
+//   keyForGame(keydown event) -> false for a key that is the page's own (the
+//     key that started the page, Enter on a focused button, a key in a menu);
+//   menuOpen() -> true when a menu covers the game at its start;
+//   paused(bool) (the game stands still: the page hidden, or a menu open);
+//   lcd(rows, {level, totalScore, gameOver, title, deal}) (the LCD's four rows
+//     as text, when they changed, at most once per pause of the game);
+//   wrongKey() (the game acted on a key whose card fits no pile).
+// It gets Module.tqHoldKey(code, down) for its buttons and cards, which hold a
+// key while touched, and Module.tqMenu(open) to say when a menu covers the
+// game. Module.tqDeal, a whole number 0..4294967295 set before callMain, fixes
+// the run's deals.
 // Events wait in a queue until the game's next pause takes them; nothing here
-// calls into the program, so the game's stack is the only one that runs it.
+// calls into the program but the end of a wait, on a task of its own, so the
+// game's stack is the only one that runs it.
 mergeInto(LibraryManager.library, {
   $TQ: {
-    queue: [],      // kind, a, b for each event
+    queue: [],      // kind, a, b, page time for each event
     rows: null,     // KeyboardEvent.code -> row of the key table
+    gameKeys: null, // the codes whose key-down went to the game
     context: null,  // the canvas's 2D context
     waves: {},      // decoded sounds by path
-    wake: null,     // resumes the game's stack waiting in tq_web_wait_event
+    waiting: null,  // the game's wait in progress: {deadline, timer, end}
+    touchUntil: 0,  // page time until which a touch holds the browser's timers back
+    channel: null,  // the page's own messages, which no touch holds back
     push: function(kind, a, b) {
-      TQ.queue.push(kind, a, b);
-      if (TQ.wake) {
-        var wake = TQ.wake;
-        TQ.wake = null;
-        wake();
-      }
+      TQ.queue.push(kind, a, b, performance.now());
+      // A wait for the next event ends now, on a task of its own (a microtask
+      // of this event's), not inside the listener that queued the event. A
+      // timed wait ends on time: the game polls no sooner anyway, and a timer
+      // set again for the rest would come later (browsers hold a timer set
+      // from a timer's task back to 4 ms).
+      if (TQ.waiting && TQ.waiting.deadline === Infinity) Promise.resolve().then(TQ.waiting.end);
     },
-    // A change of visibility, with the page time it happened at (s, us).
-    pushVisibility: function() {
-      var t = performance.now();
-      var s = Math.floor(t / 1000);
-      TQ.push(document.visibilityState === 'hidden' ? 7 : 8, s, Math.round((t - 1000 * s) * 1000));
+    // The rest of a timed wait: a timer, or while a touch holds timers back
+    // (Chromium does, until the touch ends or for up to 100 ms), the page's
+    // own messages, one after another until the time is up.
+    schedule: function(wait) {
+      var now = performance.now();
+      if (wait.timer !== null) {
+        clearTimeout(wait.timer);
+        wait.timer = null;
+      }
+      if (now >= wait.deadline) {
+        wait.end();
+      } else if (now < TQ.touchUntil) {
+        TQ.channel.port2.postMessage(0);
+      } else {
+        wait.timer = setTimeout(wait.end, wait.deadline - now);
+      }
     },
     hook: function(name) {
       var page = Module.tqPage;
@@ -40,6 +65,7 @@ mergeInto(LibraryManager.library, {
   tq_web_open: function(codes) {
     var page = Module.tqPage;
     TQ.rows = new Map();
+    TQ.gameKeys = new Set();
     UTF8ToString(codes).split(' ').forEach(function(name, row) {
       if (name && !TQ.rows.has(name)) TQ.rows.set(name, row);
     });
@@ -48,47 +74,93 @@ mergeInto(LibraryManager.library, {
       return function(e) {
         var row = TQ.rows.get(e.code);
         if (row === undefined) return;
+        if (down && !e.repeat) {
+          var forGame = TQ.hook('keyForGame');
+          if (forGame && !forGame(e)) return;
+          TQ.gameKeys.add(e.code);
+        } else if (!TQ.gameKeys.has(e.code)) {
+          return;  // the page's own key, or its repeats
+        }
         // The browser keeps its own shortcuts (reload, new tab...).
         if (!e.ctrlKey && !e.altKey && !e.metaKey) e.preventDefault();
         if (e.repeat) return;
+        if (!down) TQ.gameKeys.delete(e.code);
         TQ.push(down ? 4 : 5, row, 0);
       };
     }
     window.addEventListener('keydown', onKey(true));
     window.addEventListener('keyup', onKey(false));
-    window.addEventListener('blur', function() { TQ.push(3, 0, 0); });
+    window.addEventListener('blur', function() {
+      TQ.gameKeys.clear();
+      TQ.push(3, 0, 0);
+    });
     window.addEventListener('focus', function() { TQ.push(2, 0, 0); });
     // The game's time stands still while the page is hidden; a page shown
     // again may have lost what its canvas showed.
+    function pushVisibility() { TQ.push(document.visibilityState === 'hidden' ? 7 : 8, 0, 0); }
     document.addEventListener('visibilitychange', function() {
-      TQ.pushVisibility();
+      pushVisibility();
       if (document.visibilityState === 'visible') TQ.push(1, 0, 0);
     });
-    if (document.visibilityState === 'hidden') TQ.pushVisibility();
+    if (document.visibilityState === 'hidden') pushVisibility();
     page.canvas.addEventListener('contextrestored', function() { TQ.push(1, 0, 0); });
     // Leaving the page closes the window.
     window.addEventListener('pagehide', function() { TQ.push(6, 0, 0); });
-    // The page's buttons hold keys too, as keys of their own.
+    // While a touch holds the browser's timers back, the game's waits end on
+    // the page's own messages instead.
+    TQ.channel = new MessageChannel();
+    TQ.channel.port1.onmessage = function() { if (TQ.waiting) TQ.schedule(TQ.waiting); };
+    window.addEventListener('touchstart', function() {
+      TQ.touchUntil = performance.now() + 150;
+      if (TQ.waiting && TQ.waiting.deadline !== Infinity) TQ.schedule(TQ.waiting);
+    }, {capture: true, passive: true});
+    ['touchend', 'touchcancel'].forEach(function(type) {
+      window.addEventListener(type, function(e) {
+        if (e.touches.length === 0) TQ.touchUntil = 0;
+      }, {capture: true, passive: true});
+    });
+    // The page's buttons and cards hold keys too, as keys of their own.
     Module.tqHoldKey = function(code, down) {
       var row = TQ.rows.get(code);
       if (row !== undefined) TQ.push(down ? 4 : 5, row, 1);
     };
+    Module.tqMenu = function(open) { TQ.push(open ? 9 : 10, 0, 0); };
+    var menuOpen = TQ.hook('menuOpen');
+    if (menuOpen && menuOpen()) Module.tqMenu(true);
   },
 
   tq_web_take_events__deps: ['$TQ'],
   tq_web_take_events: function(out, max) {
-    var n = Math.min(max, TQ.queue.length / 3);
-    if (n > 0) HEAP32.set(TQ.queue.splice(0, 3 * n), out >> 2);
+    var n = Math.min(max, TQ.queue.length / 4);
+    if (n > 0) HEAPF64.set(TQ.queue.splice(0, 4 * n), out >> 3);
     return n;
   },
 
-  tq_web_wait_event__deps: ['$TQ'],
-  tq_web_wait_event: function() {
+  tq_web_wait__deps: ['$TQ'],
+  tq_web_wait: function(ms) {
     // Always through handleSleep: Asyncify calls this again when it resumes.
     Asyncify.handleSleep(function(wakeUp) {
-      if (TQ.queue.length > 0) wakeUp();
-      else TQ.wake = wakeUp;
+      if (ms < 0 && TQ.queue.length > 0) {
+        wakeUp();
+        return;
+      }
+      var wait = {deadline: ms < 0 ? Infinity : performance.now() + ms, timer: null};
+      wait.end = function() {
+        if (TQ.waiting !== wait) return;  // ended already
+        TQ.waiting = null;
+        if (wait.timer !== null) clearTimeout(wait.timer);
+        wakeUp();
+      };
+      TQ.waiting = wait;
+      if (ms >= 0) TQ.schedule(wait);
     });
+  },
+
+  tq_web_tick_start: function() {
+    var word = new Uint32Array(1);
+    if (window.crypto && crypto.getRandomValues) crypto.getRandomValues(word);
+    else word[0] = Math.floor(Math.random() * 4294967296);
+    return word[0];
   },
 
   tq_web_put__deps: ['$TQ'],
@@ -178,11 +250,18 @@ mergeInto(LibraryManager.library, {
   },
 
   tq_web_lcd__deps: ['$TQ'],
-  tq_web_lcd: function(rows, level, totalScore, gameOver) {
+  tq_web_lcd: function(rows, level, totalScore, gameOver, title, deal) {
     var hook = TQ.hook('lcd');
     if (hook) {
-      hook(UTF8ToString(rows).split('\n'), {level: level, totalScore: totalScore, gameOver: gameOver !== 0});
+      hook(UTF8ToString(rows).split('\n'), {level: level, totalScore: totalScore, gameOver: gameOver !== 0,
+                                             title: title !== 0, deal: isNaN(deal) ? null : deal});
     }
+  },
+
+  tq_web_wrong_key__deps: ['$TQ'],
+  tq_web_wrong_key: function() {
+    var hook = TQ.hook('wrongKey');
+    if (hook) hook();
   },
 
   tq_web_deal: function() {

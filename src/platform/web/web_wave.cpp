@@ -5,9 +5,10 @@
  *   then kept decoded; play starts it and returns when it has ended (its
  *   "ended" event), or its length and one second more after the start if the
  *   event never comes. The game's stack waits meanwhile as in a sleep, and the
- *   page's events that came in are delivered after it. While the page is
- *   hidden no sound starts: play waits until the page shows again, as the
- *   clock stands still (a sound already playing plays to its end).
+ *   page's events that came in are delivered after it. While the game is
+ *   paused (the page hidden, a menu open) no sound starts: play waits until it
+ *   goes on, as the clock stands still (a sound already playing plays to its
+ *   end).
  * Limitations: while the audio context is not running (browsers hold it until
  *   the first key or tap on the page) every play returns false at once, so the
  *   game takes its silent pause instead. Whatever the browser cannot decode
@@ -30,8 +31,8 @@ constexpr int kEndAllowanceMs = 1000;
 }  // namespace
 
 bool WebWavePlayer::play(const std::string& programPath) {
-  // A beep due while the page is hidden sounds when it shows again.
-  window_.waitWhileHidden();
+  // A beep due while the game is paused sounds when it goes on.
+  window_.waitWhilePaused();
   if (tq_web_audio_running() == 0) return false;
   const std::string key = files_.nativePath(programPath);
   int played = 0;

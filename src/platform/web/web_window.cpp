@@ -9,9 +9,11 @@
  *   and after every pause of the game deliverPending hands them to the host.
  *   repaintNow paints at once; blitToWindow converts to RGBA and puts the
  *   rectangle on the canvas. What each event does to the keys and the clock is
- *   PageEvents' (hiding the page stops the clock and releases every key); the
- *   page's optional paused hook hears of each pause and resumption, and while
- *   the page is hidden waitWhileHidden holds the game's stack with no timer.
+ *   PageEvents' (hiding the page or opening a menu of it stops the clock and
+ *   releases every key); after each delivery the keys move on to their next
+ *   poll (the next press in line, WebKeyState). The page's optional paused
+ *   hook hears of each pause and resumption, and while the game is paused
+ *   waitWhilePaused holds the game's stack with no timer.
  *   The title is the page's, the small icon its favicon; leaving the page
  *   closes the window, and the process then ends.
  * Limitations: the page decides the canvas's size on the screen (whole-number
@@ -20,6 +22,8 @@
  * Dependencies: web_library.js (the page side), the memory pixel surfaces.
  */
 #include "platform/web/web_window.h"
+
+#include <emscripten.h>
 
 #include <optional>
 
@@ -117,11 +121,13 @@ void WebWindowSystem::expectOuterSize(std::function<Size()> expectedOuter) {
 
 void WebWindowSystem::deliverPending() {
   if (events_ == nullptr) return;
-  int batch[3 * 32];
+  double batch[4 * 32];
   for (;;) {
     const int n = tq_web_take_events(batch, 32);
     for (int i = 0; i < n; ++i) {
-      const web::EventEffect e = pageEvents_.apply(batch[3 * i], batch[3 * i + 1], batch[3 * i + 2]);
+      const double* event = batch + 4 * i;
+      const web::EventEffect e = pageEvents_.apply(static_cast<int>(event[0]), static_cast<int>(event[1]),
+                                                   static_cast<int>(event[2]), event[3]);
       if (e.paint) events_->onPaint({0, 0, client_.w, client_.h});
       if (e.focusOrKey) events_->onFocusOrKey();
       if (e.paused >= 0) tq_web_paused(e.paused);
@@ -132,13 +138,14 @@ void WebWindowSystem::deliverPending() {
         process_.exit(0);
       }
     }
-    if (n < 32) return;
+    if (n < 32) break;
   }
+  keys_.nextPoll(emscripten_get_now());
 }
 
-void WebWindowSystem::waitWhileHidden() {
-  while (time_.hidden() && events_ != nullptr) {
-    tq_web_wait_event();
+void WebWindowSystem::waitWhilePaused() {
+  while (time_.paused() && events_ != nullptr) {
+    tq_web_wait(-1);
     deliverPending();
   }
 }

@@ -18,7 +18,7 @@ namespace tq::platform {
 class WebWindowSystem final : public WindowSystem {
  public:
   WebWindowSystem(WebKeyState& keys, PausedClock& time, Process& process)
-      : time_(time), pageEvents_(keys, time), process_(process) {}
+      : keys_(keys), time_(time), pageEvents_(keys, time), process_(process) {}
 
   void startWindowThread(WindowEvents& events, const char* title) override;
   Size screenSize() override { return kScreen; }
@@ -31,12 +31,14 @@ class WebWindowSystem final : public WindowSystem {
   void expectOuterSize(std::function<Size()> expectedOuter) override;
 
   // Hands the page's pending events to the host (and the page's visibility
-  // to the clock): after every pause of the game (a sleep, a sound), when the
-  // browser has had its turn.
+  // and menus to the clock), then moves the keys on to their next poll: after
+  // every pause of the game (a sleep, a sound), when the browser has had its
+  // turn.
   void deliverPending();
-  // While the page is hidden: waits, with no timer, for the page's events and
-  // delivers them, until the page shows again (or is left).
-  void waitWhileHidden();
+  // While the game is paused (the page hidden, or a menu open): waits, with
+  // no timer, for the page's events and delivers them, until it goes on (or
+  // the page is left).
+  void waitWhilePaused();
 
   // A page has no desktop around the window, and the BackBuffer is as large as
   // the screen: the screen is the client area of the game's larger window
@@ -45,6 +47,7 @@ class WebWindowSystem final : public WindowSystem {
   static constexpr Size kScreen = ClientOfOuter(1290, 589);
 
  private:
+  WebKeyState& keys_;
   const PausedClock& time_;
   web::PageEvents pageEvents_;
   Process& process_;

@@ -44,6 +44,18 @@ std::unique_ptr<PixelSurface> DecodeJpeg(const Bytes& bytes,
                                          PictureBudget& budget = ProcessPictureBudget(),
                                          PictureRefusal* why = nullptr);
 
+// One of the decoders above, and the decoders a Graphics uses, by kind (null:
+// that kind is no picture).
+using PictureDecoder = std::unique_ptr<PixelSurface> (*)(const Bytes& bytes, PictureBudget& budget,
+                                                         PictureRefusal* why);
+struct PictureDecoders {
+  PictureDecoder bmp = nullptr;
+  PictureDecoder gif = nullptr;
+  PictureDecoder jpeg = nullptr;
+};
+// All three (all_decoders.cpp, so that naming only some links only those).
+PictureDecoders AllPictureDecoders();
+
 // A surface of w x h holding its share of the budget, or null when the budget
 // or the system has no room for it: black, or for a decoder that writes every
 // pixel at once, as the allocator gives it.

@@ -8,6 +8,11 @@
  * writes those letters there, but the state's own rule for the end of a game
  * is asked as well, so that the flag also says the total score is the game's
  * final one.
+ *
+ * The deal: every game starts at the title, and nothing draws from the random
+ * source between the title and the game's first shuffle, so the source's
+ * state while the title shows is the seed that deals the coming game (the
+ * clock's seed at the first title, or the page's ?deal=N).
  */
 #include "platform/web/entry/lcd_feed.h"
 
@@ -19,8 +24,21 @@ namespace {
 
 constexpr char kGameOver[] = "GAME OVER";
 constexpr int kGameOverColumn = 4;
+// The title: "Speed" between a heart and a spade in row 1, nothing else.
+constexpr char kTitle[] = "      \xE9Speed\xE8       ";
+constexpr int kTitleRow = 1;
 
 }  // namespace
+
+bool LcdFeed::titleShows() const {
+  for (int r = 0; r < platform::LcdText::kRows; ++r) {
+    for (int c = 0; c < platform::LcdText::kColumns; ++c) {
+      const std::uint8_t want = r == kTitleRow ? static_cast<std::uint8_t>(kTitle[c]) : ' ';
+      if (text_.code(c, r) != want) return false;
+    }
+  }
+  return true;
+}
 
 void LcdFeed::onClear() {
   text_.clear();
@@ -51,11 +69,12 @@ LcdInfo LcdFeed::info() const {
     }
   }
   const bool gameEnded = !(state_.Level < 5 && state_.DealScore > 0);
-  return {state_.Level, state_.TotalScore, shows && gameEnded};
+  return {state_.Level, state_.TotalScore, shows && gameEnded, titleShows(), deal_};
 }
 
 void LcdFeed::flush() {
   if (!started_) return;
+  if (random_ && titleShows()) deal_ = random_();
   const LcdInfo now = info();
   if (sent_ && !changed_ && now == sentInfo_) return;
   changed_ = false;

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "game/game_observer.h"
@@ -17,6 +19,10 @@ struct LcdInfo {
   double level = 0;
   double totalScore = 0;
   bool gameOver = false;  // the GAME OVER screen shows
+  bool title = false;     // the title screen shows
+  // The seed of the game's deals (the one played, or at the title the one to
+  // come): a run seeded with it deals that game again.
+  std::optional<std::uint32_t> deal;
   bool operator==(const LcdInfo&) const = default;
 };
 
@@ -25,8 +31,13 @@ class LcdFeed final : public GameObserver {
   using Rows = std::array<std::string, platform::LcdText::kRows>;
   using Sink = std::function<void(const Rows& rows, const LcdInfo& info)>;
 
-  // `state` is the program's, read at each flush on the game thread.
-  LcdFeed(const GameState& state, Sink sink) : state_(state), sink_(std::move(sink)) {}
+  // What the program's random source holds now (Program::randomState).
+  using RandomState = std::function<std::uint32_t()>;
+
+  // `state` is the program's, read at each flush on the game thread, as is
+  // `random`, at each flush while the title shows (none: the deal stays unknown).
+  LcdFeed(const GameState& state, Sink sink, RandomState random = nullptr)
+      : state_(state), sink_(std::move(sink)), random_(std::move(random)) {}
 
   void onClear() override;
   void onScroll() override;
@@ -39,13 +50,17 @@ class LcdFeed final : public GameObserver {
   void flush();
 
   const platform::LcdText& text() const { return text_; }
+  // What the page hears beside the rows, as of now.
+  LcdInfo info() const;
 
  private:
-  LcdInfo info() const;
+  bool titleShows() const;
 
   const GameState& state_;
   Sink sink_;
+  RandomState random_;
   platform::LcdText text_;
+  std::optional<std::uint32_t> deal_;
   bool started_ = false;
   bool changed_ = false;  // a screen event since the last flush
   Rows sentRows_{};

@@ -3,20 +3,24 @@
  *
  * Implements: the deal the page asks for (Module.tqDeal) as the program's seed
  *   override, so a link with a deal gives everyone the deals of the replay tool
- *   with that seed; and the LCD's text for the page's screen reader
- *   (Module.tqPage.lcd), handed over at the game's pauses (PauseHook) when it
- *   has changed. Both only watch or seed the game: it plays and draws as on
- *   every other platform.
+ *   with that seed; and, at the game's pauses (PauseHook), what the page hears
+ *   of the game (PageBridge): the LCD's text when it changed, with the deal
+ *   the game plays (Module.tqPage.lcd), and the wrong keys
+ *   (Module.tqPage.wrongKey). All of it only watches or seeds the game: it
+ *   plays and draws as on every other platform.
  * Limitations: the Program and its helpers are made once and never destroyed,
  *   as src/main.cpp's.
  * Dependencies: the game, the browser backend, web_library.js.
  */
+#include <cmath>
+
 #include "command_line.h"
 #include "game/program.h"
-#include "platform/web/entry/lcd_feed.h"
+#include "platform/web/entry/page_bridge.h"
 #include "platform/web/entry/pause_hook.h"
 #include "platform/web/page_deal.h"
 #include "platform/web/web_js.h"
+#include "platform/web/web_platform.h"
 
 namespace {
 
@@ -26,20 +30,22 @@ void SendToPage(const tq::web::LcdFeed::Rows& rows, const tq::web::LcdInfo& info
     if (!text.empty()) text += '\n';
     text += row;
   }
-  tq_web_lcd(text.c_str(), info.level, info.totalScore, info.gameOver ? 1 : 0);
+  tq_web_lcd(text.c_str(), info.level, info.totalScore, info.gameOver ? 1 : 0, info.title ? 1 : 0,
+             info.deal ? static_cast<double>(*info.deal) : std::nan(""));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (std::optional<int> code = tq::HandleCommandLine(argc, argv)) return *code;
-  static tq::web::LcdFeed* feed = nullptr;
+  static tq::web::PageBridge* bridge = nullptr;
   auto* hook = new tq::web::PauseHook(tq::platform::ThePlatform(), [] {
-    if (feed != nullptr) feed->flush();
+    if (bridge != nullptr) bridge->atPause();
   });
   auto* program = new tq::Program(hook->platform());
-  feed = new tq::web::LcdFeed(program->state(), SendToPage);
-  program->setObserver(feed);
+  bridge = new tq::web::PageBridge(program->state(), [program] { return program->randomState(); },
+                                   tq::platform::TheWebKeys(), {SendToPage, [] { tq_web_wrong_key(); }});
+  program->setObserver(&bridge->feed());
   if (std::optional<std::uint32_t> deal = tq::platform::DealOfPage(tq_web_deal())) {
     program->overrideSeed(*deal);
   }
