@@ -71,6 +71,21 @@ else()
   endforeach()
   add_custom_target(tq_packaging_docs ALL DEPENDS ${pack}/tq316-speed.6.gz ${pack}/changelog.gz)
   install(FILES ${pack}/tq316-speed.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+  # The room server of the game against a friend, its manual page and the
+  # balancer's configuration for more than one node.
+  if(TARGET tq316-speed-server)
+    install(TARGETS tq316-speed-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    configure_file(${CMAKE_SOURCE_DIR}/packaging/linux/tq316-speed-server.6.in ${pack}/tq316-speed-server.6 @ONLY)
+    add_custom_command(OUTPUT ${pack}/tq316-speed-server.6.gz
+      COMMAND ${GZIP} -9nkf ${pack}/tq316-speed-server.6
+      DEPENDS ${pack}/tq316-speed-server.6
+      VERBATIM)
+    add_custom_target(tq_server_manual ALL DEPENDS ${pack}/tq316-speed-server.6.gz)
+    add_dependencies(tq_packaging_docs tq_server_manual)
+    install(FILES ${pack}/tq316-speed-server.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+    install(FILES ${CMAKE_SOURCE_DIR}/packaging/haproxy/haproxy.cfg DESTINATION ${doc_dir}/examples)
+  endif()
   install(FILES ${pack}/changelog.gz ${CMAKE_SOURCE_DIR}/packaging/linux/copyright DESTINATION ${doc_dir})
 endif()
 
@@ -85,7 +100,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "card game Speed on a pocket computer's di
 set(CPACK_PACKAGE_DESCRIPTION
     "Play the card game Speed against the computer on the 20 by 4 character\n"
     "display of the TQ-316 pocket computer, drawn in one window: five levels,\n"
-    "a computer that gets faster at each, scores that add up, and beeps.")
+    "a computer that gets faster at each, scores that add up, and beeps.\n"
+    "With tq316-speed-server, the room server of the game against a friend:\n"
+    "two people play each other from two devices through its rooms.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)

@@ -42,4 +42,9 @@ fi
 cmake -G Ninja -S . -B build-server -DCMAKE_BUILD_TYPE=Release -DTQ_BUILD_SDL=OFF -DTQ_BUILD_TESTS=OFF \
       -DTQ_BUILD_BENCH=OFF >/dev/null
 cmake --build build-server --target tq316-speed-server
+if [[ $bind == 0.0.0.0 && " ${args[*]} " != *" --version "* ]]; then
+  for address in $(hostname -I 2>/dev/null); do
+    [[ $address == *:* ]] || echo "On another device of this network: http://$address:$port/" >&2
+  done
+fi
 exec build-server/src/server/tq316-speed-server --bind "$bind" --port "$port" "${args[@]}"

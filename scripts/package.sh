@@ -24,7 +24,7 @@ scripts/setup-debian.sh "${setup[@]}"
   cmake -G Ninja -S . -B build-deb -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
         -DCMAKE_INSTALL_BINDIR=games -DTQ_BUILD_TESTS=OFF -DTQ_BUILD_BENCH=OFF
 )
-cmake --build build-deb --target tq316-speed tq_resources tq_packaging_docs
+cmake --build build-deb --target tq316-speed tq316-speed-server tq_resources tq_packaging_docs
 (cd build-deb && cpack -G DEB)
 
 if ((windows)); then

@@ -14,6 +14,9 @@ set(cases
   "room/room.cpp|game/program.h|room must not include game/program.h"
   "room/protocol.cpp|platform/platform.h|room must not include platform/platform.h"
   "game/program.cpp|room/room.h|game must not include room/room.h"
+  # The room knows nothing of the network; the server drives it and the rules, never the game.
+  "room/room.cpp|server/connection.h|room must not include server/connection.h"
+  "server/room_host.cpp|game/program.h|server must not include game/program.h"
   "platform/platform.h|platform/sdl/sdl_keys.h|platform must not include platform/sdl/sdl_keys.h"
   # The core sees the contract only, never the backends' shared kit; the kit
   # sees the layer only; a new backend is held to the arrows like the others.

@@ -38,7 +38,7 @@ tool=$(missing_tool cmake ninja cpack dpkg-deb lintian desktop-file-validate app
 cmake -G Ninja -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
   -DCMAKE_INSTALL_BINDIR=games -DTQ_BUILD_TESTS=OFF -DTQ_BUILD_BENCH=OFF >"$work/configure.log" 2>&1 ||
   fail "configure failed: $(tail -n 5 "$work/configure.log")"
-cmake --build "$build" --target tq316-speed tq_resources tq_packaging_docs >"$work/build.log" 2>&1 ||
+cmake --build "$build" --target tq316-speed tq316-speed-server tq_resources tq_packaging_docs >"$work/build.log" 2>&1 ||
   fail "build failed: $(tail -n 5 "$work/build.log")"
 
 # --- cmake --install ---------------------------------------------------------------
@@ -49,10 +49,11 @@ for f in usr/games/tq316-speed usr/share/tq316-speed/TQ316_ini.txt usr/share/tq3
   usr/share/applications/tq316-speed.desktop usr/share/metainfo/tq316-speed.metainfo.xml \
   usr/share/man/man6/tq316-speed.6.gz usr/share/doc/tq316-speed/copyright \
   usr/share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/tq316-speed.png \
-  usr/share/icons/hicolor/scalable/apps/tq316-speed.svg; do
+  usr/share/icons/hicolor/scalable/apps/tq316-speed.svg usr/games/tq316-speed-server \
+  usr/share/man/man6/tq316-speed-server.6.gz usr/share/doc/tq316-speed/examples/haproxy.cfg; do
   [ -e "$root/$f" ] || fail "cmake --install did not install /$f"
 done
-pass "cmake --install: the game, its data folder, menu entry, icons, metainfo, manual page and licence"
+pass "cmake --install: the game, its data folder, menu entry, icons, metainfo, manual page and licence; the room server"
 
 # The scalable icon is well-formed SVG and, drawn at 64 x 64, is the 64 x 64 PNG, pixel for pixel.
 icons=$root/usr/share/icons/hicolor
@@ -113,7 +114,7 @@ rm -rf "$again"
 cmake -G Ninja -S "$src" -B "$again" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
   -DCMAKE_INSTALL_BINDIR=games -DTQ_BUILD_TESTS=OFF -DTQ_BUILD_BENCH=OFF >"$work/configure-again.log" 2>&1 ||
   fail "the second configure failed: $(tail -n 5 "$work/configure-again.log")"
-cmake --build "$again" --target tq316-speed tq_resources tq_packaging_docs >"$work/build-again.log" 2>&1 ||
+cmake --build "$again" --target tq316-speed tq316-speed-server tq_resources tq_packaging_docs >"$work/build-again.log" 2>&1 ||
   fail "the second build failed: $(tail -n 5 "$work/build-again.log")"
 (cd "$again" && cpack -G DEB >"$work/cpack-again.log" 2>&1) || fail "the second cpack failed: $(tail -n 5 "$work/cpack-again.log")"
 deb_again=$again/$(basename "$deb")

@@ -28,7 +28,8 @@ class Server:
         self.proc = subprocess.Popen(self.args, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         self.stderr_lines = []
         self._stderr_changed = threading.Condition()
-        threading.Thread(target=self._read_stderr, daemon=True).start()
+        self._stderr_thread = threading.Thread(target=self._read_stderr, daemon=True)
+        self._stderr_thread.start()
         ready, _, _ = select.select([self.proc.stdout], [], [], ready_timeout)
         line = self.proc.stdout.readline() if ready else ''
         if not line.startswith('http://'):
@@ -60,14 +61,22 @@ class Server:
         """SIGTERM, and the exit code."""
         self.proc.send_signal(signal.SIGTERM)
         code = self.proc.wait(timeout)
-        self.proc.stdout.close()
+        self._ended()
         return code
 
     def kill(self):
         """SIGKILL: the server ends at once, telling nobody."""
         self.proc.kill()
         self.proc.wait()
+        self._ended()
+
+    def _ended(self):
+        """After the exit: a sanitizer's report in the log fails the check."""
         self.proc.stdout.close()
+        self._stderr_thread.join(10)
+        reports = [line for line in self.stderr_lines if 'runtime error' in line or 'Sanitizer' in line]
+        if reports:
+            raise AssertionError('the server reported: ' + '\n'.join(self.stderr_lines))
 
     def __enter__(self):
         return self
@@ -76,7 +85,7 @@ class Server:
         if self.proc.poll() is None:
             self.kill()
         elif not self.proc.stdout.closed:
-            self.proc.stdout.close()
+            self._ended()
 
 
 def http_get(port, path, headers=None, host='127.0.0.1', tls=None):
