@@ -2,6 +2,7 @@
 #include "room/protocol.h"
 
 #include <boost/json/basic_parser_impl.hpp>
+#include <boost/json/monotonic_resource.hpp>
 #include <boost/json/parse.hpp>
 #include <boost/json/value.hpp>
 
@@ -454,8 +455,11 @@ std::string WriteBye(const ByeFrame& f) { return Writer("bye").Str("why", ByeNam
 
 std::optional<ServerMessage> ParseServerFrame(std::string_view text) {
   if (text.size() > kMaxServerFrame) return std::nullopt;
+  // A frame this short parses within a buffer on the stack.
+  unsigned char buffer[4096];
+  json::monotonic_resource memory(buffer, sizeof buffer);
   json::error_code ec;
-  const json::value v = json::parse(json::string_view(text.data(), text.size()), ec);
+  const json::value v = json::parse(json::string_view(text.data(), text.size()), ec, &memory);
   if (ec || !v.is_object() || v.get_object().empty()) return std::nullopt;
   const json::object& o = v.get_object();
   const std::optional<std::string> t = StrAt(o, "t");

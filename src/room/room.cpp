@@ -59,9 +59,12 @@ RoomOutput Room::Frame(ConnectionId from, std::string_view text, Millis now) {
   if (!parsed.message) {
     Close(from, parsed.close, out);
     if (seat >= 0) SeatGone(seat, now_, out);
+    if (!seats_[0].taken) End(RoomEnd::EmptyWait, ByeReason::Ended, close_code::kNormal, out);
     return out;
   }
   Dispatch(from, seat, *parsed.message, now_, out);
+  // A room made for a connection whose first frame took no seat has nobody to wait for.
+  if (!seats_[0].taken && !Ended()) End(RoomEnd::EmptyWait, ByeReason::Ended, close_code::kNormal, out);
   return out;
 }
 
@@ -81,6 +84,8 @@ RoomOutput Room::Lost(ConnectionId from, Millis now) {
   Advance(now, out);
   const int seat = SeatOf(from);
   if (!Ended() && seat >= 0) SeatGone(seat, now_, out);
+  // The connection a room was made for went before its hello.
+  if (!Ended() && !seats_[0].taken) End(RoomEnd::EmptyWait, ByeReason::Ended, close_code::kNormal, out);
   return out;
 }
 

@@ -65,7 +65,9 @@ std::string_view RoomEndName(RoomEnd how);
 
 class Room {
  public:
-  // `random` must outlive the room. `now` starts the wait for a friend.
+  // `random` must outlive the room. `now` starts the wait for a friend. A room
+  // is made for the connection that takes its seat 0: when that connection's
+  // first frame takes no seat, or it is lost before, the room ends at once.
   Room(std::string code, RoomRandom& random, Millis now);
 
   // A text frame that arrived on a connection to this room (on /new or
@@ -79,7 +81,8 @@ class Room {
   // it takes that seat back.
   RoomOutput Hello(ConnectionId from, const HelloMessage& hello, Millis now);
 
-  // A parsed message on a connection that holds a seat (a hello there is refused).
+  // A parsed message on a connection that holds a seat (a hello there is
+  // refused, 4002, as is anything but a hello on a connection without one).
   RoomOutput Message(ConnectionId from, const ClientMessage& message, Millis now);
 
   // The connection is gone (closed by the client, broken, or closed by the
@@ -108,7 +111,8 @@ class Room {
 
   // Read views, for tests and the log.
   const FriendTable& Table() const { return table_; }
-  Phase ShownPhase() const { return phase_; }
+  // The phase the seats are shown (`count` during a return's 3-2-1).
+  Phase ShownPhase() const { return Shown(); }
   bool CardsOpen() const { return cardsOpen_; }
   std::int64_t Version() const { return version_; }
   int DealNumber() const { return deal_; }

@@ -338,11 +338,19 @@ TEST(RoomEnds, EachWayARoomEndsTellsWhoIsThereWhy) {
   const Case cases[] = {
       {"nobody joins", RoomEnd::WaitTimeout, ByeReason::Timeout, close_code::kNormal},
       {"the only seat leaves before anyone joined", RoomEnd::EmptyWait, std::nullopt, 1006},
+      {"the room's first frame takes no seat", RoomEnd::EmptyWait, std::nullopt, close_code::kOrder},
       {"both away", RoomEnd::BothAway, ByeReason::Ended, close_code::kNormal},
       {"the server stops", RoomEnd::Stopped, ByeReason::Shutdown, close_code::kGoingAway},
   };
   for (const Case& c : cases) {
     RoomDriver d;
+    if (c.close == close_code::kOrder) {
+      Client a(d, d.Connect());
+      a.Send(R"({"t":"ping","seq":1})");
+      EXPECT_EQ(d.room().EndedHow(), c.how) << c.what;
+      EXPECT_EQ(d.ClosedWith(a.id()), c.close) << c.what;
+      continue;
+    }
     Client a = Client::Join(d);
     switch (c.how) {
       case RoomEnd::WaitTimeout:
@@ -387,6 +395,107 @@ TEST(RoomSeats, ATokenTakesItsSeatBackFromAnOldConnectionStillOpen) {
   const std::vector<ServerMessage> f = again.Next();
   ASSERT_EQ(f.size(), 1u);
   EXPECT_EQ(std::get<PongFrame>(f[0]).seq, 77);
+}
+
+// Decks of twos only: nothing ever fits, every deal is turn-up after turn-up
+// until both decks are used up, and ends a draw at the final count.
+const Deck kTwos = DeckStarting({});
+
+// Advances to the next intro and deals it from twos; returns the intro's time.
+Millis NextIntroOfTwos(RoomDriver& d, Client& c) {
+  while (c.Last().phase != Phase::Intro) d.AdvanceTo(*d.room().NextWake());
+  RoomInternals::DealFrom(d.room(), kTwos, kTwos);
+  return d.Now();
+}
+
+TEST(RoomMatchFlow, FiveDealsToTheFinalCountThenOverThenAgain) {
+  RoomDriver d;
+  Client a = Client::Join(d);
+  Client b = Client::Join(d);
+  for (int deal = 1; deal <= kDealsPerMatch; ++deal) {
+    const Millis intro = NextIntroOfTwos(d, a);
+    EXPECT_EQ(a.Last().deal, deal);
+    EXPECT_EQ(a.Last().ev, deal == 1 ? StateEvent::Join : StateEvent::Deal);
+    while (a.Last().phase != Phase::Result) d.AdvanceTo(*d.room().NextWake());
+    // 22 turn-ups use up the 22 cards of each deck; the 23rd finds both used up.
+    EXPECT_EQ(d.Now() - intro, kIntroMs + 23 * 3 * kCountStepMs);
+    const StateFrame r = a.Last();
+    EXPECT_EQ(r.ev, StateEvent::End);
+    EXPECT_EQ(r.winner, kWinnerDraw);
+    EXPECT_EQ(r.score, 0);
+    EXPECT_EQ(r.piles[0][0], 0);
+    EXPECT_EQ(r.piles[1][0], 0);
+    EXPECT_EQ(r.decks, (std::array<int, 2>{0, 0}));
+    EXPECT_EQ(d.room().NextWake(), d.Now() + kResultMs);
+  }
+  d.Advance(kResultMs);
+  const StateFrame over = a.Last();
+  EXPECT_EQ(over.phase, Phase::Over);
+  EXPECT_EQ(over.winner, kWinnerDraw);
+  EXPECT_EQ(over.totals, (std::array<int, 2>{0, 0}));
+  a.Press(0);
+  EXPECT_EQ(Refusals(a.Next()), std::vector<Refusal>{Refusal::Phase});
+  a.Send(R"({"t":"again"})");
+  a.Send(R"({"t":"again"})");  // once is enough: the second changes nothing
+  EXPECT_EQ(a.States().size(), 1u);
+  EXPECT_EQ(a.Last().again, (std::array<int, 2>{1, 0}));
+  EXPECT_EQ(b.Last().again, (std::array<int, 2>{0, 1}));
+  EXPECT_EQ(b.Last().ev, StateEvent::Again);
+  d.Advance(kOverLimitMs - 1);  // one asking is not a new match: the five minutes run
+  b.Send(R"({"t":"again"})");
+  const StateFrame fresh = a.Last();
+  EXPECT_EQ(fresh.phase, Phase::Intro);
+  EXPECT_EQ(fresh.ev, StateEvent::Deal);
+  EXPECT_EQ(fresh.deal, 1);
+  EXPECT_EQ(fresh.again, (std::array<int, 2>{0, 0}));
+  d.Advance(kIntroMs);
+  EXPECT_FALSE(d.room().Ended());
+  EXPECT_EQ(d.room().DealsDealt(), kDealsPerMatch + 1);
+}
+
+TEST(RoomMatchFlow, AnIntroStandsStillWhileAwayAndGoesOnWithWhatWasLeft) {
+  RoomDriver d;
+  Client a = Client::Join(d);
+  Client b = Client::Join(d);
+  d.AdvanceTo(1500);
+  b.Send(R"({"t":"away","on":true})");
+  EXPECT_EQ(a.Last().phase, Phase::Intro);
+  d.Advance(8000);
+  b.Send(R"({"t":"away","on":false})");
+  const StateFrame back = a.Last();
+  EXPECT_EQ(back.phase, Phase::Count);  // the return's 3-2-1 shows nothing of the deal
+  EXPECT_EQ(back.you[0], 0);
+  d.Advance(3 * kCountStepMs);
+  EXPECT_EQ(a.Last().phase, Phase::Intro);
+  d.Advance(499);
+  EXPECT_EQ(a.Last().phase, Phase::Intro);
+  d.Advance(1);
+  EXPECT_EQ(a.Last().phase, Phase::Count);
+  EXPECT_NE(a.Last().you[0], 0);
+}
+
+TEST(RoomMatchFlow, AWalkOverInAnIntroScoresTheWholeDealAndInAResultNothing) {
+  for (const bool inResult : {false, true}) {
+    RoomDriver d;
+    Client a = Client::Join(d);
+    Client b = Client::Join(d);
+    if (inResult) {
+      NextIntroOfTwos(d, a);
+      while (a.Last().phase != Phase::Result) d.AdvanceTo(*d.room().NextWake());
+    }
+    d.Drop(a.id());  // seat 0 leaves: seat 1 wins
+    d.Advance(kGraceMs);
+    const std::vector<StateFrame> s = b.States();
+    ASSERT_GE(s.size(), 2u);
+    const StateFrame& result = s[s.size() - 2];
+    EXPECT_EQ(result.phase, Phase::Result);
+    EXPECT_EQ(result.winner, kWinnerYou);
+    EXPECT_EQ(result.score, inResult ? 0 : kDeckCards);
+    EXPECT_EQ(s.back().phase, Phase::Over);
+    EXPECT_EQ(s.back().winner, kWinnerYou);
+    EXPECT_EQ(s.back().totals[0], inResult ? 0 : kDeckCards);
+    EXPECT_EQ(d.room().EndedHow(), RoomEnd::WalkOver);
+  }
 }
 
 }  // namespace
