@@ -18,7 +18,7 @@
 #   platform/pixels, platform/posix (shared by backends) -> the layer, platform/kit
 #   every backend (TQ_BACKENDS) -> the layer, platform/kit, platform/pixels, platform/posix
 #   the executable's entry (src/*.cpp) -> game, friend, the layer
-#   the browser game's own entry (platform/web/entry) -> game, rules, the layer, platform/web
+#   the browser game's own entry (platform/web/entry) -> game, friend, rules, the layer, platform/web
 #   server    -> room, rules, runtime (the room server; Linux only, over Boost)
 # So the core sees only the contract. Each folder is one static library, and a
 # library links the libraries of the folders its files include; the check
@@ -62,7 +62,7 @@ foreach(backend ${TQ_BACKENDS})
   set(TQ_ARROWS_platform/${backend} platform platform/kit platform/pixels platform/posix)
 endforeach()
 set(TQ_ARROWS_main game friend platform)
-set(TQ_ARROWS_platform/web/entry game rules platform platform/web)
+set(TQ_ARROWS_platform/web/entry game friend rules platform platform/web)
 
 # The folder a path under src/ belongs to ("platform/pixels/decode/x.h" ->
 # platform/pixels, "runtime/text.h" -> runtime, "main.cpp" -> main).
