@@ -67,12 +67,12 @@ def play_deal(page, url, deal, plays, out):
     page.wait_for(WATCH_ROWS, 5)
     page.tap(*page.centre('#start'))
     page.wait_for("window.tqRows && window.tqRows[1].indexOf('Speed') >= 0", 20, 'the title')
-    page.tap(*page.centre('#buttons button'))
+    page.tap(*page.centre('#cards button, #buttons button'))
     # The first deal's piles are down and the countdown is over: the play loop polls.
     page.wait_for("window.tqRows && window.tqRows[1][15] !== ' ' && window.tqRows[1][18] !== ' ' &&"
                   " window.tqRows[3][11] === ' ' && /[A2-9TJQK]{4}/.test(window.tqRows[3].slice(15, 19))", 30)
     time.sleep(0.3)
-    buttons = page.evaluate("Array.from(document.querySelectorAll('#buttons button')).map(b => {"
+    buttons = page.evaluate("Array.from(document.querySelectorAll('#cards button, #buttons button')).map(b => {"
                             " const r = b.getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })")
     by_key = len(out['key']) < len(out['tap'])
     deadline = time.monotonic() + 40

@@ -4,7 +4,8 @@
 - The served page: the rules open at the first visit, the start overlay, a key
   closes them and starts the program with sound; the
   title on the canvas equals the native screenshot tool's title pixel for
-  pixel; the title's two beeps play; a key shows LEVEL 1 / GAME START; a deal
+  pixel; the title's two beeps play; the start key does not end the title (it
+  still shows 4 s later); a key shows LEVEL 1 / GAME START; a deal
   appears; leaving the page ends the program and the page says so.
 - The same page with its touch buttons and no start overlay: a click on
   button 1 ends the title like the key 1.
@@ -14,9 +15,11 @@ Screens are read from the canvas with read_lcd (the tests' screen reader).
 Real time runs in the browser, so only stable screens are checked, each within
 a generous timeout; exact timing is the wasm replay check's.
 
-- The page as a phone game (phone_check.py): the layout at phone sizes, 40 ms
-  taps, ?deal=N against the replay tool, a hidden page, the accessibility
-  tree, installability and a reload with the server stopped.
+- The page as a phone game (phone_check.py): the layout at phone sizes, the
+  card buttons and taps in order, ?deal=N against the replay tool, the rules
+  and a hidden page that stop the game, the display in words, a reload that
+  asks, installability, a random game's shared deal and a reload with the
+  server stopped.
 - The service worker's copy (offline_copy_check.py): a first visit fetches
   each file once; after a rebuild the new files reach the new copy.
 
@@ -37,8 +40,9 @@ import phone_check  # noqa: E402
 from screens import deal_shown, level_one, title_shown  # noqa: E402
 
 SPACE = ('Space', ' ', 0x20)
-# The phone check's deal: four cards in a row fit the piles after its first turn-up.
-PHONE_DEAL = 3
+# The phone check's deal: after its first turn-up two cards fit one after the
+# other, then three more in a row, and the computer has a card to play.
+PHONE_DEAL = 25
 
 
 def read_png_rgb(path):
@@ -156,6 +160,7 @@ def main(page_dir, single_html, read_lcd, title_png, title_large_png, replay, ga
                       'the start overlay asks for a key')
         if page.evaluate("document.getElementById('rules').classList.contains('hidden')"):
             check.fail('the rules are not open at the first visit')
+        started = time.monotonic()
         page.press(*SPACE)
         if not page.evaluate("document.getElementById('rules').classList.contains('hidden')"):
             check.fail('a key did not close the rules')
@@ -171,6 +176,10 @@ def main(page_dir, single_html, read_lcd, title_png, title_large_png, replay, ga
         except TimeoutError:
             check.fail('the title beeps did not play; audio is ' +
                        str(page.evaluate('Module.tqPage.audio() && Module.tqPage.audio().state')))
+        # The key that started the page is the page's: the title's five seconds are the game's.
+        time.sleep(max(0.0, started + 4 - time.monotonic()))
+        if not title_shown(check.rows(page)):
+            check.fail(f'4 s after the start key the title has gone: {check.rows(page)}')
         page.press(*SPACE)
         check.wait_rows(page, level_one, 10, 'LEVEL 1 / GAME START after a key')
         check.wait_rows(page, deal_shown, 20, 'the first deal')
@@ -184,7 +193,7 @@ def main(page_dir, single_html, read_lcd, title_png, title_large_png, replay, ga
         page = browser.new_page()
         page.navigate(url + '?large=0&sound=0&buttons=1&autostart=1')
         if check.wait_rows(page, title_shown, 20, 'the title without a start key'):
-            x, y = page.evaluate("(() => { const r = document.querySelector('#buttons button')"
+            x, y = page.evaluate("(() => { const r = document.querySelector('#cards button')"
                                  ".getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()")
             page.mouse(x, y, True)
             time.sleep(0.15)

@@ -164,11 +164,30 @@ class Page:
                 raise TimeoutError(what or expression)
             time.sleep(step)
 
+    def wait_event(self, method, timeout):
+        """The params of this page's next event `method` within `timeout` s (the
+        domain enabled); the events before it are dropped."""
+        deadline = time.monotonic() + timeout
+        while True:
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise TimeoutError(method)
+            try:
+                event = self.browser.events.get(timeout=left)
+            except queue.Empty:
+                continue
+            if event.get('method') == method and event.get('sessionId') == self.session:
+                return event.get('params', {})
+
+    # The text a key types, where it is not the key's own name.
+    TEXTS = {'Enter': '\r'}
+
     def key(self, code, key, vk, down):
         params = {'type': 'keyDown' if down else 'keyUp', 'code': code, 'key': key,
                   'windowsVirtualKeyCode': vk, 'nativeVirtualKeyCode': vk}
-        if down and len(key) == 1:
-            params['text'] = key
+        text = key if len(key) == 1 else self.TEXTS.get(key)
+        if down and text:
+            params['text'] = text
         self.send('Input.dispatchKeyEvent', params)
 
     def press(self, code, key, vk, hold=0.1):
