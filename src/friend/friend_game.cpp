@@ -143,8 +143,9 @@ void FriendGame::onState(const FriendState& s) {
         resultAt_ = now;
         resultPending_ = true;
       } else if (!resultPending_) {
+        // After the match the friend away is gone for good: no grace runs.
         if (s.phase == FriendPhase::Over) {
-          screen_.over(s, false);
+          screen_.over(s, s.friendHere == 2);
         } else if (shown != Shown::Scores && shown != Shown::Result) {
           screen_.scores(s);
         }
@@ -155,7 +156,7 @@ void FriendGame::onState(const FriendState& s) {
     resuming_ = false;
     screen_.countdown(0);
   }
-  screen_.away(s.friendHere == 2 ? s.grace : -1);
+  screen_.away(s.friendHere == 2 && s.phase != FriendPhase::Over ? s.grace : -1);
   locked_ = s.lock > 0;
   lockUntil_ = now + static_cast<platform::Tick>(s.lock);
   showMarks();
@@ -186,11 +187,11 @@ void FriendGame::onTimers() {
   if (resultPending_ && Reached(now, resultAt_ + kResultMs)) {
     resultPending_ = false;
     if (last_ && last_->phase == FriendPhase::Over) {
-      screen_.over(*last_, false);
+      screen_.over(*last_, last_->friendHere == 2);
     } else if (last_ && last_->phase == FriendPhase::Result) {
       screen_.scores(*last_);
     }
-    if (last_) screen_.away(last_->friendHere == 2 ? last_->grace : -1);
+    if (last_) screen_.away(last_->friendHere == 2 && last_->phase != FriendPhase::Over ? last_->grace : -1);
   }
 }
 

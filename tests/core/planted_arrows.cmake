@@ -24,6 +24,12 @@ set(cases
   "runtime/text_services.cpp|platform/kit/file_lookup.h|runtime must not include platform/kit/file_lookup.h"
   "platform/kit/file_lookup.cpp|platform/posix/regular_file.h|platform/kit must not include platform/posix/regular_file.h"
   "platform/template/template_platform.cpp|game/program.h|platform/template must not include game/program.h"
+  # The game against a friend and the game's phases know nothing of each other;
+  # the friend's phases see the link's plain frames, never the kit's reader.
+  "friend/friend_game.cpp|game/program.h|friend must not include game/program.h"
+  "game/play_loop.cpp|friend/friend_game.h|game must not include friend/friend_game.h"
+  "friend/friend_game.cpp|platform/kit/server_frames.h|friend must not include platform/kit/server_frames.h"
+  "field/field.cpp|game/program.h|field must not include game/program.h"
   # The browser game's entry may use the game; the backend beside it may not.
   "platform/web/web_clock.cpp|game/program.h|platform/web must not include game/program.h")
 foreach(case ${cases})

@@ -95,11 +95,11 @@ TEST(FriendMatch, TwoGamesPlayAWholeMatchEachSeeingItFromItsSide) {
     std::map<int, int> resultsShown;  // deal -> winner
     for (const auto& s : p->screens) {
       if (!s.state) continue;
-      if (s.shown == Shown::Field && s.state->phase == FriendPhase::Play) {
+      if (s.atPoll && s.shown == Shown::Field && s.state->phase == FriendPhase::Play) {
         ++fields;
         EXPECT_EQ(FieldDiffers(s.rows, *s.state), "") << "at " << s.at;
       }
-      if (s.shown == Shown::Result) {
+      if (s.atPoll && s.shown == Shown::Result) {
         EXPECT_TRUE(ShowsResult(s.rows, s.state->winner)) << "at " << s.at << ": " << Printable(s.rows[1]);
         resultsShown[s.state->deal] = s.state->winner;
       }

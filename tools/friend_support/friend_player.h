@@ -9,21 +9,11 @@
 #include <vector>
 
 #include "friend/friend_game.h"
+#include "friend_support/friend_bot.h"
 #include "friend_support/friend_world.h"
 #include "support/headless_game.h"
 
 namespace tq::test {
-
-// A bot's keys: a while after each new state it presses the key of its first
-// card that fits a pile in its own view (as the rules choose, so never a
-// wrong key), holds it, and lets go.
-struct FriendBot {
-  std::uint32_t reactionMs = 250;
-  std::uint32_t jitterMs = 0;  // up to this much more, drawn anew for each key
-  std::uint64_t seed = 1;      // of the jitter
-  std::uint32_t holdMs = 40;
-  bool again = false;  // at the match's end: 1 (another match), else 4 (end)
-};
 
 class FriendPlayer {
  public:
@@ -41,13 +31,15 @@ class FriendPlayer {
   // be given what it is to start with (a token) by another game meanwhile.
   Options options;
 
-  // The LCD at each poll of the friend game where it had changed since the
-  // last, read back from the BackBuffer, with the state it drew.
+  // The LCD whenever it had changed since the last look, read back from the
+  // BackBuffer: at each poll of the friend game, with the state it drew, and
+  // at the end of the session's other sleeps (its beeps, its last line).
   struct Screen {
     platform::Tick at = 0;
     std::array<std::string, 4> rows;
     std::optional<platform::FriendState> state;
     friends::Shown shown = friends::Shown::Nothing;
+    bool atPoll = false;  // between two steps of the game: the whole state drawn
   };
   std::vector<Screen> screens;
 
@@ -73,21 +65,10 @@ class FriendPlayer {
 
  private:
   void poll();
-  void botKeys();
-  void releaseKey();
+  void look(bool atPoll);
 
   std::size_t seenEvents_ = 0;
-  std::uint64_t jitter_ = 0;
-  // The bot's progress.
-  int heldVk_ = 0;
-  platform::Tick releaseAt_ = 0;
-  platform::Tick decideAt_ = 0;
-  int seenVer_ = -1;
-  bool answeredOver_ = false;
+  std::optional<FriendBotKeys> bot_;
 };
-
-// The card's slot in `you` that fits a pile of the state (ChoosePile's rule,
-// in the seat's view), or -1.
-int FittingSlot(const platform::FriendState& s);
 
 }  // namespace tq::test

@@ -155,6 +155,15 @@ void FriendWorld::stopServerAt(std::int64_t t) {
   items_.push(std::move(item));
 }
 
+void FriendWorld::killServerAt(std::int64_t t) {
+  Item item;
+  item.kind = Item::Kind::KillServer;
+  item.at = t;
+  item.order = order_++;
+  std::lock_guard<std::mutex> lock(mutex_);
+  items_.push(std::move(item));
+}
+
 void FriendWorld::at(std::int64_t t, std::function<void(room::RoomDriver&)> f) {
   Item item;
   item.kind = Item::Kind::Call;
@@ -206,7 +215,7 @@ void FriendWorld::dispatch() {
     std::optional<std::int64_t> itemAt;
     if (!items_.empty()) itemAt = items_.top().at;
     std::optional<std::int64_t> roomAt;
-    if (!driver_.room().Ended()) roomAt = driver_.room().NextWake();
+    if (!driver_.room().Ended() && !killed_) roomAt = driver_.room().NextWake();
     if (itemAt && (!roomAt || *itemAt <= *roomAt) && *itemAt <= gameAt) {
       now_ = std::max(now_, *itemAt);
       const Item item = items_.top();
@@ -247,7 +256,10 @@ void FriendWorld::process(const Item& item) {
       Item answer;
       answer.game = item.game;
       answer.connection = item.connection;
-      if (!known || driver_.room().Ended()) {
+      if (killed_) {
+        answer.kind = Item::Kind::Closed;
+        answer.code = platform::kLinkLost;  // nothing listens
+      } else if (!known || driver_.room().Ended()) {
         answer.kind = Item::Kind::Closed;
         answer.code = 404;
       } else {
@@ -259,11 +271,13 @@ void FriendWorld::process(const Item& item) {
       return;
     }
     case Item::Kind::ToRoom:
+      if (killed_) return;
       driver_.AdvanceTo(now_);
       driver_.Send(item.connection, item.text);
       collect();
       return;
     case Item::Kind::Drop:
+      if (killed_) return;
       driver_.AdvanceTo(now_);
       driver_.Drop(item.connection);
       collect();
@@ -272,6 +286,20 @@ void FriendWorld::process(const Item& item) {
       driver_.AdvanceTo(now_);
       driver_.Stop();
       collect();
+      return;
+    case Item::Kind::KillServer:
+      killed_ = true;
+      for (std::size_t i = 0; i < games_.size(); ++i) {
+        Game& k = *games_[i];
+        if (!k.room) continue;
+        k.room.reset();
+        Item closed;
+        closed.kind = Item::Kind::Closed;
+        closed.game = static_cast<int>(i);
+        closed.connection = k.connection;
+        closed.code = platform::kLinkLost;
+        push(std::move(closed), false);
+      }
       return;
     case Item::Kind::Call:
       driver_.AdvanceTo(now_);

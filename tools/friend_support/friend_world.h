@@ -55,6 +55,9 @@ class FriendWorld final {
   void cut(int game);
   // The server stops at tick t: a bye and a close to every connection.
   void stopServerAt(std::int64_t t);
+  // The server is killed at tick t: every connection breaks without a word
+  // (kLinkLost), and nothing answers any more.
+  void killServerAt(std::int64_t t);
   // Calls `f` with the room when the world reaches tick t, before the games
   // due then (to set up a deal: room_support/room_internals.h). Before run().
   void at(std::int64_t t, std::function<void(room::RoomDriver&)> f);
@@ -77,7 +80,7 @@ class FriendWorld final {
   struct Item {
     std::int64_t at = 0;
     std::uint64_t order = 0;
-    enum class Kind { Connect, ToRoom, Drop, ToGame, Opened, Closed, StopServer, Call } kind = Kind::ToRoom;
+    enum class Kind { Connect, ToRoom, Drop, ToGame, Opened, Closed, StopServer, KillServer, Call } kind = Kind::ToRoom;
     int game = -1;
     std::uint64_t connection = 0;  // which of the game's connections it belongs to
     std::string text;
@@ -109,6 +112,7 @@ class FriendWorld final {
   std::uint64_t order_ = 0;
   std::priority_queue<Item, std::vector<Item>, std::greater<Item>> items_;
   std::uint64_t jitterState_;
+  bool killed_ = false;
 };
 
 }  // namespace tq::test

@@ -11,7 +11,6 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace tq::platform {
@@ -22,8 +21,8 @@ struct Value {
   Kind kind = Kind::Integer;
   std::int64_t integer = 0;
   std::string text;
-  std::vector<Value> items;                             // Array
-  std::vector<std::pair<std::string, Value>> members;   // Object, in their order
+  std::vector<Value> items;        // an Array's, or an Object's values
+  std::vector<std::string> keys;   // an Object's, in their order: keys[i] names items[i]
 };
 
 // Deeper than a state's piles ([[card, owner], ...] in the object) is never a frame.
@@ -68,15 +67,16 @@ class JsonReader {
       skipSpace();
       std::string key;
       if (!peekChar('"') || !readString(key)) return false;
-      for (const auto& m : v.members) {
-        if (m.first == key) return false;  // a member twice
+      for (const std::string& k : v.keys) {
+        if (k == key) return false;  // a member twice
       }
       skipSpace();
       if (!peek(':')) return false;
       skipSpace();
       Value member;
       if (!readValue(member, depth)) return false;
-      v.members.emplace_back(std::move(key), std::move(member));
+      v.keys.push_back(std::move(key));
+      v.items.push_back(std::move(member));
       skipSpace();
       if (peek('}')) return true;
       if (!peek(',')) return false;
@@ -178,7 +178,7 @@ class Members {
 
   // Exactly these members, "t" first.
   bool Exactly(std::initializer_list<std::string_view> keys) const {
-    if (o_.members.size() != keys.size() || o_.members.front().first != "t") return false;
+    if (o_.keys.size() != keys.size() || o_.keys.front() != "t") return false;
     for (std::string_view k : keys) {
       if (!Find(k)) return false;
     }
@@ -186,8 +186,8 @@ class Members {
   }
 
   const Value* Find(std::string_view key) const {
-    for (const auto& m : o_.members) {
-      if (m.first == key) return &m.second;
+    for (std::size_t i = 0; i < o_.keys.size(); ++i) {
+      if (o_.keys[i] == key) return &o_.items[i];
     }
     return nullptr;
   }
@@ -302,7 +302,7 @@ bool Token(const std::string& token) {
 std::optional<ServerFrame> ReadServerFrame(std::string_view text) {
   if (text.size() > kMaxServerFrameBytes) return std::nullopt;
   std::optional<Value> doc = JsonReader(text).Document();
-  if (!doc || doc->kind != Value::Kind::Object || doc->members.empty()) return std::nullopt;
+  if (!doc || doc->kind != Value::Kind::Object || doc->keys.empty()) return std::nullopt;
   const Members m(*doc);
   const std::string* t = m.Str("t");
   if (!t) return std::nullopt;
