@@ -15,7 +15,9 @@ Connection::Connection(tcp::socket socket, const ConnectionLimits& limits, std::
   ++live_;
 }
 
-Connection::~Connection() { --live_; }
+Connection::~Connection() {
+  if (!gone_) --live_;
+}
 
 void Connection::Accept(Request request) {
   beast::get_lowest_layer(ws_).expires_never();
@@ -154,6 +156,7 @@ void Connection::OnTimer() {
 void Connection::Gone() {
   if (gone_) return;
   gone_ = true;
+  --live_;
   closing_ = true;
   queue_.erase(queue_.begin() + (writing_ ? 1 : 0), queue_.end());
   timer_.cancel();

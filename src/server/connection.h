@@ -74,7 +74,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   ~Connection();
 
-  // Connections of this process not yet destroyed (a stop waits for them).
+  // Connections of this process that may still deliver something (a stop
+  // waits for them to close).
   static int Live() { return live_.load(); }
 
   net::any_io_executor Executor() { return ws_.get_executor(); }

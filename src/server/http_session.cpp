@@ -18,6 +18,7 @@ http::message_generator TextAnswer(http::status status, const Request& request, 
   answer.keep_alive(request.keep_alive());
   answer.body() = std::move(body);
   answer.prepare_payload();
+  if (request.method() == http::verb::head) answer.body().clear();  // its length stays
   return answer;
 }
 

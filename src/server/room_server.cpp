@@ -112,10 +112,13 @@ Answer RoomServer::Upgrade(const Request& request, const std::string& peer, bool
 std::string RoomServer::ClientAddress(const Request& request, const std::string& peer) const {
   bool trusted = std::find(options_.trusted_proxies.begin(), options_.trusted_proxies.end(), peer) !=
                  options_.trusted_proxies.end();
-  auto forwarded = request.find("X-Forwarded-For");
-  if (!trusted || forwarded == request.end()) return peer;
-  // The proxy appends the address it saw; what comes before it, the client wrote.
-  std::string_view list = forwarded->value();
+  if (!trusted) return peer;
+  // The proxy appends the address it saw, to the last such header or as a
+  // header of its own; whatever comes before it, the client wrote.
+  auto [first, end] = request.equal_range("X-Forwarded-For");
+  if (first == end) return peer;
+  std::string_view list;
+  for (auto it = first; it != end; ++it) list = it->value();
   auto comma = list.rfind(',');
   std::string_view last = comma == std::string_view::npos ? list : list.substr(comma + 1);
   while (!last.empty() && last.front() == ' ') last.remove_prefix(1);

@@ -39,6 +39,7 @@ constexpr const char* kUsage =
     "  --ping-interval-ms N  silence before a keep-alive ping (default 10000)\n"
     "  --request-timeout-ms N  the time for a request's head, an upgrade or a close\n"
     "                        (default 5000)\n"
+    "  --stop-timeout-ms N   after SIGTERM, the clients' time to close (default 3000)\n"
     "  --help                show this and exit\n"
     "  --version             show the version and exit\n"
     "\n"
@@ -105,6 +106,7 @@ ParsedCommandLine ParseServerCommandLine(int argc, const char* const* argv, cons
       {"--idle-timeout-ms", millis(options.idle_timeout, 1)},
       {"--ping-interval-ms", millis(options.ping_interval, 1)},
       {"--request-timeout-ms", millis(options.request_timeout, 1)},
+      {"--stop-timeout-ms", millis(options.stop_timeout, 1)},
   };
 
   for (int i = 1; i < argc; ++i) {

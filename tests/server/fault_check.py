@@ -9,11 +9,13 @@ takes 2 s here.
 Usage: fault_check.py SERVER
 """
 import json
+import signal
 import sys
+import time
 import unittest
 
 from bots import Bot
-from ws_client import Client, Refused, Server
+from ws_client import Client, Refused, Server, http_get
 
 SERVER = None
 
@@ -111,6 +113,29 @@ class Restart(unittest.TestCase):
             self.assertEqual(refused.exception.status, 404)
             fresh = Bot(again.port, '/new')
             self.assertNotEqual(fresh.room['code'], first.room['code'])
+
+
+class Stop(unittest.TestCase):
+    def test_a_stopping_server_makes_no_rooms_and_tells_its_clients(self):
+        # Long enough limits that the stop waits for this client, which reads
+        # nothing until it has seen the server refuse rooms.
+        server = Server(SERVER, '--stop-timeout-ms', '30000', '--request-timeout-ms', '30000')
+        quiet = Client(server.port, '/new')
+        quiet.send({'t': 'hello', 'v': 1})
+        quiet.recv_type('room')
+        server.proc.send_signal(signal.SIGTERM)
+        end = time.monotonic() + 20
+        while http_get(server.port, '/health')[0] != 503:
+            self.assertLess(time.monotonic(), end, '/health never said the server is stopping')
+            time.sleep(0.02)
+        self.assertEqual(http_get(server.port, '/health')[2], b'{"ok":false,"node":"A","rooms":0}')
+        with self.assertRaises(Refused) as refused:
+            Client(server.port, '/new')
+        self.assertEqual(refused.exception.status, 503)
+        self.assertEqual(quiet.recv_type('bye')['why'], 'shutdown')
+        self.assertEqual(quiet.expect_close(), 1001)
+        self.assertEqual(server.proc.wait(20), 0)
+        server.kill()
 
 
 if __name__ == '__main__':

@@ -5,6 +5,7 @@ Usage: http_check.py SERVER
 """
 import os
 import socket
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -106,6 +107,12 @@ class Limits(unittest.TestCase):
             for client in ['192.0.2.1', '192.0.2.2']:
                 self.assertEqual(upgrade_status(server.port, '/new', headers={'X-Forwarded-For': client}), 101)
             self.assertEqual(upgrade_status(server.port, '/new', headers={'X-Forwarded-For': '192.0.2.1'}), 429)
+        # A client's own header comes before the proxy's: only the proxy's last entry counts.
+        with Server(SERVER, '--join-rate', '1', '--trusted-proxy', '127.0.0.1') as server:
+            for forged in ['192.0.2.7', '192.0.2.8']:
+                headers = [('X-Forwarded-For', forged), ('X-Forwarded-For', '198.51.100.1')]
+                status = upgrade_status(server.port, '/new', headers=headers)
+                self.assertEqual(status, 101 if forged == '192.0.2.7' else 429)
         with Server(SERVER, '--join-rate', '1') as server:
             self.assertEqual(upgrade_status(server.port, '/new', headers={'X-Forwarded-For': '192.0.2.1'}), 101)
             self.assertEqual(upgrade_status(server.port, '/new', headers={'X-Forwarded-For': '192.0.2.2'}), 429)
@@ -124,6 +131,22 @@ class Limits(unittest.TestCase):
                     idle.sendall(sent)
                     self.assertEqual(idle.recv(100), b'')  # closed by the server, unanswered
                     idle.close()
+
+    def test_command_line(self):
+        def run(*args):
+            done = subprocess.run([SERVER, *args], capture_output=True, text=True, timeout=20)
+            return done.returncode, done.stdout, done.stderr
+        code, out, _ = run('--version')
+        self.assertEqual(code, 0)
+        self.assertRegex(out, r'^tq316-speed-server \d+\.\d+\.\d+\n$')
+        code, out, _ = run('--help')
+        self.assertEqual(code, 0)
+        self.assertIn('--join-rate', out)
+        self.assertEqual(run('--port', 'x')[0], 2)
+        with Server(SERVER) as server:  # its port is taken
+            code, _, err = run('--port', str(server.port))
+            self.assertEqual(code, 1)
+            self.assertIn('cannot listen', err)
 
     def test_stopping_server_says_so_and_exits(self):
         server = Server(SERVER)

@@ -27,8 +27,9 @@ def seated(port, path='/new', **kwargs):
 class Limits(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.server = Server(SERVER, '--hello-timeout-ms', '400', '--idle-timeout-ms', '900',
-                            '--ping-interval-ms', '200')
+        # Short time-outs, with room for a loaded machine between a 101 and its hello.
+        cls.server = Server(SERVER, '--hello-timeout-ms', '1500', '--idle-timeout-ms', '3000',
+                            '--ping-interval-ms', '500')
 
     @classmethod
     def tearDownClass(cls):
@@ -81,6 +82,11 @@ class Limits(unittest.TestCase):
         third = Client(self.server.port, f'/room/{code}')
         third.send(HELLO)
         self.assertEqual(third.expect_close(), 4004)
+        # Its token on a new connection takes the seat over: the old one is closed.
+        back = Client(self.server.port, f'/room/{code}')
+        back.send({'t': 'hello', 'v': 1, 'token': second.room['token']})
+        self.assertEqual(back.recv_type('room')['seat'], 1)
+        self.assertEqual(second.expect_close(), 4005)
         other = seated(self.server.port)
         thief = Client(self.server.port, f'/room/{code}')
         thief.send({'t': 'hello', 'v': 1, 'token': other.room['token']})
@@ -94,7 +100,7 @@ class Limits(unittest.TestCase):
         quiet = seated(self.server.port)
         quiet.answer_pings = True
         pings = 0
-        while pings < 6:  # well past the idle time-out
+        while pings < 9:  # well past the idle time-out
             message = quiet.recv_until(lambda m: m.kind != 'text', timeout=5)
             self.assertEqual(message.kind, 'ping')
             pings += 1

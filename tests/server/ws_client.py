@@ -154,7 +154,8 @@ class Client:
                  'Connection: Upgrade', f'Sec-WebSocket-Key: {key}', 'Sec-WebSocket-Version: 13']
         if origin:
             lines.append(f'Origin: {origin}')
-        lines += [f'{k}: {v}' for k, v in (headers or {}).items()]
+        headers = headers.items() if isinstance(headers, dict) else headers or []
+        lines += [f'{k}: {v}' for k, v in headers]
         self.sock.sendall(('\r\n'.join(lines) + '\r\n\r\n').encode())
         head = self._read_until(b'\r\n\r\n')
         status = int(head.split(b' ', 2)[1])
@@ -234,10 +235,12 @@ class Client:
                 elif opcode == CLOSE:
                     code = struct.unpack('!H', payload[:2])[0] if len(payload) >= 2 else 1005
                     self.closed = code
+                    # The answer, then the socket closed, as a browser does.
                     try:
                         self.send_frame(CLOSE, payload[:2])
                     except OSError:
                         pass
+                    self.sock.close()
                     return Message('close', payload[2:], code)
         except (EOFError, ConnectionResetError, ssl.SSLError):
             return Message('eof')
