@@ -4,7 +4,8 @@
 // page when it makes a room; nothing of it is fetched from elsewhere.
 // tqQr(text) gives the modules as rows of 0 and 1 (1 dark), without the quiet
 // zone, or null for a text too long; tqQrDraw(canvas, text, px) draws them,
-// px canvas pixels a module, with the quiet zone of 4 modules.
+// px canvas pixels a module, with the quiet zone of 4 modules, and gives the
+// modules a side (0 for a text too long).
 'use strict';
 (function(global) {
   // Level M, versions 1 to 10: error correction codewords per block, and the blocks.
@@ -212,7 +213,7 @@
 
   function draw(canvas, text, px) {
     var grid = qr(text);
-    if (!grid) return false;
+    if (!grid) return 0;
     var side = (grid.length + 8) * px, c = canvas.getContext('2d');
     canvas.width = canvas.height = side;
     c.fillStyle = '#fff';
@@ -221,7 +222,7 @@
     grid.forEach(function(row, y) {
       row.forEach(function(dark, x) { if (dark) c.fillRect((x + 4) * px, (y + 4) * px, px, px); });
     });
-    return true;
+    return grid.length + 8;
   }
 
   global.tqQr = qr;

@@ -18,7 +18,8 @@
 //   server hears {"t":"away","on":true} (the deal stands still for both, and
 //   the friend sees the waiting mark), and "on":false when it goes on.
 // The page may provide Module.tqPage.room(code, token, seat) (a seat taken:
-// the page shows the room's link and keeps the token), .link(state, code)
+// the page shows the room's link and keeps the token), .friend(n) (the
+// friend's presence changed: 0 none yet, 1 here, 2 away), .link(state, code)
 // ('open', 'retrying', 'closed' with the close code) and .friendEnded(how)
 // (the game against the friend is over, a FriendEnd; the title follows).
 // It sets Module.tqFriend = {code, token} before callMain to play a friend
@@ -36,6 +37,7 @@ mergeInto(LibraryManager.library, {
     lostAt: 0,        // page time the connection was lost, while it is made again
     tries: 0,
     retry: null,      // the timer of the next try
+    friend: 0,        // the friend's presence in the last state
     still: false,     // the page is hidden or covered by a menu
     menu: false,
     listening: false,
@@ -187,6 +189,9 @@ mergeInto(LibraryManager.library, {
           TQLink.tries = 0;
           TQLink.tell('room', parts[0], TQLink.room.token, frame.n[3]);
           if (TQLink.still) TQLink.send('{"t":"away","on":true}');
+        } else if (frame.n[2] === 1 && frame.n[23] !== TQLink.friend) {
+          TQLink.friend = frame.n[23];
+          TQLink.tell('friend', TQLink.friend);
         } else if (frame.n[2] === 4) {
           TQLink.bye = true;
         }
@@ -261,6 +266,7 @@ mergeInto(LibraryManager.library, {
     TQLink.queue = [];
     TQLink.url = UTF8ToString(url);
     TQLink.room = null;
+    TQLink.friend = 0;
     TQLink.bye = false;
     TQLink.lostAt = 0;
     TQLink.tries = 0;
