@@ -10,25 +10,30 @@ joins). Both show the same deal, each from its own side. They play it by
 40 ms taps on the card buttons to its result, which both show, each from its
 side. Midway one page is hidden for 10 s: the other shows the away mark and
 its field stands still; shown again, the return's 3-2-1 and then play go on.
+That page reaches the server through a proxy of the check's: its connection
+cut while the proxy refuses new ones, it tries again after longer and longer
+waits, and at once when it is shown again after a while hidden; it takes its
+seat back and the deal goes on, its LCD never saying the connection is lost.
 Then the desktop games' link (tools/friend_client, a bot's keys) joins a room
 a page makes, and the two play a deal to its result. Last, with the server
 stopped, a room's link still opens the page from the service worker, and a
 tap says that a friend game needs the network.
 
-Screens are read from the canvas with read_lcd; the WebSocket's frames are
-watched through the DevTools protocol (Network), for the times of the return.
+Screens are read from the canvas with read_lcd; the link's workers (one per
+connection) are watched from the page, for the times of its frames and tries.
 
 Usage: friend_check.py PAGE_DIR SERVER READ_LCD FRIEND_CLIENT
 """
+import json
 import os
-import queue
 import re
+import socket
+import struct
 import subprocess
 import sys
 import tempfile
 import threading
 import time
-import json
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
@@ -80,8 +85,8 @@ class Phone:
     def __init__(self, check, browser, name):
         self.check, self.name = check, name
         self.page = browser.new_phone(own_context=True)
-        self.page.send('Network.enable')
-        self.session = self.page.session
+        self.page.send('Page.enable')
+        self.page.send('Page.addScriptToEvaluateOnNewDocument', {'source': WATCH_LINK})
 
     def rows(self):
         return self.check.rows(self.page)
@@ -98,36 +103,111 @@ class Phone:
         self.page.tap(*self.buttons()[slot], hold=0.04)
 
 
-class Frames:
-    """The WebSocket frames of every page, with the browser's time of each (s)."""
+# Installed before the page's scripts: each connection's worker made, the
+# frames it is given to send and the frames it hands over, with their times
+# (ms since the epoch, for comparing pages).
+WATCH_LINK = """
+window.tqLinkLog = [];
+const Thread = window.Worker, when = () => performance.timeOrigin + performance.now();
+document.addEventListener('visibilitychange', () => window.tqLinkLog.push([document.visibilityState, when()]));
+window.Worker = function(url) {
+  const w = new Thread(url);
+  window.tqLinkLog.push(['new', when()]);
+  w.addEventListener('message', e => {
+    const m = e.data || {};
+    window.tqLinkLog.push(typeof m.data === 'string' ? ['got', when(), m.data] : m.open ? ['open', when()]
+                          : ['closed', when(), m.closed]);
+  });
+  const post = w.postMessage;
+  w.postMessage = function(m) {
+    if (typeof m === 'string') window.tqLinkLog.push(['sent', when(), m]);
+    return post.apply(w, arguments);
+  };
+  return w;
+};
+window.Worker.prototype = Thread.prototype;
+"""
 
-    def __init__(self, browser):
-        self.browser, self.seen = browser, []
+
+def link_log(phone, kind, test=lambda frame: True, after=0.0):
+    """The times (ms) of the page's link events of that kind after `after`, whose frame passes `test`."""
+    times = []
+    for entry in phone.page.evaluate('window.tqLinkLog'):
+        if entry[0] != kind or entry[1] < after:
+            continue
+        if kind in ('got', 'sent'):
+            try:
+                if not test(json.loads(entry[2])):
+                    continue
+            except ValueError:
+                continue
+        times.append(entry[1])
+    return times
+
+
+class Proxy:
+    """The way of one page to the server: forwards each connection, and can cut
+    them all (the page sees its connection break) and refuse new ones."""
+
+    def __init__(self, upstream_port):
+        self.upstream, self.refusing, self.pairs = upstream_port, False, []
         self.lock = threading.Lock()
+        self.listener = socket.create_server(('127.0.0.1', 0))
+        self.port = self.listener.getsockname()[1]
+        threading.Thread(target=self._accept, daemon=True).start()
 
-    def drain(self):
+    def _accept(self):
         while True:
             try:
-                event = self.browser.events.get_nowait()
-            except queue.Empty:
+                client, _ = self.listener.accept()
+            except OSError:
                 return
-            method = event.get('method', '')
-            if method in ('Network.webSocketFrameReceived', 'Network.webSocketFrameSent'):
-                p = event['params']
-                self.seen.append((event.get('sessionId'), method.endswith('Sent'), p['timestamp'],
-                                  p['response'].get('payloadData', '')))
+            if self.refusing:
+                client.close()
+                continue
+            try:
+                server = socket.create_connection(('127.0.0.1', self.upstream))
+            except OSError:
+                client.close()
+                continue
+            with self.lock:
+                self.pairs.append((client, server))
+            for a, b in ((client, server), (server, client)):
+                threading.Thread(target=self._pump, args=(a, b), daemon=True).start()
 
-    def first(self, session, sent, test, after=0.0):
-        self.drain()
-        for who, was_sent, at, data in self.seen:
-            if who == session and was_sent == sent and at >= after:
+    @staticmethod
+    def _pump(source, sink):
+        while True:
+            try:
+                data = source.recv(65536)
+                if not data:
+                    break
+                sink.sendall(data)
+            except OSError:
+                break
+        for s in (sink, source):
+            try:
+                s.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+
+    def cut(self):
+        """Every connection broken at once, without a word (a reset), as a network that goes."""
+        with self.lock:
+            pairs, self.pairs = self.pairs, []
+        for pair in pairs:
+            for s in pair:
+                # (A shutdown first: a close alone leaves the socket to the thread blocked reading it.)
                 try:
-                    frame = json.loads(data)
-                except ValueError:
-                    continue
-                if test(frame):
-                    return at
-        return None
+                    s.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack('ii', 1, 0))
+                    s.shutdown(socket.SHUT_RDWR)
+                except OSError:
+                    pass
+                s.close()
+
+    def close(self):
+        self.listener.close()
+        self.cut()
 
 
 def read_qr(check, phone):
@@ -153,7 +233,7 @@ def play_step(phone, state):
     return rows
 
 
-def hidden_for_ten_seconds(check, browser, frames, a, b):
+def hidden_for_ten_seconds(check, browser, a, b):
     """b hidden for 10 s in play: a shows the away mark and its field stands still; b shown, play goes on."""
     set_minimized(browser, b.page, True)
     b.page.wait_for("document.visibilityState === 'hidden'", 5, 'the page hidden')
@@ -172,25 +252,65 @@ def hidden_for_ten_seconds(check, browser, frames, a, b):
     print(f'friend: hidden 10 s, the other page shows {text(later, 0, 0, 8).strip()!r}', flush=True)
     set_minimized(browser, b.page, False)
     b.page.wait_for("document.visibilityState === 'visible'", 5, 'the page shown')
-    # The times of the return, from the frames: b's away:false sent, a told of
-    # the friend back (the 3 of the return's 3-2-1), a's first state in play after it.
-    back = play = None
+    # The times of the return, from the pages' links: b's away:false sent, a
+    # told of the friend back (the 3 of the return's 3-2-1), a's first state in play after it.
+    back = play = shown = None
     deadline = time.monotonic() + 15
     while time.monotonic() < deadline and play is None:
-        shown = frames.first(b.session, True, lambda f: f.get('t') == 'away' and f.get('on') is False)
+        sent = link_log(b, 'sent', lambda f: f.get('t') == 'away' and f.get('on') is False)
+        shown = sent[-1] if sent else None
         if shown is not None:
-            back = frames.first(a.session, False, lambda f: f.get('t') == 'state' and f.get('ev') == 'back', shown)
+            back = (link_log(a, 'got', lambda f: f.get('t') == 'state' and f.get('ev') == 'back', shown) or [None])[0]
         if back is not None:
-            play = frames.first(a.session, False, lambda f: f.get('t') == 'state' and f.get('phase') == 'play', back)
+            play = (link_log(a, 'got', lambda f: f.get('t') == 'state' and f.get('phase') == 'play', back) or [None])[0]
         time.sleep(0.05)
     if play is None:
         return check.fail('shown again, the deal did not go on within 15 s')
-    print(f'friend: shown again, the 3-2-1 of the return began {1000 * (back - shown):.0f} ms after and play went on '
-          f'{1000 * (play - shown):.0f} ms after the page showed (its 3-2-1 is 1860 ms)', flush=True)
-    if back - shown > 2:
-        check.fail(f'the return began {back - shown:.1f} s after the page showed')
+    print(f'friend: shown again, the 3-2-1 of the return began {back - shown:.0f} ms after and play went on '
+          f'{play - shown:.0f} ms after the page showed (its 3-2-1 is 1860 ms)', flush=True)
+    if back - shown > 2000:
+        check.fail(f'the return began {(back - shown) / 1000:.1f} s after the page showed')
     if a.wait_rows(lambda r: not away_shown(r), 10, 'the away mark gone after the return') is None:
         return
+
+
+def reconnecting(check, browser, b, proxy):
+    """b's connection cut while its proxy refuses new ones: it tries again after
+    longer and longer waits; hidden a while and shown, it tries at once, takes
+    its seat back, and its LCD never says the connection is lost."""
+    cut_at = b.page.evaluate('performance.timeOrigin + performance.now()')
+    proxy.refusing = True
+    proxy.cut()
+    deadline = time.monotonic() + 20
+    while time.monotonic() < deadline and len(link_log(b, 'new', after=cut_at)) < 4:
+        time.sleep(0.05)
+    tries = link_log(b, 'new', after=cut_at)
+    gaps = [round(t - s) for s, t in zip(tries, tries[1:])]
+    print(f'friend: the connection cut, tries refused {len(tries)} times, {gaps} ms apart', flush=True)
+    if len(tries) < 4 or any(later <= sooner for sooner, later in zip(gaps, gaps[1:])):
+        check.fail(f'the tries again after a cut: {len(tries)}, {gaps} ms apart (longer and longer waits expected)')
+    set_minimized(browser, b.page, True)
+    b.page.wait_for("document.visibilityState === 'hidden'", 5, 'the page hidden')
+    time.sleep(1)
+    proxy.refusing = False
+    set_minimized(browser, b.page, False)
+    b.page.wait_for("document.visibilityState === 'visible'", 5, 'the page shown')
+    shown = link_log(b, 'visible')[-1]
+    last = link_log(b, 'new', after=cut_at)
+    try:
+        b.page.wait_for("window.tqLinkLog.some(e => e[0] === 'got' && e[1] >= %r && e[2].indexOf('\"room\"') >= 0)"
+                        % shown, 10, 'the seat taken back')
+    except TimeoutError:
+        return check.fail(f'shown again, the page did not take its seat back; its tries: {last}')
+    again = [t for t in link_log(b, 'new', after=cut_at) if t >= shown][:1]
+    if not again or again[0] - shown > 1000:
+        check.fail(f'shown again, the page tried {again[0] - shown if again else None} ms later, not at once')
+    else:
+        print(f'friend: shown again, the page tried at once ({again[0] - shown:.0f} ms) and took its seat back',
+              flush=True)
+    rows = b.rows()
+    if text(rows, 1, 1, 16) == 'CONNECTION LOST':
+        check.fail('the page said the connection is lost while it took its seat back')
 
 
 def play_deal(check, phones, hide=None):
@@ -234,8 +354,9 @@ def open_room(check, phone, url):
     return link, code
 
 
-def two_phones(check, browser, frames, url):
+def two_phones(check, browser, url):
     a, b = Phone(check, browser, 'A'), Phone(check, browser, 'B')
+    proxy = Proxy(int(url.rsplit(':', 1)[1].strip('/')))
     link, code = open_room(check, a, url)
     if code is None:
         return None
@@ -249,7 +370,8 @@ def two_phones(check, browser, frames, url):
     if share != 'Share the link':
         check.fail(f'the share button reads {share!r} while the room waits')
 
-    b.page.navigate(scanned)
+    # b reaches the server through the proxy: the same page, another port.
+    b.page.navigate(scanned.replace(url, f'http://127.0.0.1:{proxy.port}/'))
     b.page.wait_for("document.getElementById('start').textContent.indexOf('join') >= 0 && 1", 30,
                     'the friend\'s page asks for a tap to join')
     b.page.wait_for("!document.getElementById('rules').classList.contains('hidden') && 1", 10,
@@ -272,11 +394,14 @@ def two_phones(check, browser, frames, url):
     if "Your friend's cards" not in said:
         check.fail(f'the display in words does not name the friend\'s cards: {said!r}')
 
-    results = play_deal(check, [a, b], hide=lambda: hidden_for_ten_seconds(check, browser, frames, a, b))
+    def midway():
+        hidden_for_ten_seconds(check, browser, a, b)
+        reconnecting(check, browser, b, proxy)
+    results = play_deal(check, [a, b], hide=midway)
     mirrored = {'you': 'other', 'other': 'you', 'draw': 'draw'}
     if None not in results and results[1] != mirrored[results[0]]:
         check.fail(f'the results do not agree: A shows {results[0]}, B {results[1]}')
-    return b, link
+    return b, scanned.replace(url, f'http://127.0.0.1:{proxy.port}/')
 
 
 def desktop_against_page(check, browser, url, friend_client):
@@ -350,8 +475,7 @@ def main(page_dir, server_bin, read_lcd, friend_client):
     browser = cdp.Browser()
     started = time.monotonic()
     try:
-        frames = Frames(browser)
-        joined = two_phones(check, browser, frames, url)
+        joined = two_phones(check, browser, url)
         desktop_against_page(check, browser, url, friend_client)
         if joined:
             offline_link(check, joined[0], joined[1], server)

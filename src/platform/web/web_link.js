@@ -23,8 +23,11 @@
 // ('open', 'retrying', 'closed' with the close code) and .friendEnded(how)
 // (the game against the friend is over, a FriendEnd; the title follows).
 // It sets Module.tqFriend = {code, token} before callMain to play a friend
-// (code '' makes a room). Module.tqLinkPoll, for the benchmarks, makes a link
-// event wait for the end of the game's 5 ms poll, as a plain sleep would.
+// (code '' makes a room). For the benchmarks: Module.tqLinkPoll makes a link
+// event wait for the end of the game's 5 ms poll, as a plain sleep would, and
+// Module.tqLinkOnPage puts the next connection on the page's own WebSocket.
+// The WebSocket is in a worker of its own (openSocket), where the page can
+// make one, since the browser holds a page's network events back during a touch.
 mergeInto(LibraryManager.library, {
   $TQLink__deps: ['$TQ'],
   $TQLink: {
@@ -156,11 +159,71 @@ mergeInto(LibraryManager.library, {
       var s = TQLink.socket;
       if (s && s.readyState === 1) s.send(message);
     },
+    // The connection, on a WebSocket in a worker of its own where the page can
+    // make one: the browser holds a page's network events back while a touch
+    // lasts (a tap's answer came some 45 ms late, at the touch's end), but not
+    // the messages that a worker posts. The worker's socket looks like a
+    // WebSocket to the rest (readyState, send, close, onopen, onmessage, onclose).
+    WORKER: 'var ws = null;' +
+            'onmessage = function(e) {' +
+            '  var m = e.data;' +
+            '  if (m && m.url) {' +
+            '    try { ws = new WebSocket(m.url); } catch (x) { postMessage({closed: 1006}); return; }' +
+            '    ws.onopen = function() { postMessage({open: 1}); };' +
+            '    ws.onmessage = function(ev) { postMessage({data: ev.data}); };' +
+            '    ws.onclose = function(ev) { postMessage({closed: ev.code}); };' +
+            '  } else if (m === null) {' +
+            '    if (!ws || ws.readyState > 1) return close();' +
+            '    ws.onclose = function() { close(); };' +
+            '    ws.close(1000);' +
+            '  } else if (ws && ws.readyState === 1) {' +
+            '    ws.send(m);' +
+            '  }' +
+            '};',
+    workerUrl: null,
+    openSocket: function(url) {
+      var worker = null;
+      if (Module['tqLinkOnPage']) return new WebSocket(url);
+      try {
+        if (!TQLink.workerUrl) TQLink.workerUrl = URL.createObjectURL(new Blob([TQLink.WORKER], {type: 'text/javascript'}));
+        worker = new Worker(TQLink.workerUrl);
+      } catch (e) {
+        return new WebSocket(url);
+      }
+      var s = {
+        readyState: 0, onopen: null, onmessage: null, onclose: null,
+        send: function(text) { if (s.readyState === 1) worker.postMessage(String(text)); },
+        close: function() {
+          s.readyState = 3;
+          worker.postMessage(null);
+        },
+      };
+      worker.onmessage = function(e) {
+        var m = e.data;
+        if (m.open) {
+          s.readyState = 1;
+          if (s.onopen) s.onopen();
+        } else if ('closed' in m) {
+          s.readyState = 3;
+          worker.terminate();
+          if (s.onclose) s.onclose({code: m.closed});
+        } else if (s.onmessage) {
+          s.onmessage({data: m.data});
+        }
+      };
+      worker.onerror = function() {
+        s.readyState = 3;
+        worker.terminate();
+        if (s.onclose) s.onclose({code: 1006});
+      };
+      worker.postMessage({url: url});
+      return s;
+    },
     connect: function(url) {
       var socket, resuming = TQLink.room !== null;
       TQLink.seated = false;
       try {
-        socket = new WebSocket(TQLink.address(url));
+        socket = TQLink.openSocket(TQLink.address(url));
       } catch (e) {
         TQLink.closed(1006);
         return;
