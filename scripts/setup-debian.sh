@@ -22,7 +22,7 @@ desktop=1
 ((desktop)) && packages+=(libsdl2-dev)
 # The browser build: emscripten, and what building giflib and libjpeg-turbo
 # from Debian's source packages takes.
-web=(emscripten nodejs dpkg-dev xz-utils googletest python3)
+web=(emscripten nodejs dpkg-dev xz-utils googletest python3 brotli)
 for flag in "$@"; do
   case $flag in
     --windows) packages+=(g++-mingw-w64-x86-64 nsis) ;;

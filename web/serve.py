@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
 """Serves the game's page from a folder on 127.0.0.1, compressed.
 
-Python's http.server with two additions: every file goes out gzip-compressed
-to a browser that accepts it (the program, its wasm and its data shrink to a
-fraction), and .wasm files carry the type that browsers want for streaming
-compilation. Every answer also isolates the page from other origins (it
-loads nothing from elsewhere), which gives its clock microsecond steps for the
-benchmarks. Each file is compressed once and its compressed body kept until
-the file changes (its time or size), so an answer costs no gzip of the 1 MB
-data file; the answers still say no-cache, so the browser asks every time.
+Python's http.server with these additions: every file goes out compressed to
+a browser that accepts it (the program, its wasm and its data shrink to a
+fraction): as the brotli copy beside it (X.br, which the build makes) where
+there is one no older than the file, else gzip-compressed here; and .wasm
+files carry the type that browsers want for streaming compilation. Every
+answer also isolates the page from other origins (it loads nothing from
+elsewhere), which gives its clock microsecond steps for the benchmarks. Each
+file is gzip-compressed once and its compressed body kept until the file
+changes (its time or size), so an answer costs no gzip of the 1 MB data file;
+the answers still say no-cache, so the browser asks every time. Small answers
+go out at once (TCP_NODELAY: Nagle's algorithm held them back for the ack of
+the one before). The log gives the size of each compressed body sent.
 
 Usage: serve.py FOLDER [--port N]   (N = 0 picks a free port)
 The first line printed is the address, e.g. http://127.0.0.1:8316/
@@ -25,9 +29,31 @@ _bodies = {}
 _lock = threading.Lock()
 
 
-def compressed(path):
-    """The file's gzip body, compressed once for each version of the file."""
+def accepted(header):
+    """The content codings an Accept-Encoding header allows (q=0 refuses one)."""
+    codings = set()
+    for part in header.split(','):
+        name, _, params = part.strip().partition(';')
+        q = params.strip()
+        if not (q.startswith('q=') and q[2:].strip() in ('0', '0.0', '0.00', '0.000')):
+            codings.add(name.strip().lower())
+    return codings
+
+
+def compressed(path, codings):
+    """The file's body for one of `codings` and its coding, or (None, None):
+    the brotli copy beside it when it is as new as the file, else gzip,
+    compressed once for each version of the file."""
     st = os.stat(path)
+    if 'br' in codings:
+        try:
+            if os.stat(path + '.br').st_mtime_ns >= st.st_mtime_ns:
+                with open(path + '.br', 'rb') as f:
+                    return f.read(), 'br'
+        except OSError:
+            pass
+    if 'gzip' not in codings:
+        return None, None
     key = (path, st.st_mtime_ns, st.st_size)
     with _lock:
         body = _bodies.get(key)
@@ -36,10 +62,11 @@ def compressed(path):
             body = gzip.compress(f.read(), compresslevel=6, mtime=0)
         with _lock:
             _bodies[key] = body
-    return body
+    return body, 'gzip'
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
+    disable_nagle_algorithm = True
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       '.wasm': 'application/wasm', '.data': 'application/octet-stream',
                       '.js': 'text/javascript', '.html': 'text/html; charset=utf-8'}
@@ -53,20 +80,35 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         path = self.translate_path(self.path)
         if os.path.isdir(path):
             path = os.path.join(path, 'index.html')
-        if 'gzip' not in self.headers.get('Accept-Encoding', '') or not os.path.isfile(path):
+        if not os.path.isfile(path):
             return super().send_head()
-        body = compressed(path)
+        body, coding = compressed(path, accepted(self.headers.get('Accept-Encoding', '')))
+        if body is None:
+            return super().send_head()
+        self._size = len(body)
         self.send_response(200)
         self.send_header('Content-Type', self.guess_type(path))
-        self.send_header('Content-Encoding', 'gzip')
+        self.send_header('Content-Encoding', coding)
         self.send_header('Content-Length', str(len(body)))
+        self.send_header('Vary', 'Accept-Encoding')
         self.send_header('Cache-Control', 'no-cache')
         self.end_headers()
         return _Body(body)
 
+    def log_request(self, code='-', size='-'):
+        super().log_request(code, getattr(self, '_size', size))
+        self._size = '-'
+
     def log_message(self, fmt, *args):
         if os.environ.get('TQ_SERVE_LOG'):
             super().log_message(fmt, *args)
+
+
+class Server(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # A browser that goes away mid-answer (a page left, a fetch let go) is no error.
+        if not isinstance(sys.exc_info()[1], (BrokenPipeError, ConnectionResetError)):
+            super().handle_error(request, client_address)
 
 
 class _Body:
@@ -89,7 +131,7 @@ def main():
     parser.add_argument('--port', type=int, default=8316)
     args = parser.parse_args()
     handler = functools.partial(Handler, directory=args.folder)
-    server = http.server.ThreadingHTTPServer(('127.0.0.1', args.port), handler)
+    server = Server(('127.0.0.1', args.port), handler)
     print(f'http://127.0.0.1:{server.server_address[1]}/', flush=True)
     try:
         server.serve_forever()

@@ -1,6 +1,7 @@
 // The page's service worker: keeps the page, the program, its wasm and data in
 // one cache named after their contents, so the game starts offline and a new
-// build (a new name) replaces the old copy.
+// build (a new name) replaces the old copy; a build that changes nothing is
+// the same worker, and costs a returning player only the browser's check of it.
 'use strict';
 var CACHE = 'tq316-speed-@CACHE_VERSION@';
 // Each kept file and the SHA-256 of what this build holds under that name.
@@ -13,24 +14,38 @@ function hex(buffer) {
   }).join('');
 }
 
-// The page has just fetched most of these files itself: a copy the browser's
-// HTTP cache holds is taken when it is this build's (its digest matches), so a
-// first visit does not download everything twice; anything else comes fresh
-// from the server. Without a digest to check, always fresh. `tries` are the
-// addresses the page may have been fetched by (its settings are in the query).
-function thisBuilds(file, tries) {
+// The response when its body is what this build holds under `file`, else null.
+function ifThisBuilds(file, response) {
+  if (!response || !response.ok) return Promise.resolve(null);
+  return response.clone().arrayBuffer().then(function(body) {
+    return crypto.subtle.digest('SHA-256', body);
+  }).then(function(digest) { return hex(digest) === SUMS[file] ? response : null; }, function() { return null; });
+}
+
+// A file of this build from where the player has it already: the copy of an
+// older worker's cache (a new build keeps what did not change), else what the
+// browser's HTTP cache holds from the page's own first load (so a first visit
+// does not download everything twice), each only when its digest is this
+// build's; anything else comes fresh from the server. Without a digest to
+// check, always fresh. `tries` are the addresses the page may have been
+// fetched by (its settings are in the query).
+function thisBuilds(file, tries, older) {
   var fresh = function() { return fetch(new Request(file, {cache: 'reload'})); };
   if (!(self.crypto && crypto.subtle)) return fresh();
-  var cached = function(address) {
-    return fetch(new Request(address, {cache: 'force-cache'})).then(function(response) {
-      if (!response.ok) return null;
-      return response.clone().arrayBuffer().then(function(body) {
-        return crypto.subtle.digest('SHA-256', body);
-      }).then(function(digest) { return hex(digest) === SUMS[file] ? response : null; });
+  var kept = function(name) {
+    return caches.open(name).then(function(cache) { return cache.match(file); }).then(function(response) {
+      return ifThisBuilds(file, response);
     }, function() { return null; });
   };
-  return tries.reduce(function(found, address) {
-    return found.then(function(response) { return response || cached(address); });
+  var cached = function(address) {
+    return fetch(new Request(address, {cache: 'force-cache'})).then(function(response) {
+      return ifThisBuilds(file, response);
+    }, function() { return null; });
+  };
+  var steps = older.map(function(name) { return function() { return kept(name); }; })
+      .concat(tries.map(function(address) { return function() { return cached(address); }; }));
+  return steps.reduce(function(found, step) {
+    return found.then(function(response) { return response || step(); });
   }, Promise.resolve(null)).then(function(response) { return response || fresh(); });
 }
 
@@ -45,27 +60,31 @@ function openPages() {
   }, function() { return []; });
 }
 
+function olderCaches() {
+  return caches.keys().then(function(names) {
+    return names.filter(function(n) { return n.indexOf('tq316-speed-') === 0 && n !== CACHE; });
+  });
+}
+
 self.addEventListener('install', function(event) {
-  event.waitUntil(caches.open(CACHE).then(function(cache) {
-    return openPages().then(function(pages) {
-      return Promise.all(FILES.map(function(file) {
-        var tries = file === 'index.html' ? pages.concat(['./', file]) : [file];
-        return thisBuilds(file, tries).then(function(response) {
-          if (!response.ok) throw new Error(file + ': ' + response.status);
-          // The folder's address is the page too.
-          return file === 'index.html'
-              ? Promise.all([cache.put('./', response.clone()), cache.put(file, response)])
-              : cache.put(file, response);
-        });
-      }));
-    });
+  event.waitUntil(Promise.all([caches.open(CACHE), openPages(), olderCaches()]).then(function(got) {
+    var cache = got[0], pages = got[1], older = got[2];
+    return Promise.all(FILES.map(function(file) {
+      var tries = file === 'index.html' ? pages.concat(['./', file]) : [file];
+      return thisBuilds(file, tries, older).then(function(response) {
+        if (!response.ok) throw new Error(file + ': ' + response.status);
+        // The folder's address is the page too.
+        return file === 'index.html'
+            ? Promise.all([cache.put('./', response.clone()), cache.put(file, response)])
+            : cache.put(file, response);
+      });
+    }));
   }).then(function() { return self.skipWaiting(); }));
 });
 
 self.addEventListener('activate', function(event) {
-  event.waitUntil(caches.keys().then(function(names) {
-    return Promise.all(names.filter(function(n) { return n.indexOf('tq316-speed-') === 0 && n !== CACHE; })
-                            .map(function(n) { return caches.delete(n); }));
+  event.waitUntil(olderCaches().then(function(names) {
+    return Promise.all(names.map(function(n) { return caches.delete(n); }));
   }).then(function() { return self.clients.claim(); }));
 });
 

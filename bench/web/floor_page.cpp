@@ -1,8 +1,9 @@
 // floor_page: the least a page of the game's kind does to show one frame, the
-// floor of "navigation to the title screen drawn": a wasm program, loaded by
-// its own small page, that puts one frame of the game's client size (880 x
-// 330, black) on a canvas once it runs. No data file, no Asyncify, no
-// pictures; the time of a put does not depend on the pixels' values.
+// floor of "navigation to the title screen drawn": a wasm program built with
+// the game's settings (Asyncify, its allocator and memory, started by its
+// page), loaded by its own small page, that puts one frame of the game's
+// client size (880 x 330, black) on a canvas once it runs. No data file, no
+// pictures, no sleep; the time of a put does not depend on the pixels' values.
 #include <emscripten.h>
 
 #include <cstdint>

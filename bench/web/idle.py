@@ -76,8 +76,8 @@ def main(page_dir, seconds=4.0):
         page.wait_for("document.getElementById('start').classList.contains('hidden') && 1", 20)
         time.sleep(0.5)  # past the start-up's first sleeps, well inside the title's 5 s
         table.append(('the title (10 ms polls)',) + measure(browser, min(seconds, 4.0)))
-        page.wait_for("/[A2-9TJQK]{4}/.test(document.getElementById('lcdtext').textContent ||"
-                      " '') || performance.now() > 25000", 30)
+        page.wait_for("(document.getElementById('lcdtext').textContent || '').indexOf('Your cards') >= 0 ||"
+                      " performance.now() > 25000", 30)
         time.sleep(3)  # past the deal's beeps and the turn-up's countdown
         table.append(('a deal, no key (5 ms polls)',) + measure(browser, seconds))
         phone_check.set_minimized(browser, page, True)

@@ -61,8 +61,28 @@ def rows(page):
     return page.evaluate('window.tqRows || null')
 
 
+def go(page, address):
+    """Opens `address`, letting go of a game in progress when the page asks first."""
+    page.evaluate('window.tqLeft = 1; setTimeout(() => { location.href = %r; })' % address)
+    try:
+        page.wait_event('Page.javascriptDialogOpening', 1)
+        page.send('Page.handleJavaScriptDialog', {'accept': True})
+    except TimeoutError:
+        pass
+    deadline = time.monotonic() + 30
+    while True:
+        try:
+            if page.evaluate("!window.tqLeft && document.readyState === 'complete'"):
+                return
+        except cdp.ProtocolError:
+            pass  # the old page went away under the question
+        if time.monotonic() > deadline:
+            raise TimeoutError('loading ' + address)
+        time.sleep(0.05)
+
+
 def play_deal(page, url, deal, plays, out):
-    page.navigate(url + '?sound=0&rules=0&deal=%d' % deal)
+    go(page, url + '?sound=0&rules=0&deal=%d' % deal)
     page.wait_for("document.getElementById('start').textContent.startsWith('Press') && 1", 30)
     page.wait_for(WATCH_ROWS, 5)
     page.tap(*page.centre('#start'))
@@ -113,7 +133,7 @@ def measure(browser, url, deals, plays):
     page.send('Page.addScriptToEvaluateOnNewDocument', {'source': RECORD})
     for deal in range(1, deals + 1):
         play_deal(page, url, deal, plays, out)
-    page.send('Page.navigate', {'url': 'about:blank'})
+    go(page, 'about:blank')
     return out
 
 

@@ -1,9 +1,12 @@
 """The service worker's offline copy, in headless Chromium, on a copy of the
 page served from a scratch folder: a first visit fetches each of the page's
 own files once (the worker takes the page's own downloads from the HTTP cache
-instead of fetching them again), and after a rebuild the new worker keeps the
-new files, not the copies the HTTP cache still holds from the old build. Run by browser_check.py,
-which owns the browser and the Check."""
+instead of fetching them again); a rebuild that changes nothing costs a
+returning visit nothing but the worker's own check; and after a rebuild that
+changes the page the new worker keeps the new page, not the copy the HTTP
+cache still holds from the old build, and fetches nothing else again (the
+rest it takes from the old worker's cache). Run by browser_check.py, which
+owns the browser and the Check."""
 import collections
 import os
 import re
@@ -13,8 +16,8 @@ import sys
 import urllib.parse
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
-KEPT = ['index.html', 'manifest.webmanifest', 'icons/icon-192.png', 'icons/icon-512.png',
-        'icons/icon-maskable.png', 'tq316-speed.js', 'tq316-speed.wasm', 'tq316-speed.data']
+KEPT = ['index.html', 'manifest.webmanifest', 'icons/icon-192.png', 'tq316-speed.js', 'tq316-speed.wasm',
+        'tq316-speed.data']
 CACHES = "caches.keys().then(k => k.filter(n => n.startsWith('tq316-speed-')))"
 
 
@@ -64,10 +67,22 @@ def run(check, browser, page_dir, work):
         if len(first) != 1 or worker_holds(page, first[0], 'tq316-speed.wasm') is None:
             return check.fail(f'the worker keeps no copy after the first visit: {first}')
 
+        # A rebuild that changes nothing: a returning visit fetches only sw.js
+        # (the browser's check of the worker, which finds it unchanged).
+        make_worker(folder)
+        start = os.path.getsize(log_path)
+        page.navigate(url + '?sound=0&autostart=1')
+        page.wait_for('navigator.serviceWorker.controller !== null', 30, 'the service worker')
+        page.evaluate('navigator.serviceWorker.getRegistration().then(r => r.update()).then(() => 1)', await_promise=True)
+        again = dict(answered(log_path, start))
+        if again != {'/sw.js': again.get('/sw.js', 0)} or page.evaluate(CACHES, await_promise=True) != first:
+            check.fail(f'a rebuild with no change: a returning visit fetched {again}')
+
         # A rebuild changes the page; the browser's HTTP cache still has the old one.
         with open(os.path.join(folder, 'index.html'), 'a') as f:
             f.write('<!-- rebuilt -->\n')
         make_worker(folder)
+        start = os.path.getsize(log_path)
         page.navigate(url + '?sound=0&autostart=1')
         try:
             name = page.wait_for(f"{CACHES}.then(k => k.length == 1 && k[0] != {first[0]!r} && k[0])", 30,
@@ -75,13 +90,16 @@ def run(check, browser, page_dir, work):
         except TimeoutError:
             return check.fail('after a rebuild no new worker replaced the old copy: ' +
                               repr(page.evaluate(CACHES, await_promise=True)))
+        fetched = {p for p in answered(log_path, start) if not p.startswith('/icons/')}
+        if fetched - {'/sw.js', '/', '/index.html'}:
+            check.fail(f'after a rebuild of the page alone the worker fetched {sorted(fetched)}')
         for address in ('./', 'index.html'):
             text = worker_holds(page, name, address) or ''
             if '<!-- rebuilt -->' not in text:
                 check.fail(f'after a rebuild the worker keeps the old {address} from the HTTP cache')
         if len(check.failures) == failures:
-            print('offline copy: the page\'s files fetched once on a first visit; a rebuild\'s files reach the new copy',
-                  flush=True)
+            print('offline copy: the page\'s files fetched once on a first visit; a rebuild with no change fetched '
+                  'only sw.js; a rebuild\'s new page reaches the new copy, the rest kept', flush=True)
     finally:
         server.terminate()
         server.wait()

@@ -470,15 +470,23 @@ def run(check, browser, url, server, replay, game_dir, seed):
 
 
 STUBS = """(() => { window.tqBuzzes = 0; navigator.vibrate = () => { ++window.tqBuzzes; return true; };
-  window.tqShared = null; navigator.share = d => { window.tqShared = d; return Promise.resolve(); }; })()"""
+  window.tqShared = null; navigator.share = d => { window.tqShared = d; return Promise.resolve(); };
+  window.tqLocks = [];
+  Object.defineProperty(navigator, 'wakeLock', {value: {request: () => {
+    const lock = new EventTarget(); lock.held = true; tqLocks.push(lock);
+    lock.release = () => { lock.held = false; return Promise.resolve(); }; return Promise.resolve(lock); }}});
+})()"""
+# The locks asked for and how many are still held.
+LOCKS = "[window.tqLocks.length, window.tqLocks.filter(l => l.held).length]"
 
 
 def random_game(check, browser, url):
-    """A game without ?deal=, lost with wrong keys: a double tap on a card
-    that fits no pile counts twice (two buzzes, or a buzz and a play once the
-    computer's card made it fit); at GAME OVER nothing on the page has moved,
-    the best score is kept, Enter on "Share my score" shares, and the shared
-    link deals that game again."""
+    """A game without ?deal=, lost with wrong keys: the screen is kept awake
+    during it; a double tap on a card that fits no pile counts twice (two
+    buzzes, or a buzz and a play once the computer's card made it fit); at
+    GAME OVER the screen may sleep again, nothing on the page has moved, the
+    best score is kept, Enter on "Share my score" shares, and the shared link
+    deals that game again."""
     page = browser.new_phone()
     page.navigate(url + '?sound=0')
     page.wait_for("document.getElementById('start').textContent.startsWith('Press') && 1", 20)
@@ -489,6 +497,8 @@ def random_game(check, browser, url):
         return
     first = open_cards(rows)
     before = layout(page)['parts']
+    if page.evaluate(LOCKS) != [1, 1]:
+        check.fail(f'the screen is not kept awake during the deal: locks asked, held {page.evaluate(LOCKS)}')
     buttons = buttons_at(page)
     wait_for_polls(page)
     slot = misfit_slot(rows)
@@ -534,6 +544,8 @@ def random_game(check, browser, url):
         check.fail(f'GAME OVER with {total}: the best score kept is {kept}')
     if 'best' not in page.evaluate("document.getElementById('caption').textContent"):
         check.fail('GAME OVER shows no best score: ' + page.evaluate("document.getElementById('caption').textContent"))
+    if page.evaluate(LOCKS)[1] != 0:
+        check.fail(f'the screen is still kept awake at GAME OVER: locks asked, held {page.evaluate(LOCKS)}')
     moved = {k: (before[k], v) for k, v in layout(page)['parts'].items() if k != 'start' and v != before[k]}
     if moved:
         check.fail(f'at GAME OVER the page moved: {moved}')

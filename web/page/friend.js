@@ -118,13 +118,18 @@
     setTimeout(function() { if (!app.friendMode) say(''); }, 5000);
   };
 
-  var init = Module.onRuntimeInitialized;
-  Module.onRuntimeInitialized = function() {
-    init();
-    if (friend && friend.code) {
-      app.$('start').textContent = navigator.onLine === false
-          ? 'You are offline: a game against a friend needs the network'
-          : 'Press a key or tap to join your friend\'s game (room ' + friend.code + ')';
-    }
+  // The start's word for a room's link, once the program's runtime is ready
+  // (start.js asks then for a key or a tap; it may have asked already).
+  function joinWord() {
+    if (!friend || !friend.code) return;
+    app.$('start').textContent = navigator.onLine === false
+        ? 'You are offline: a game against a friend needs the network'
+        : 'Press a key or tap to join your friend\'s game (room ' + friend.code + ')';
+  }
+  var onRuntime = app.onRuntime;
+  app.onRuntime = function() {
+    onRuntime();
+    joinWord();
   };
+  if (app.runtimeReady) joinWord();
 })(window.TQ316 = window.TQ316 || {});

@@ -77,6 +77,7 @@
     device.style.width = area.w * css + 'px';
     device.style.height = area.h * css + 'px';
     body.dataset.cell = String(32 * css);
+    fitted = canvas.width + 'x' + canvas.height;
     // In landscape the buttons move under the cards they play (columns 15 to
     // 18 of the LCD), as far as the width allows.
     cards.style.transform = '';
@@ -87,6 +88,16 @@
       shift = Math.max(inset.l + 4 - row.left, Math.min(inset.l + vw - 4 - row.right, shift));
       cards.style.transform = 'translateX(' + Math.round(shift) + 'px)';
     }
+  };
+
+  // The game has sized the canvas: fitted again only when the size changed,
+  // and not before the first frame's fit (start.js), which is still to come
+  // (laying the page out in the middle of the program's start-up would hold
+  // its title back).
+  var fitted = null;
+  app.fitCanvas = function() {
+    if (fitted === null || fitted === canvas.width + 'x' + canvas.height) return;
+    app.fit();
   };
 
   // The LCD's cell under a point of the page (client css px), or null.

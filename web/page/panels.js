@@ -2,7 +2,8 @@
 // time, over the game, which stands still while one is open (the backend's
 // pause, as for a hidden page). Esc closes a menu; the rest of the page is out
 // of reach meanwhile. A new menu is a <section class="panel"> opened with
-// app.openPanel.
+// app.openPanel. And what leaves the page (a new deal, a setting) asks first
+// when a game would be lost.
 'use strict';
 (function(app) {
   var open = null, onClose = null;
@@ -74,6 +75,31 @@
   app.$('confirm-yes').addEventListener('click', function() {
     app.closePanel(true);
     away();
+  });
+  // The settings boxes: each changes a setting that only a new start of the
+  // program takes, so the page loads again.
+  ['large', 'sound', 'vibrate'].forEach(function(name) {
+    var box = app.$(name);
+    box.checked = app.settings[name] === 1;
+    box.addEventListener('change', function() {
+      app.settings[name] = box.checked ? 1 : 0;
+      app.save('tq316-settings', app.settings);
+      if (name === 'vibrate') return;  // the page's own, at once
+      app.query.set(name, box.checked ? '1' : '0');
+      app.leave(function() { location.search = app.query.toString(); }, function() {
+        box.checked = !box.checked;
+        app.settings[name] = box.checked ? 1 : 0;
+        app.save('tq316-settings', app.settings);
+        app.query.set(name, box.checked ? '1' : '0');
+      });
+    });
+  });
+  // Today's deal starts a new game.
+  app.$('deal').textContent = app.pageDeal === null ? '' : 'deal ' + app.pageDeal;
+  app.$('today').addEventListener('click', function() {
+    app.query.set('deal', String(app.todaysDeal()));
+    app.query.delete('autostart');
+    app.leave(function() { location.search = app.query.toString(); });
   });
   // The browser's own reload, back and close ask too.
   window.addEventListener('beforeunload', function(e) {

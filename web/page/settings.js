@@ -1,5 +1,6 @@
 // The page's settings and what it keeps: the query string (?large=1&sound=0),
-// else localStorage; the deal asked for (?deal=N) and today's deal.
+// else localStorage; the deal asked for (?deal=N) and today's deal. Read in
+// the page's head, before the program's script, which takes the settings.
 'use strict';
 (function(app) {
   app.query = new URLSearchParams(location.search);
@@ -27,25 +28,6 @@
   app.settings = {large: setting('large', 0), sound: setting('sound', 1), vibrate: setting('vibrate', 1)};
   app.save('tq316-settings', app.settings);
 
-  // Each box changes a setting that only a new start of the program takes:
-  // the page loads again (asking first when a game would be lost).
-  ['large', 'sound', 'vibrate'].forEach(function(name) {
-    var box = app.$(name);
-    box.checked = app.settings[name] === 1;
-    box.addEventListener('change', function() {
-      app.settings[name] = box.checked ? 1 : 0;
-      app.save('tq316-settings', app.settings);
-      if (name === 'vibrate') return;  // the page's own, at once
-      app.query.set(name, box.checked ? '1' : '0');
-      app.leave(function() { location.search = app.query.toString(); }, function() {
-        box.checked = !box.checked;
-        app.settings[name] = box.checked ? 1 : 0;
-        app.save('tq316-settings', app.settings);
-        app.query.set(name, box.checked ? '1' : '0');
-      });
-    });
-  });
-
   // --- the deal: ?deal=N fixes the run's deals; today's deal is N = the date ---
   var asked = app.query.get('deal') || '';
   app.pageDeal = /^\d{1,10}$/.test(asked) && Number(asked) <= 4294967295 ? Number(asked) : null;
@@ -56,10 +38,4 @@
   app.dealLink = function(n) {
     return location.href.split(/[?#]/)[0] + (n === null ? '' : '?deal=' + n);
   };
-  app.$('deal').textContent = app.pageDeal === null ? '' : 'deal ' + app.pageDeal;
-  app.$('today').addEventListener('click', function() {
-    app.query.set('deal', String(app.todaysDeal()));
-    app.query.delete('autostart');
-    app.leave(function() { location.search = app.query.toString(); });
-  });
 })(window.TQ316 = window.TQ316 || {});

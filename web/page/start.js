@@ -1,7 +1,7 @@
 // The program on the page: sound, the start at the first key or tap (which is
 // the page's own and never reaches the game), which keys go to the game, what
 // the page does with what the game tells it, the end of the program, the
-// offline copy; and the Module object that emscripten's script reads.
+// offline copy.
 'use strict';
 (function(app) {
   var canvas = app.$('screen'), startOverlay = app.$('start'), endedOverlay = app.$('ended');
@@ -106,48 +106,23 @@
     }
   }
 
-  window.Module = {
-    canvas: canvas,
-    tqSettingsText: app.settings.large + ',' + app.settings.sound,
-    tqPage: {
-      canvas: canvas,
-      clientSize: app.fit,
-      title: function(text) { document.title = text; },
-      icon: function(url) { app.$('icon').href = url; },
-      fixedFrame: function() { document.body.dataset.fixedFrame = '1'; },
-      audio: function() { return audio; },
-      ended: function() { ended('The game has ended.'); },
-      lcd: lcd,
-      paused: function(on) { document.body.dataset.paused = on ? '1' : '0'; },
-      keyForGame: keyForGame,
-      menuOpen: app.menuOpen,
-      wrongKey: app.buzz,
-    },
-    onRuntimeInitialized: function() {
-      ready = true;
-      startOverlay.textContent = (app.settings.sound ? 'Press a key or tap to start, with sound'
-                                                     : 'Press a key or tap to start') +
-                                 (app.pageDeal === null ? '' : ' (deal ' + app.pageDeal + ')');
-      if (wanted) return start();
-      if (app.rulesFirst) app.showRules();
-      app.rulesFirst = false;
-    },
-    // The code compiled early, or (a server that does not call it wasm) fetched again.
-    instantiateWasm: window.tqCompiled && function(imports, receive) {
-      window.tqCompiled.then(function(module) {
-        return WebAssembly.instantiate(module, imports).then(function(instance) { receive(instance, module); });
-      }, function() {
-        return fetch('tq316-speed.wasm', {credentials: 'same-origin'}).then(function(r) {
-          return r.arrayBuffer();
-        }).then(function(bytes) { return WebAssembly.instantiate(bytes, imports); }).then(function(made) {
-          receive(made.instance, made.module);
-        });
-      }).catch(function(e) { console.warn('the program could not start: ' + e); Module.onAbort(); });
-      return {};
-    },
-    onAbort: function() { ended('The game has stopped with an error.'); },
-    print: function(text) { console.log(text); },
-    printErr: function(text) { console.warn(text); },
+  app.audio = function() { return audio; };
+  app.keyForGame = keyForGame;
+  app.lcd = lcd;
+  app.ended = ended;
+  // The program's runtime is ready (module.js): it asks for a key or a tap,
+  // or starts at once.
+  app.onRuntime = function() {
+    ready = true;
+    startOverlay.textContent = (app.settings.sound ? 'Press a key or tap to start, with sound'
+                                                   : 'Press a key or tap to start') +
+                               (app.pageDeal === null ? '' : ' (deal ' + app.pageDeal + ')');
+    if (wanted) return start();
+    if (app.rulesFirst) app.showRules();
+    app.rulesFirst = false;
   };
-  app.fit();
+  if (app.runtimeReady) app.onRuntime();
+  // Laid out at the first frame, not while the page is read: the program's
+  // script runs sooner, and the layout falls in its wait for its code.
+  requestAnimationFrame(app.fit);
 })(window.TQ316 = window.TQ316 || {});

@@ -19,6 +19,11 @@ int tq_web_take_events(double* out, int max);
 // holds the browser's timers back, a timed wait ends on the page's own
 // messages instead, on time.
 void tq_web_wait(int ms);
+// A file of the page's data file by its path (relative: to the working
+// directory): its size, or -1 when the data file has no such file; and its
+// bytes copied to `out`.
+int tq_web_file_size(const char* path);
+void tq_web_file_read(const char* path, std::uint8_t* out);
 // Where this visit's tick count starts: a 32-bit number that differs between
 // visits, as a computer's uptime does.
 double tq_web_tick_start();

@@ -156,6 +156,24 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // The data file's files by path (Module.tqFiles, web_pre.js); a relative
+  // path is the working directory's.
+  $tqPageFile: function(path) {
+    var name = UTF8ToString(path);
+    if (name.charAt(0) !== '/') name = FS.cwd().replace(/\/$/, '') + '/' + name;
+    return Module['tqFiles'] ? Module['tqFiles'].get(name) : undefined;
+  },
+  tq_web_file_size__deps: ['$tqPageFile', '$FS'],
+  tq_web_file_size: function(path) {
+    var data = tqPageFile(path);
+    return data ? data.length : -1;
+  },
+  tq_web_file_read__deps: ['$tqPageFile'],
+  tq_web_file_read: function(path, out) {
+    var data = tqPageFile(path);
+    if (data) HEAPU8.set(data, out);
+  },
+
   tq_web_tick_start: function() {
     var word = new Uint32Array(1);
     if (window.crypto && crypto.getRandomValues) crypto.getRandomValues(word);

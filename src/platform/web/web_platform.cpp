@@ -2,7 +2,8 @@
  *
  * Implements: ThePlatform(), one Platform made of the browser backend's parts,
  *   the POSIX files over emscripten's in-memory file system (which the page
- *   fills before the program starts) and the memory pixel surfaces as its
+ *   fills before the program starts; the data file's files read straight,
+ *   PageFiles) and the memory pixel surfaces as its
  *   Graphics (the same decoders as on Linux, so every backend shows the same
  *   pixels), with only the decoders of the kinds of picture the page holds.
  *   The friend game's link is the page's WebSocket (WebLink).
@@ -14,6 +15,7 @@
 #include "platform/pixels/pixel_graphics.h"
 #include "platform/portable_text.h"
 #include "platform/posix/posix_files.h"
+#include "platform/web/page_files.h"
 #include "platform/web/web_clock.h"
 #include "platform/web/web_js.h"
 #include "platform/web/web_keys.h"
@@ -53,7 +55,7 @@ Platform& ThePlatform() {
     auto* time = new PausedClock;
     auto* window = new WebWindowSystem(*keys, *time, *process);
     // The page's file system holds the game's folder as the working directory.
-    auto* files = new PosixFiles(GameFolders{});
+    auto* files = new PageFiles(*new PosixFiles(GameFolders{}));
     return *new Platform{*new WebClock(*window, *time, static_cast<std::uint32_t>(tq_web_tick_start())), *keys,
                          *new PixelGraphics(PageDecoders()), *window,
                          *new WebWavePlayer(*files, *window), *files,

@@ -16,7 +16,11 @@ Module['preRun'].push(function() {
 // 260 files; made here straight in their folder instead, each owning its slice
 // of the data file as the loader asks. Anything else takes emscripten's way.
 // (emscripten runs preRun functions last-added first: this one, added after the
-// package loader's, runs before it.)
+// package loader's, runs before it.) Each is also kept by its path in
+// Module.tqFiles, where the program reads it in one call (tq_web_file_*,
+// page_files.h) rather than through the file system's path lookups: nothing
+// writes these files.
+Module['tqFiles'] = new Map();
 Module['preRun'].push(function() {
   var folders = {};
   var emscriptens = Module['FS_createDataFile'];
@@ -33,6 +37,7 @@ Module['preRun'].push(function() {
     var node = MEMFS.node_ops.mknod(folder, base, 32768 | FS.getMode(canRead, canWrite), 0);
     node.contents = data;
     node.usedBytes = data.length;
+    Module['tqFiles'].set(path, data);
     node.timestamp = Date.now();
     return node;
   };

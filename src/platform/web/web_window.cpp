@@ -80,8 +80,13 @@ bool WebWindowSystem::blitToWindow(const Surface& src, Rect from, int dx, int dy
   if (canvasBlack_ && pixels.untouched()) return true;
   canvasBlack_ = false;
   // 0x00RRGGBB words become the bytes R, G, B, 255 (a little-endian 0xFFBBGGRR).
-  rgba_.resize(static_cast<std::size_t>(c->from.w) * c->from.h);
-  std::uint32_t* out = rgba_.data();
+  // Every word is written below: a larger buffer is not zeroed first.
+  const std::size_t n = static_cast<std::size_t>(c->from.w) * c->from.h;
+  if (n > rgbaSize_) {
+    rgba_.reset(new std::uint32_t[n]);
+    rgbaSize_ = n;
+  }
+  std::uint32_t* out = rgba_.get();
   for (int y = 0; y < c->from.h; ++y) {
     const std::uint32_t* in = pixels.row(c->from.y + y) + c->from.x;
     for (int x = 0; x < c->from.w; ++x) {
@@ -89,7 +94,7 @@ bool WebWindowSystem::blitToWindow(const Surface& src, Rect from, int dx, int dy
       *out++ = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
     }
   }
-  tq_web_put(reinterpret_cast<const std::uint8_t*>(rgba_.data()), c->from.w, c->from.h, c->dx,
+  tq_web_put(reinterpret_cast<const std::uint8_t*>(rgba_.get()), c->from.w, c->from.h, c->dx,
              c->dy);
   return true;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,8 @@ class WebWindowSystem final : public WindowSystem {
   WindowEvents* events_ = nullptr;
   Size client_{};
   std::function<Size()> expectedOuter_;  // set before the window is made
-  std::vector<std::uint32_t> rgba_;  // one rectangle on its way to the canvas
+  std::unique_ptr<std::uint32_t[]> rgba_;  // one rectangle on its way to the canvas
+  std::size_t rgbaSize_ = 0;
   bool canvasBlack_ = false;          // sized and not drawn on since (opaque black)
 };
 
