@@ -48,6 +48,7 @@ run() {
   local what=$1 rooms=$2 threads=$3 cores=$4 program=$server flags=() port
   if [[ $what == echo ]]; then program=$floor; flags=(--echo); fi
   taskset -c "$cores" "$program" --port 0 --threads "$threads" --join-rate 1000000 --max-rooms 1000000 \
+    --connections-per-address 1000000 \
     >"$out/listen.txt" 2>"$out/$what.log" &
   pid=$!
   for _ in $(seq 200); do grep -q '^http://' "$out/listen.txt" && break; sleep 0.05; done

@@ -26,6 +26,7 @@ done
 
 work=$(mktemp -d)
 pids=()
+declare -A node_pid
 cleanup() {
   trap - EXIT INT TERM
   end_process "${pids[@]}"
@@ -39,7 +40,7 @@ start_node() {
   "$server" --node "$1" --port 0 --bind 127.0.0.1 --trusted-proxy 127.0.0.1 "${@:2}" \
     >"$work/$1.out" 2> >(sed -u "s/^/node $1: /" >&2) &
   pids+=($!)
-  eval "pid_$1=$!"
+  node_pid[$1]=$!
   wait_for 20 grep -q '^http://' "$work/$1.out" || { echo "two_nodes.sh: node $1 did not start" >&2; exit 1; }
 }
 start_node A "$@"
@@ -86,8 +87,8 @@ PY
 }
 wait_for 20 healthy || { echo "two_nodes.sh: the balancer does not see both nodes" >&2; exit 1; }
 
-echo "node A $url_a $pid_A"
-echo "node B $url_b $pid_B"
+echo "node A $url_a ${node_pid[A]}"
+echo "node B $url_b ${node_pid[B]}"
 echo "balancer https://127.0.0.1:$tls_port/ $balancer"
 echo "plain http://127.0.0.1:$plain_port/"
 echo "cert $work/cert.pem"

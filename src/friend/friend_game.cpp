@@ -21,6 +21,15 @@ bool Reached(platform::Tick now, platform::Tick t) { return static_cast<std::int
 constexpr int kLeaveSlot = kOpenSlots - 1;  // the key 4 at the match's end
 constexpr int kTopSeq = 2147483647;
 
+// A resume token as the server gives it: 32 hex digits, nothing to escape in a frame.
+bool Token(const std::string& t) {
+  if (t.size() != 32) return false;
+  for (char c : t) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 FriendGame::FriendGame(platform::Platform& p, LcdScreen& lcd, Keyboard& keyboard, Beeper& beeper)
@@ -57,7 +66,7 @@ bool FriendGame::onEvent(const LinkEvent& e) {
   switch (e.type) {
     case LinkEvent::Type::Opened:
       opened_ = true;
-      send(token_.empty() || code_.empty() ? R"({"t":"hello","v":1})"
+      send(!Token(token_) || code_.empty() ? R"({"t":"hello","v":1})"
                                            : R"({"t":"hello","v":1,"token":")" + token_ + "\"}");
       return true;
     case LinkEvent::Type::Frame:

@@ -17,7 +17,7 @@ namespace tq::friends {
 struct FriendStart {
   std::string server;  // canonical (friend_address.h)
   std::string code;    // empty: make a room
-  std::string token;   // with a code: take that seat of the room back
+  std::string token;   // with a code: take that seat of the room back (32 hex digits; else none)
 };
 
 // How a session ended.

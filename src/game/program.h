@@ -46,8 +46,8 @@ class Program {
     Beeper& beeper;
   };
   // Runs `opening` once, after the start-up and before the first title
-  // screen: what the command line asked for instead of the game (the game
-  // against a friend). When it returns, the title screen follows.
+  // screen: what the command line asked for before the game. When it
+  // returns, the title screen follows.
   void setOpening(std::function<void(const Parts&)> opening) { opening_ = std::move(opening); }
 
   // What the game holds now; read it on the game thread, between its steps.

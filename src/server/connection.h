@@ -69,6 +69,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // Sends what is queued, then closes with `code`. Messages read after it are
   // not delivered.
   void Close(uint16_t code, std::string_view reason = {});
+  // Keeps the address's connection slot for as long as the connection lives.
+  void HoldSlot(std::shared_ptr<void> slot) { slot_ = std::move(slot); }
   // The hello has come: the hello time-out no longer applies.
   void MarkGreeted() { greeted_ = true; }
 
@@ -109,6 +111,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   bool pinging_ = false;
   bool greeted_ = false;
   bool gone_ = false;
+  std::shared_ptr<void> slot_;
   static inline std::atomic<int> live_{0};
 };
 

@@ -23,8 +23,8 @@ http::message_generator TextAnswer(http::status status, const Request& request, 
 }
 
 HttpSession::HttpSession(tcp::socket socket, std::shared_ptr<RequestHandler> handler,
-                         std::chrono::milliseconds request_timeout)
-    : stream_(std::move(socket)), handler_(std::move(handler)), request_timeout_(request_timeout) {
+                         std::chrono::milliseconds request_timeout, std::shared_ptr<void> slot)
+    : stream_(std::move(socket)), handler_(std::move(handler)), request_timeout_(request_timeout), slot_(std::move(slot)) {
   beast::error_code error;
   auto endpoint = stream_.socket().remote_endpoint(error);
   if (!error) peer_ = endpoint.address().to_string();
@@ -95,6 +95,7 @@ void HttpSession::Upgrade(Request request, Answer answer) {
   if (error) return;
   tcp::socket moved(answer.executor, protocol, handle);
   auto connection = std::make_shared<Connection>(std::move(moved), answer.limits, std::move(answer.owner));
+  connection->HoldSlot(std::move(slot_));
   net::dispatch(answer.executor, [connection, request = std::move(request)]() mutable {
     connection->Accept(std::move(request));
   });

@@ -39,7 +39,10 @@ http::message_generator TextAnswer(http::status status, const Request& request, 
 
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
  public:
-  HttpSession(tcp::socket socket, std::shared_ptr<RequestHandler> handler, std::chrono::milliseconds request_timeout);
+  // slot: the address's connection slot, held by the session and then by
+  // the WebSocket it upgrades to, until it is gone.
+  HttpSession(tcp::socket socket, std::shared_ptr<RequestHandler> handler, std::chrono::milliseconds request_timeout,
+              std::shared_ptr<void> slot = nullptr);
   void Run();
 
  private:
@@ -54,6 +57,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   std::shared_ptr<RequestHandler> handler_;
   std::chrono::milliseconds request_timeout_;
   std::string peer_;
+  std::shared_ptr<void> slot_;
 };
 
 }  // namespace tq::server

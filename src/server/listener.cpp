@@ -6,12 +6,13 @@
 namespace tq::server {
 
 Listener::Listener(net::io_context& context, const tcp::endpoint& endpoint, std::shared_ptr<RequestHandler> handler,
-                   std::chrono::milliseconds request_timeout)
+                   std::chrono::milliseconds request_timeout, std::shared_ptr<ConnectionSlots> slots)
     : context_(context),
       acceptor_(net::make_strand(context)),
       retry_(acceptor_.get_executor()),
       handler_(std::move(handler)),
-      request_timeout_(request_timeout) {
+      request_timeout_(request_timeout),
+      slots_(std::move(slots)) {
   acceptor_.open(endpoint.protocol());
   acceptor_.set_option(net::socket_base::reuse_address(true));
   acceptor_.bind(endpoint);
@@ -41,8 +42,17 @@ void Listener::Accept() {
       return;
     }
     beast::error_code ignored;
+    std::shared_ptr<void> slot;
+    if (self->slots_) {
+      auto peer = socket.remote_endpoint(ignored);
+      slot = ignored ? nullptr : self->slots_->Take(peer.address().to_string());
+      if (!slot) {
+        socket.close(ignored);
+        return self->Accept();
+      }
+    }
     socket.set_option(tcp::no_delay(true), ignored);  // a play's answer must not wait for the next
-    std::make_shared<HttpSession>(std::move(socket), self->handler_, self->request_timeout_)->Run();
+    std::make_shared<HttpSession>(std::move(socket), self->handler_, self->request_timeout_, std::move(slot))->Run();
     self->Accept();
   });
 }

@@ -7,6 +7,7 @@
 #include <boost/asio/steady_timer.hpp>
 #include <memory>
 
+#include "connection_slots.h"
 #include "http_session.h"
 
 namespace tq::server {
@@ -14,8 +15,10 @@ namespace tq::server {
 class Listener : public std::enable_shared_from_this<Listener> {
  public:
   // Throws boost::system::system_error when the address cannot be bound.
+  // slots: each address's connections at once (none: no limit); an
+  // address beyond its own is closed as soon as it is accepted.
   Listener(net::io_context& context, const tcp::endpoint& endpoint, std::shared_ptr<RequestHandler> handler,
-           std::chrono::milliseconds request_timeout);
+           std::chrono::milliseconds request_timeout, std::shared_ptr<ConnectionSlots> slots = nullptr);
   uint16_t Port() const { return acceptor_.local_endpoint().port(); }
   void Run();
   void Stop();
@@ -28,6 +31,7 @@ class Listener : public std::enable_shared_from_this<Listener> {
   net::steady_timer retry_;
   std::shared_ptr<RequestHandler> handler_;
   std::chrono::milliseconds request_timeout_;
+  std::shared_ptr<ConnectionSlots> slots_;
 };
 
 }  // namespace tq::server

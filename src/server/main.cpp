@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
   std::shared_ptr<Listener> listener;
   try {
     listener = std::make_shared<Listener>(
-        context, tcp::endpoint(net::ip::make_address(options.bind), options.port), server, options.request_timeout);
+        context, tcp::endpoint(net::ip::make_address(options.bind), options.port), server, options.request_timeout,
+        std::make_shared<ConnectionSlots>(options.connections_per_address, options.trusted_proxies));
   } catch (const std::exception& error) {
     std::fprintf(stderr, "tq316-speed-server: cannot listen on %s port %u: %s\n", options.bind.c_str(),
                  options.port, error.what());

@@ -32,6 +32,9 @@ constexpr const char* kUsage =
     "  --message-burst N     messages let through at once (default 40)\n"
     "  --send-queue N        frames queued for a slow reader before it is closed (64)\n"
     "  --max-rooms N         rooms at once; /new answers 503 beyond (default 20000)\n"
+    "  --connections-per-address N  connections of one address at once, beyond which\n"
+    "                        they are closed unanswered (default 64; none for a\n"
+    "                        trusted proxy)\n"
     "  --clock-rate N        run the rooms' clock N times as fast: their countdowns, locks\n"
     "                        and the 20 s grace of a lost seat (for tests; default 1)\n"
     "  --hello-timeout-ms N  the time for a client's hello (default 5000)\n"
@@ -101,6 +104,8 @@ ParsedCommandLine ParseServerCommandLine(int argc, const char* const* argv, cons
       {"--message-burst", number(1, 1'000'000, [&](long n) { options.message_burst = static_cast<int>(n); })},
       {"--send-queue", number(1, 1'000'000, [&](long n) { options.send_queue_frames = static_cast<int>(n); })},
       {"--max-rooms", number(1, 10'000'000, [&](long n) { options.max_rooms = static_cast<int>(n); })},
+      {"--connections-per-address",
+       number(1, 1'000'000, [&](long n) { options.connections_per_address = static_cast<int>(n); })},
       {"--clock-rate", number(1, 1000, [&](long n) { options.clock_rate = static_cast<int>(n); })},
       {"--hello-timeout-ms", millis(options.hello_timeout, 1)},
       {"--idle-timeout-ms", millis(options.idle_timeout, 1)},

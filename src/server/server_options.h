@@ -23,6 +23,7 @@ struct ServerOptions {
   int message_burst = 40;
   int send_queue_frames = 64;      // frames waiting for a slow reader before it is closed
   int max_rooms = 20000;           // /new answers 503 beyond it
+  int connections_per_address = 64;  // at once; the trusted proxies have no limit
   std::chrono::milliseconds hello_timeout{5000};
   std::chrono::milliseconds idle_timeout{30000};
   std::chrono::milliseconds ping_interval{10000};

@@ -39,6 +39,22 @@ run help
   pass "--help prints the usage, the keys, the settings file and where it is read from, and exits 0" ||
   fail "--help: rc $rc, '$(head -n 3 "$work/help.out" "$work/help.err")'"
 
+grep -q -- '--friend \[CODE | LINK\] \[--server URL\]' "$work/help.out" && grep -q 'scripts/friend-server.sh' "$work/help.out" &&
+  pass "--help names --friend and --server and the friend game's server" ||
+  fail "--help says nothing of --friend: '$(sed -n 2p "$work/help.out")'"
+
+# What --friend and --server cannot use is said, with exit 2, before any window.
+for case in "--friend AB12|not a room's code or link: AB12" \
+            "--friend https://club.example/?room=A23456789AB|not a room's code or link" \
+            "--friend --server https://club.example/|not a server's address (http://host:port/): https://club.example/" \
+            "--friend --server|--server needs the server's address"; do
+  read -r -a args <<<"${case%%|*}"
+  run friend-refused
+  [ "$rc" = 2 ] && grep -qF "tq316-speed: ${case#*|}" "$work/friend-refused.out" &&
+    pass "${case%%|*}: exit 2, '$(cat "$work/friend-refused.out")'" ||
+    fail "${case%%|*}: rc $rc, '$(cat "$work/friend-refused.out" "$work/friend-refused.err")'"
+done
+
 args=(--unknown-option ignored)
 i=0
 for case in "no display named:" "a display that does not answer:DISPLAY=:65001" \

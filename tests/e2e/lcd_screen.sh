@@ -149,7 +149,7 @@ stop_game() {
 # (SETTINGS the settings file's text, by default "0,1": the small window, sound
 # on; with "own", a device picture of the user's own: the generated one with
 # one byte changed) and waits for its window: sets game_pid and wid. Needs
-# `game`, the executable.
+# `game`, the executable; the array game_args, if set, is its command line.
 launch_game() {
   # A game left by a failed step would be found in place of the new one.
   stop_game
@@ -159,7 +159,7 @@ launch_game() {
   if [ "${2:-}" = own ]; then
     printf '\x01' | dd of="$work/run/res/chr/TQ-316.g_" bs=1 seek=4000 conv=notrunc status=none
   fi
-  (cd "$work/run" && exec "$game" >"$work/out" 2>"$work/err") &
+  (cd "$work/run" && exec "$game" ${game_args[@]+"${game_args[@]}"} >"$work/out" 2>"$work/err") &
   game_pid=$!
   wid=$(timeout 20 xdotool search --sync --name '^TQ-316 SPEED$' | head -n 1)
   [ -n "$wid" ] || fail "no window titled TQ-316 SPEED within 20 s"

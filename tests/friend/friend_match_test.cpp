@@ -140,5 +140,46 @@ TEST(FriendMatch, TwoGamesPlayAWholeMatchEachSeeingItFromItsSide) {
   EXPECT_EQ(a.winner == 2 ? 2 : 1 - a.winner, b.winner);
 }
 
+// At the match's end each asks for another: the first waits for the friend,
+// the other is told the friend has asked, and both then see a new first deal.
+TEST(FriendMatch, AgainBeginsANewMatchOnceBothHaveAsked) {
+  FriendWorld world;
+  FriendPlayer::Options a = WithBot({}, 1), b = WithBot(Joining(world, 0), 2);
+  a.bot->again = b.bot->again = true;
+  FriendPlayer host(world, a);
+  FriendPlayer guest(world, b);
+  // Each game stops in the second match's first intro.
+  std::map<FriendPlayer*, bool> overSeen;
+  for (FriendPlayer* p : {&host, &guest}) {
+    p->onPoll = [&overSeen](FriendPlayer& self) {
+      const auto& s = self.session->lastState();
+      if (!s) return;
+      if (s->phase == FriendPhase::Over) overSeen[&self] = true;
+      if (overSeen[&self] && s->phase == FriendPhase::Intro) self.game.hp.stopAt(self.game.hp.now() + 1);
+    };
+  }
+  world.run();
+  const auto again = [](const std::string& line) {
+    return [line](const FriendPlayer::Screen& s) {
+      return s.shown == Shown::Over && s.rows[3] == " " + line + std::string(19 - line.size(), ' ');
+    };
+  };
+  const auto* waits = host.find(again("WAITING FOR FRIEND"));
+  const auto* told = guest.find(again("FRIEND: AGAIN? 1/4"));
+  if (!waits) {  // the guest was the first to ask
+    waits = guest.find(again("WAITING FOR FRIEND"));
+    told = host.find(again("FRIEND: AGAIN? 1/4"));
+  }
+  ASSERT_TRUE(waits && told);
+  for (FriendPlayer* p : {&host, &guest}) {
+    const auto* over = p->find([](const auto& s) { return s.shown == Shown::Over; });
+    ASSERT_TRUE(over);
+    const auto* next = p->find([](const auto& s) { return s.atPoll && s.shown == Shown::Intro; }, over->at);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->rows[1], "  DEAL 1            ");
+    EXPECT_EQ(next->state->totals, (std::array<int, 2>{0, 0}));
+  }
+}
+
 }  // namespace
 }  // namespace tq::test

@@ -81,7 +81,7 @@ class Game:
     def ended(self, how):
         self.wait_for(lambda line: line == f'ended {how}')
         self.wait_for(lambda line: line == 'title')
-        assert self.proc.wait(TIMEOUT) == 0
+        assert self.proc.wait(TIMEOUT) == 0, self.proc.stderr.read()
 
     def kill(self):
         self.proc.kill()
@@ -89,8 +89,13 @@ class Game:
         self.close()
 
     def close(self):
+        """The pipes closed; a sanitizer's report on stderr fails the check (a killed game's too)."""
+        if self.proc.stderr.closed:
+            return
+        errors = self.proc.stderr.read()
         self.proc.stdout.close()
         self.proc.stderr.close()
+        assert 'Sanitizer' not in errors, errors
 
 
 class Loopback(unittest.TestCase):
@@ -127,8 +132,8 @@ class Loopback(unittest.TestCase):
         second.lcd('play')
         second.kill()
         first.lcd(where=away)
-        first.lcd('result', YOU_WIN)
-        first.lcd('over', 'FRIEND HAS LEFT')
+        # The match is the one still there's, whatever phase the kill came in.
+        first.lcd('over', where=lambda rows: YOU_WIN in rows[1] and rows[3].strip() == 'FRIEND HAS LEFT')
         first.ended('ended')
 
     def test_a_game_killed_mid_deal_and_started_again_with_its_token_plays_on(self):

@@ -15,14 +15,16 @@ import time
 import unittest
 
 from bots import Bot, over
-from ws_client import http_get
+from ws_client import die_with_parent, http_get
 
 SERVER = SCRIPT = None
 
 
 class Balancer(unittest.TestCase):
     def setUp(self):
-        self.cluster = subprocess.Popen([SCRIPT, SERVER, '--clock-rate', '10'], stdout=subprocess.PIPE, text=True)
+        # SIGTERM if this check is killed: the script then ends its nodes and balancer.
+        self.cluster = subprocess.Popen([SCRIPT, SERVER, '--clock-rate', '10'], stdout=subprocess.PIPE, text=True,
+                                        preexec_fn=die_with_parent(signal.SIGTERM))
         self.info = {}
         for line in self.cluster.stdout:
             words = line.split()

@@ -8,6 +8,7 @@ import socket
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 from ws_client import Client, Refused, Server, http_get
@@ -116,6 +117,32 @@ class Limits(unittest.TestCase):
         with Server(SERVER, '--join-rate', '1') as server:
             self.assertEqual(upgrade_status(server.port, '/new', headers={'X-Forwarded-For': '192.0.2.1'}), 101)
             self.assertEqual(upgrade_status(server.port, '/new', headers={'X-Forwarded-For': '192.0.2.2'}), 429)
+
+    def test_connections_per_address(self):
+        def kept(port):
+            """Whether a new connection is served (a full address's is closed unanswered)."""
+            probe = socket.create_connection(('127.0.0.1', port), timeout=10)
+            try:
+                probe.sendall(b'GET /health HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n')
+                return probe.recv(100).startswith(b'HTTP/1.1 200')
+            except (ConnectionResetError, BrokenPipeError):
+                return False
+            finally:
+                probe.close()
+        with Server(SERVER, '--connections-per-address', '2') as server:
+            idle = socket.create_connection(('127.0.0.1', server.port))
+            room = Client(server.port, '/new')  # an upgraded connection holds its slot too
+            self.assertFalse(kept(server.port))
+            idle.close()
+            end = time.monotonic() + 10
+            while not kept(server.port):  # once the server has seen it go
+                self.assertLess(time.monotonic(), end, 'the closed connection kept its slot')
+                time.sleep(0.02)
+            room.drop()
+        with Server(SERVER, '--connections-per-address', '1', '--trusted-proxy', '127.0.0.1') as server:
+            idle = socket.create_connection(('127.0.0.1', server.port))
+            self.assertTrue(kept(server.port))
+            idle.close()
 
     def test_room_limit(self):
         with Server(SERVER, '--max-rooms', '1') as server:

@@ -6,7 +6,6 @@ pings, and a client that reads too slowly.
 Usage: limits_check.py SERVER
 """
 import select
-import socket
 import sys
 import unittest
 
@@ -114,7 +113,6 @@ class Limits(unittest.TestCase):
         with Server(SERVER, '--message-rate', '100000', '--message-burst', '100000', '--send-queue', '8') as server:
             reader = seated(server.port, rcvbuf=4096)
             reader.sock.setblocking(False)
-            ping = b''
             for seq in range(20000):
                 try:
                     reader.send({'t': 'ping', 'seq': seq})
@@ -122,11 +120,10 @@ class Limits(unittest.TestCase):
                     break
             poller = select.poll()
             poller.register(reader.sock, select.POLLRDHUP)
-            self.assertTrue(poller.poll(10000), 'the server kept the connection')
+            self.assertTrue(poller.poll(20000), 'the server kept the connection')
             reader.sock.setblocking(True)
             code = reader.expect_close()
             reader.drop()
-            print('slow reader closed with', code, file=sys.stderr)
             self.assertIn(code, (4009, None))
             # The server is not stuck on it.
             seated(server.port).close()

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "server/connection_slots.h"
 #include "server/origin_policy.h"
 #include "server/rate_limits.h"
 #include "server/request_route.h"
@@ -53,6 +54,27 @@ TEST(JoinLimiter, ForgetsAddressesIdleForAMinute) {
   EXPECT_EQ(joins.AddressesKept(), 100u);
   joins.Take("192.0.2.1", kStart + std::chrono::seconds(61));
   EXPECT_EQ(joins.AddressesKept(), 1u);
+}
+
+TEST(ConnectionSlots, EachAddressHoldsItsOwnUntilTheyGo) {
+  auto slots = std::make_shared<ConnectionSlots>(2, std::vector<std::string>{"10.0.0.9"});
+  auto a1 = slots->Take("192.0.2.1");
+  auto a2 = slots->Take("192.0.2.1");
+  ASSERT_TRUE(a1 && a2);
+  EXPECT_FALSE(slots->Take("192.0.2.1"));
+  EXPECT_TRUE(slots->Take("192.0.2.2"));
+  a1.reset();
+  EXPECT_TRUE(slots->Take("192.0.2.1"));  // given back, and taken again at once (then let go)
+  std::vector<std::shared_ptr<void>> proxied;
+  for (int i = 0; i < 10; ++i) proxied.push_back(slots->Take("10.0.0.9"));
+  EXPECT_TRUE(proxied.back());
+  EXPECT_EQ(slots->Held("192.0.2.1"), 1);
+  // A slot outlives the slots it came from.
+  std::weak_ptr<ConnectionSlots> weak = slots;
+  slots.reset();
+  EXPECT_FALSE(weak.expired());
+  a2.reset();
+  EXPECT_TRUE(weak.expired());
 }
 
 TEST(OriginPolicy, OwnAddressLoopbackAndTheList) {

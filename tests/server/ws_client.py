@@ -5,6 +5,7 @@ masked frames, pings answered), an HTTP GET, and the server started on a free
 port, its address read from its first line and its stderr kept.
 """
 import base64
+import ctypes
 import http.client
 import json
 import os
@@ -20,12 +21,21 @@ import time
 TEXT, BINARY, CLOSE, PING, PONG = 0x1, 0x2, 0x8, 0x9, 0xA
 
 
+def die_with_parent(sig=signal.SIGKILL):
+    """A preexec_fn: the child gets sig when this process ends, however it ends
+    (a test runner's time-out kills the check, and must not leave its servers)."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    pr_set_pdeathsig = 1
+    return lambda: libc.prctl(pr_set_pdeathsig, int(sig), 0, 0, 0)
+
+
 class Server:
     """The server (or the echo floor) as a child process, on a port it picked."""
 
     def __init__(self, binary, *args, port=0, ready_timeout=20):
         self.args = [binary, '--port', str(port), *map(str, args)]
-        self.proc = subprocess.Popen(self.args, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self.proc = subprocess.Popen(self.args, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                                     preexec_fn=die_with_parent())
         self.stderr_lines = []
         self._stderr_changed = threading.Condition()
         self._stderr_thread = threading.Thread(target=self._read_stderr, daemon=True)

@@ -23,6 +23,12 @@
 #     %APPDATA%\tq316-speed (the large window) and shows its title screen;
 #   - a copy with an empty res\chr says so in a message box, then plays on;
 #   - the uninstaller removes the game and its registry keys;
+#   - against a friend: a headless friend (the native build's friend_client)
+#     makes a room on the room server on loopback, and the game, started with
+#     --friend and the friend's link, joins it through Winsock: its LCD shows
+#     the deal with the friend's cards where the computer's are (the cards the
+#     friend shows as its own), a key plays a card onto a pile, alt+F4 ends it
+#     with code 0 and the friend shows it away;
 #   - Wine builds no menu entries: it runs with winemenubuilder off and in a
 #     home of its own (and a prefix of its own), so the tester's home is left
 #     as it was.
@@ -57,6 +63,8 @@ WORK=$(mktemp -d)
 XVFB_PID=""
 GAME_PID=""
 PREFIX=""
+SERVER_PID=""
+FRIEND_PID=""
 
 say() { echo "wine_check: $*"; }
 
@@ -78,7 +86,7 @@ cleanup() {
   set +e
   if [[ -n $GAME_PID ]] && kill -0 "$GAME_PID" 2>/dev/null; then kill "$GAME_PID"; fi
   [[ -n $PREFIX ]] && wine_end
-  end_process "$XVFB_PID"
+  end_process "$FRIEND_PID" "$SERVER_PID" "$XVFB_PID"
   rm -rf "$WORK" "$PREFIX"
 }
 trap cleanup EXIT
@@ -93,7 +101,8 @@ WINE=$wine WINESERVER=$wineserver
 say "building the native resources in $HOST"
 cmake -G Ninja -S "$ROOT" -B "$HOST" -DTQ_BUILD_TESTS=OFF -DTQ_BUILD_BENCH=OFF \
   -DTQ_BUILD_SDL=OFF >"$WORK/host-configure.log" 2>&1 || fail "native configure failed"
-ninja -C "$HOST" tq_resources screenshot >"$WORK/host-build.log" 2>&1 || fail "native resources failed"
+ninja -C "$HOST" tq_resources screenshot read_lcd friend_client tq316-speed-server >"$WORK/host-build.log" 2>&1 ||
+  fail "native resources and tools failed"
 say "cross-building the Windows game in $CROSS"
 cmake -G Ninja -S "$ROOT" -B "$CROSS" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" \
   -DTQ_HOST_GAME_DIR="$HOST/game" >"$WORK/cross-configure.log" 2>&1 || fail "cross configure failed"
@@ -256,8 +265,8 @@ close_with_alt_f4 "the game"
 say "alt+F4 closed the window; exit code 0"
 
 # --- closing at random moments ---------------------------------------------------------
-start_and_find_window() {  # [EXE [FOLDER]] (default: the unpacked zip's, started elsewhere)
-  (cd "${2:-$ELSEWHERE}" && exec "$WINE" "${1:-$APP/tq316-speed.exe}") >"$WORK/game.log" 2>&1 &
+start_and_find_window() {  # [EXE [FOLDER [ARG...]]] (default: the unpacked zip's, started elsewhere)
+  (cd "${2:-$ELSEWHERE}" && exec "$WINE" "${1:-$APP/tq316-speed.exe}" "${@:3}") >"$WORK/game.log" 2>&1 &
   GAME_PID=$!
   WID=""
   local deadline=$((SECONDS + 30))
@@ -357,6 +366,78 @@ after=$(($(now_ms) - shown))
 say "large window: a click on the drawn 1 ended the title screen ($after ms after it showed)"
 close_with_alt_f4 "the game in the large window"
 
+# --- against a friend ------------------------------------------------------------------
+# The LCD of the game's window now, read with the native read_lcd: rows[0..3].
+read_rows() {
+  import -window root -depth 8 "ppm:$WORK/friend.ppm" 2>/dev/null &&
+    mapfile -t rows < <("$HOST/tools/read_lcd" "$WORK/friend.ppm" "$CX" "$CY") && ((${#rows[@]} == 4))
+}
+# The cells of a row as printed (one character, or {code}): cells[0..19].
+cells_of() { mapfile -t cells < <(grep -o '{[0-9]*}\|.' <<<"$1"); }
+# The ranks of four cards from column $2 of the printed row $1.
+ranks() { cells_of "$1"; printf '%s' "${cells[@]:$2:4}"; }
+# The friend's last LCD, as it printed it: friend_rows[0..3].
+friend_rows() {
+  local line
+  line=$(grep '^lcd ' "$WORK/friend.log" | tail -n 1) || return 1
+  IFS='|' read -r -a friend_rows <<<"${line#lcd * }"
+  ((${#friend_rows[@]} == 4))
+}
+# The field: the friend's four cards in columns 11-14 with the computer's suits, and the game's own
+# in 16-19 with the player's; the friend's cards the very ones the friend shows as its own.
+friend_field() {
+  read_rows && friend_rows || return 1
+  cells_of "${rows[0]}"
+  [[ "${cells[*]:10:4}" =~ ^(\{23[34]\} ?){4}$ ]] || return 1
+  cells_of "${rows[2]}"
+  [[ "${cells[*]:15:4}" =~ ^(\{23[25]\} ?){4}$ ]] || return 1
+  [[ $(ranks "${rows[1]}" 10) == "$(ranks "${friend_rows[3]}" 15)" ]]
+}
+say "against a friend: the room server and a headless friend on loopback"
+"$HOST/src/server/tq316-speed-server" --port 0 --clock-rate 2 >"$WORK/server.out" 2>"$WORK/server.log" &
+SERVER_PID=$!
+server_up() { head -n 1 "$WORK/server.out" | grep -q '^http://'; }
+wait_for 20 server_up || fail "the room server did not start: $(cat "$WORK/server.log")"
+url=$(head -n 1 "$WORK/server.out")
+# A slow friend, so that the game's key has time to find a card that fits.
+"$HOST/tools/friend_client" --server "$url" --reaction 1500 --jitter 500 >"$WORK/friend.log" 2>&1 &
+FRIEND_PID=$!
+seated() { grep -q '^link ' "$WORK/friend.log"; }
+wait_for 20 seated || fail "the headless friend made no room: $(tail -n 3 "$WORK/friend.log")"
+link=$(awk '/^link /{ print $2; exit }' "$WORK/friend.log")
+start_and_find_window "$APP/tq316-speed.exe" "$ELSEWHERE" --friend "$link" ||
+  fail "the game started with --friend $link shows no window"
+wait_for 60 friend_field ||
+  fail "no field of the friend's deal (rows: ${rows[*]:-}; the friend's: ${friend_rows[*]:-})"
+say "joined $link: the friend's cards in columns 11-14 are those it shows as its own"
+# A key for a card that fits, chosen by the game's rules, lands on its pile
+# (or the friend was first, and another is tried).
+played=""
+deadline=$((SECONDS + 40))
+xdotool windowfocus --sync "$WID" 2>/dev/null || xdotool mousemove --window "$WID" 200 100
+while ((SECONDS < deadline)) && [[ -z $played ]]; do
+  read_rows || { sleep 0.1; continue; }
+  choice=$(printf '%s\n' "${rows[@]}" | "$HOST/tools/read_lcd" --next-key) || { sleep 0.1; continue; }
+  read -r key pile <<<"$choice"
+  cells_of "${rows[3]}"
+  rank=${cells[$((14 + key))]}
+  xdotool keydown "$key"
+  sleep 0.15
+  xdotool keyup "$key"
+  for _ in 1 2 3 4 5 6 7 8 9 10; do
+    read_rows && cells_of "${rows[1]}" && [[ ${cells[$pile]} == "$rank" ]] && { played=$key; break; }
+    sleep 0.1
+  done
+done
+[[ -n $played ]] || fail "no key played a card onto a pile within 40 s"
+say "key $played played the game's card of rank $rank onto the pile in column $((pile + 1))"
+close_with_alt_f4 "the game against a friend"
+friend_away() { friend_rows && [[ ${friend_rows[0]} == AWAY* ]]; }
+wait_for 20 friend_away || fail "the friend did not show the game away: |${friend_rows[0]:-}|"
+say "alt+F4 ended it with code 0, and the friend shows ${friend_rows[0]:0:7}"
+end_process "$FRIEND_PID" "$SERVER_PID" || true  # their exit codes are the signal's
+FRIEND_PID="" SERVER_PID=""
+
 # --- no pictures --------------------------------------------------------------------------
 # A copy of the game whose res\chr is empty says so in a message box (the player
 # of a Windows game sees no stderr); once it is dismissed, the game goes on.
@@ -442,4 +523,4 @@ left=$(find "$WINE_HOME" \( -name '*.desktop' -o -name '*.directory' -o -name '*
 [[ -z $left ]] || fail "Wine built menu entries: $left"
 say "no menu entries built; Wine wrote only into its own home and prefix"
 
-echo "PASS: wine_check: zip, installer, window, title screen, level 1 and exit under Wine"
+echo "PASS: wine_check: zip, installer, window, title screen, level 1, a friend's room and exit under Wine"

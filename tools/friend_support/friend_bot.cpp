@@ -57,13 +57,19 @@ void FriendBotKeys::poll(const friends::FriendGame* session) {
     releaseAt_ = now + bot_.holdMs;
   };
   if (s.phase == platform::FriendPhase::Over) {
-    if (session->shown() == friends::Shown::Over && !answeredOver_) {
+    if (session->shown() != friends::Shown::Over || answeredOver_) return;
+    if (!overSeen_) {
+      overSeen_ = true;
+      decideAt_ = now + reaction();
+    }
+    if (Reached(now, decideAt_)) {
       answeredOver_ = true;
       press(bot_.again ? kKey1 : kKey4);
     }
     return;
   }
   answeredOver_ = false;
+  overSeen_ = false;
   if (s.phase != platform::FriendPhase::Play) return;
   if (s.ver != seenVer_) {
     seenVer_ = s.ver;

@@ -10,7 +10,7 @@ namespace tq::test {
 
 // A while after each new state the bot presses the key of its first card that
 // fits a pile in its own view (as the rules choose, so never a wrong key),
-// holds it, and lets go; at the match's end 1 (another) or 4 (the end).
+// holds it, and lets go; a while after the match's end 1 (another) or 4 (the end).
 struct FriendBot {
   std::uint32_t reactionMs = 250;
   std::uint32_t jitterMs = 0;  // up to this much more, drawn anew for each key
@@ -38,6 +38,7 @@ class FriendBotKeys {
   platform::Tick decideAt_ = 0;
   int seenVer_ = -1;
   bool answeredOver_ = false;
+  bool overSeen_ = false;
 };
 
 // The card's slot in `you` that fits a pile of the state (ChoosePile's rule,

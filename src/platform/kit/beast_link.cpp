@@ -2,7 +2,7 @@
  *
  * Implements: Link for the native backends (SDL, Win32, and the headless
  *   backend's end-to-end runs): a WebSocket client on one io_context run by
- *   the link's own thread, started at the first open. The game thread's calls
+ *   the link's own thread, both made at the first open. The game thread's calls
  *   are posted to that thread; the connection's events come back through a
  *   queue under a mutex, whose condition variable ends the game thread's wait
  *   at once. Each open or close starts a new generation: events of an older
@@ -11,7 +11,8 @@
  *   backend); a binary frame, one over 512 bytes or one that is not exactly
  *   protocol v1 closes the connection and is reported as kLinkBadFrame. A
  *   refused upgrade reports its HTTP status; a connection that breaks, or
- *   cannot be made in 10 s, kLinkLost. Keep-alive: a ping after 10 s of
+ *   is not open within 15 s (the name's lookup, 10 s to connect and 10 s for
+ *   the handshake within them), kLinkLost. Keep-alive: a ping after 10 s of
  *   silence, and the connection counts as lost after 20 s without a byte.
  * Limitations: ws:// only (no TLS); one connection at a time; no Origin
  *   header (the server takes a request without one as a desktop client's).
@@ -25,6 +26,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 
@@ -83,6 +85,7 @@ std::optional<LinkAddress> ParseLinkAddress(const std::string& url) {
 namespace {
 
 constexpr auto kConnectTimeout = std::chrono::seconds(10);
+constexpr auto kOpenTimeout = std::chrono::seconds(15);
 constexpr auto kIdleTimeout = std::chrono::seconds(20);
 
 LinkEvent Closed(int code) {
@@ -127,9 +130,20 @@ struct BeastLink::State {
 class BeastLink::State::Session : public std::enable_shared_from_this<Session> {
  public:
   Session(State& state, std::uint64_t gen, LinkAddress address)
-      : state_(state), gen_(gen), address_(std::move(address)), resolver_(state.io), ws_(state.io) {}
+      : state_(state), gen_(gen), address_(std::move(address)), resolver_(state.io), ws_(state.io),
+        deadline_(state.io) {}
 
   void start() {
+    // The name's lookup has no time limit of its own: the whole way to an
+    // open connection has one.
+    deadline_.expires_after(kOpenTimeout);
+    deadline_.async_wait([self = shared_from_this()](beast::error_code ec) {
+      if (ec || self->open_ || self->ended_) return;
+      self->end(kLinkLost);
+      self->resolver_.cancel();
+      beast::error_code ignored;
+      beast::get_lowest_layer(self->ws_).socket().close(ignored);
+    });
     resolver_.async_resolve(address_.host, address_.port,
                             [self = shared_from_this()](beast::error_code ec, tcp::resolver::results_type results) {
                               self->resolved(ec, results);
@@ -147,6 +161,7 @@ class BeastLink::State::Session : public std::enable_shared_from_this<Session> {
     if (ended_) return;
     closing_ = true;
     if (!open_) {
+      deadline_.cancel();
       resolver_.cancel();
       beast::error_code ignored;
       beast::get_lowest_layer(ws_).socket().close(ignored);
@@ -183,6 +198,7 @@ class BeastLink::State::Session : public std::enable_shared_from_this<Session> {
     if (ec == websocket::error::upgrade_declined) return end(response_.result_int());
     if (ec || closing_) return end(kLinkLost);
     open_ = true;
+    deadline_.cancel();
     LinkEvent opened;
     opened.type = LinkEvent::Type::Opened;
     state_.push(gen_, std::move(opened));
@@ -245,6 +261,7 @@ class BeastLink::State::Session : public std::enable_shared_from_this<Session> {
     if (ended_) return;
     ended_ = true;
     open_ = false;
+    deadline_.cancel();
     state_.push(gen_, Closed(code));
   }
 
@@ -254,20 +271,25 @@ class BeastLink::State::Session : public std::enable_shared_from_this<Session> {
   tcp::resolver resolver_;
   websocket::stream<beast::tcp_stream> ws_;
   websocket::response_type response_;
+  asio::steady_timer deadline_;
   beast::flat_buffer buffer_;
   std::deque<std::string> outbox_;
   bool open_ = false, writing_ = false, closing_ = false, closeSent_ = false, ended_ = false;
 };
 
-BeastLink::BeastLink() : state_(std::make_shared<State>()) {}
+BeastLink::BeastLink() = default;
 
 BeastLink::~BeastLink() {
+  if (!state_) return;
   state_->work.reset();
   state_->io.stop();
   if (state_->thread.joinable()) state_->thread.join();
 }
 
 void BeastLink::open(const std::string& url) {
+  // Made at the first open, on the game thread: a game that plays no friend
+  // has no io_context, no sockets and no thread of the link's.
+  if (!state_) state_ = std::make_shared<State>();
   const std::uint64_t gen = state_->renew(true);
   std::optional<LinkAddress> address = ParseLinkAddress(url);
   if (!address) {
@@ -283,6 +305,7 @@ void BeastLink::open(const std::string& url) {
 }
 
 void BeastLink::send(const std::string& text) {
+  if (!state_) return;
   State* s = state_.get();
   asio::post(s->io, [s, text] {
     if (s->session) s->session->send(text);
@@ -290,6 +313,7 @@ void BeastLink::send(const std::string& text) {
 }
 
 void BeastLink::close() {
+  if (!state_) return;
   state_->renew(false);
   State* s = state_.get();
   asio::post(s->io, [s] {
@@ -299,6 +323,7 @@ void BeastLink::close() {
 }
 
 std::optional<LinkEvent> BeastLink::next() {
+  if (!state_) return std::nullopt;
   std::lock_guard<std::mutex> lock(state_->mutex);
   if (state_->events.empty()) return std::nullopt;
   LinkEvent e = std::move(state_->events.front());
@@ -307,6 +332,10 @@ std::optional<LinkEvent> BeastLink::next() {
 }
 
 void BeastLink::wait(std::uint32_t ms) {
+  if (!state_) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    return;
+  }
   std::unique_lock<std::mutex> lock(state_->mutex);
   state_->arrived.wait_for(lock, std::chrono::milliseconds(ms), [this] { return !state_->events.empty(); });
 }

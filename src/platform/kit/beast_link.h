@@ -21,7 +21,8 @@ std::optional<LinkAddress> ParseLinkAddress(const std::string& url);
 
 // The Link of a native backend: the connection lives on the link's own
 // thread, which hands each event to the game thread's queue and wakes its
-// wait. Made on first use; destroying it ends its thread.
+// wait. Its parts are made at the first open; destroying it ends its thread.
+// Every call from the game thread.
 class BeastLink final : public Link {
  public:
   BeastLink();
