@@ -401,7 +401,33 @@ def two_phones(check, browser, url):
     mirrored = {'you': 'other', 'other': 'you', 'draw': 'draw'}
     if None not in results and results[1] != mirrored[results[0]]:
         check.fail(f'the results do not agree: A shows {results[0]}, B {results[1]}')
+    reload_takes_the_seat(check, b)
     return b, scanned.replace(url, f'http://127.0.0.1:{proxy.port}/')
+
+
+def reload_takes_the_seat(check, b):
+    """b reloaded mid-match: the token kept in sessionStorage takes its seat back."""
+    kept = b.page.evaluate("sessionStorage.getItem('tq316-friend')")
+    if not kept or 'room=' not in b.page.evaluate('location.search'):
+        return check.fail(f'mid-match the page keeps {kept!r} and its address is {b.page.evaluate("location.href")}')
+    kept = json.loads(kept)
+    b.page.evaluate('TQ316.inGame = false')  # (the page asks before a reload mid-game; the player said yes)
+    b.page.evaluate('window.tqOld = 1')
+    b.page.send('Page.reload', {'ignoreCache': False})
+    b.page.wait_for("!window.tqOld && document.getElementById('start') &&"
+                    " document.getElementById('start').textContent.indexOf('join') >= 0 && 1", 30,
+                    'the page again after a reload')
+    b.page.tap(*b.page.centre('#start'), hold=0.04)
+    try:
+        room = b.page.wait_for("(window.tqLinkLog.find(e => e[0] === 'got' && e[2].indexOf('\"room\"') >= 0)"
+                               " || [0, 0, ''])[2]", 20, 'the seat after the reload')
+    except TimeoutError:
+        return check.fail('reloaded, the page took no seat')
+    room = json.loads(room)
+    if (room['code'], room['seat'], room['token']) != (kept['code'], 1, kept['token']):
+        check.fail(f'reloaded, the page took {room}, not its seat of {kept}')
+    else:
+        print(f'friend: reloaded mid-match, the page took its seat back with the token it kept', flush=True)
 
 
 def desktop_against_page(check, browser, url, friend_client):
