@@ -1,6 +1,6 @@
 // The page's reading of the server's frames against the native backends': for each line of
 // tests/web/link_reader.js (a frame's text, the numbers the page hands the game for it), the
-// event those numbers make (LinkEventOf) is the frame the kit's exact reader reads from the
+// event those numbers make (ReadLinkEvent) is the frame the kit's exact reader reads from the
 // text, member for member, and a frame one refuses the other refuses.
 //
 // Usage: link_frames_check FILE (node tests/web/link_reader.js's output)
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
         if (count < web::kLinkNumbers) n[count] = std::stod(number);
         ++count;
       }
-      if (count == web::kLinkNumbers) page = web::LinkEventOf(n, text);
+      if (count == web::kLinkNumbers && !web::ReadLinkEvent(n, text, page.emplace())) page.reset();
       if (!page) {
         std::printf("FAIL: %s: the page's %d numbers make no event\n", frame.c_str(), count);
         ++failed;

@@ -44,49 +44,44 @@ bool StateOf(const double (&n)[kLinkNumbers], FriendState& s) {
 
 }  // namespace
 
-std::optional<LinkEvent> LinkEventOf(const double (&n)[kLinkNumbers], std::string_view text) {
-  LinkEvent e;
+bool ReadLinkEvent(const double (&n)[kLinkNumbers], std::string_view text, LinkEvent& e) {
   switch (At(n, kEventKind)) {
     case 1:
       e.type = LinkEvent::Type::Opened;
-      return e;
+      return true;
     case 3:
       e.type = LinkEvent::Type::Closed;
       e.code = At(n, kCloseCode);
-      return e;
+      return true;
     case 2:
       break;
     default:
-      return std::nullopt;
+      return false;
   }
   e.type = LinkEvent::Type::Frame;
   ServerFrame& f = e.frame;
-  if (!EnumAt(n, kFrameType, 5, f.type)) return std::nullopt;
+  if (!EnumAt(n, kFrameType, 5, f.type)) return false;
   switch (f.type) {
     case ServerFrame::Type::Room: {
       const std::size_t space = text.find(' ');
-      if (space == std::string_view::npos) return std::nullopt;
+      if (space != 1 + kRoomCodeRandom || text.size() != space + 33) return false;
       f.code = text.substr(0, space);
       f.token = text.substr(space + 1);
       f.seat = At(n, kSeatOrSeq);
-      if (f.code.size() != 1 + kRoomCodeRandom || f.token.size() != 32) return std::nullopt;
-      return e;
+      return true;
     }
     case ServerFrame::Type::State:
-      if (!StateOf(n, f.state)) return std::nullopt;
-      return e;
+      return StateOf(n, f.state);
     case ServerFrame::Type::Refused:
       f.seq = At(n, kSeatOrSeq);
-      if (!EnumAt(n, kWhy, 4, f.why)) return std::nullopt;
-      return e;
+      return EnumAt(n, kWhy, 4, f.why);
     case ServerFrame::Type::Pong:
       f.seq = At(n, kSeatOrSeq);
-      return e;
+      return true;
     case ServerFrame::Type::Bye:
-      if (!EnumAt(n, kWhy, 4, f.bye)) return std::nullopt;
-      return e;
+      return EnumAt(n, kWhy, 4, f.bye);
   }
-  return std::nullopt;
+  return false;
 }
 
 }  // namespace tq::platform::web

@@ -2,7 +2,6 @@
 // JSON it has read and checked), and the layer's LinkEvent made of them. Depends on: the layer.
 #pragma once
 
-#include <optional>
 #include <string_view>
 
 #include "platform/platform.h"
@@ -42,9 +41,10 @@ enum LinkNumber : int {
   kLinkNumbers  // how many
 };
 
-// The event the numbers stand for; nothing for numbers no reader of the page
-// writes (an unknown kind or type, an enum out of its range, a Room text that
-// is not a code and a token), so the backend never hands on a made-up frame.
-std::optional<LinkEvent> LinkEventOf(const double (&n)[kLinkNumbers], std::string_view text);
+// The event the numbers stand for, into `e` (a fresh one); false for numbers
+// no reader of the page writes (an unknown kind or type, an enum out of its
+// range, a Room text that is not a code and a token), so the backend never
+// hands on a made-up frame.
+bool ReadLinkEvent(const double (&n)[kLinkNumbers], std::string_view text, LinkEvent& e);
 
 }  // namespace tq::platform::web

@@ -44,10 +44,12 @@ void WebLink::close() { tq_web_link_close(); }
 std::optional<LinkEvent> WebLink::next() {
   double numbers[web::kLinkNumbers] = {};
   char text[kTextSize] = {};
+  std::optional<LinkEvent> e;
   while (tq_web_link_take(numbers, text, kTextSize) != 0) {
-    if (std::optional<LinkEvent> e = web::LinkEventOf(numbers, text)) return e;
+    if (web::ReadLinkEvent(numbers, text, e.emplace())) return e;
   }
-  return std::nullopt;
+  e.reset();
+  return e;
 }
 
 void WebLink::wait(std::uint32_t ms) {
