@@ -37,7 +37,8 @@
   // ?friend=new makes a room (the page loaded anew for it from a game).
   var asked = (app.query.get('room') || '').toUpperCase(), mine = kept();
   var code = /^[A-Z][2-9A-HJ-NP-Z]{10}$/.test(asked) ? asked : null;
-  var friend = code ? {code: code, token: mine && mine.code === code ? String(mine.token) : ''}
+  var back = mine && mine.code === code;  // this page's seat of the room, after a reload
+  var friend = code ? {code: code, token: back ? String(mine.token) : ''}
                     : app.query.get('friend') === 'new' ? {code: '', token: ''} : null;
   function play(f) {
     friend = f;
@@ -89,7 +90,7 @@
   // --- what the link tells the page ---
   var opened = false, joined = false;
   page.room = function(c, token, seat) {
-    keep({code: c, token: token});
+    keep({code: c, token: token, seat: seat});
     address(c);
     if (seat === 0 && !joined) inviting(true, c);
   };
@@ -124,6 +125,7 @@
     if (!friend || !friend.code) return;
     app.$('start').textContent = navigator.onLine === false
         ? 'You are offline: a game against a friend needs the network'
+        : back && mine.seat === 0 ? 'Press a key or tap to go back to your room (' + friend.code + ')'
         : 'Press a key or tap to join your friend\'s game (room ' + friend.code + ')';
   }
   var onRuntime = app.onRuntime;
