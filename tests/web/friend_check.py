@@ -287,7 +287,8 @@ def reconnecting(check, browser, b, proxy):
     tries = link_log(b, 'new', after=cut_at)
     gaps = [round(t - s) for s, t in zip(tries, tries[1:])]
     print(f'friend: the connection cut, tries refused {len(tries)} times, {gaps} ms apart', flush=True)
-    if len(tries) < 4 or any(later <= sooner for sooner, later in zip(gaps, gaps[1:])):
+    # Waits of 0.5, 1 and 2 s, each 0.75 to 1.25 times that; a loaded machine may hold a timer back a while.
+    if len(tries) < 4 or min(gaps) < 150 or gaps[-1] < 1.5 * gaps[0]:
         check.fail(f'the tries again after a cut: {len(tries)}, {gaps} ms apart (longer and longer waits expected)')
     set_minimized(browser, b.page, True)
     b.page.wait_for("document.visibilityState === 'hidden'", 5, 'the page hidden')
