@@ -12,7 +12,8 @@ file is gzip-compressed once and its compressed body kept until the file
 changes (its time or size), so an answer costs no gzip of the 1 MB data file;
 the answers still say no-cache, so the browser asks every time. Small answers
 go out at once (TCP_NODELAY: Nagle's algorithm held them back for the ack of
-the one before). The log gives the size of each compressed body sent.
+the one before), and connections stay open between requests (HTTP/1.1). The
+log gives the size of each compressed body sent.
 
 Usage: serve.py FOLDER [--port N]   (N = 0 picks a free port)
 The first line printed is the address, e.g. http://127.0.0.1:8316/
@@ -66,6 +67,9 @@ def compressed(path, codings):
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
+    # Connections kept open between requests (every answer has its length):
+    # a page's first visit opens no new connection for each file.
+    protocol_version = 'HTTP/1.1'
     disable_nagle_algorithm = True
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       '.wasm': 'application/wasm', '.data': 'application/octet-stream',

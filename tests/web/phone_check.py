@@ -501,19 +501,35 @@ def random_game(check, browser, url):
         check.fail(f'the screen is not kept awake during the deal: locks asked, held {page.evaluate(LOCKS)}')
     buttons = buttons_at(page)
     wait_for_polls(page)
-    slot = misfit_slot(rows)
-    if slot is None:
-        return check.fail(f'the random deal {first} has no card that fits no pile')
-    mine = lambda r: (r[2][15 + slot], r[3][15 + slot])  # noqa: E731
-    page.tap(*buttons[slot], hold=0.04)
-    time.sleep(0.02)
-    page.tap(*buttons[slot], hold=0.04)
-    deadline = time.monotonic() + 5
-    counted = 0
-    while counted < 2 and time.monotonic() < deadline:
-        counted = page.evaluate('window.tqBuzzes') + (mine(check.rows(page)) != mine(rows))
-    time.sleep(0.3)  # and no more
-    counted = page.evaluate('window.tqBuzzes') + (mine(check.rows(page)) != mine(rows))
+    # A countdown after the first tap (the computer's move left nobody a card
+    # to play) lets the second go stale unread, as it should: then again. So
+    # the taps wait while only the computer has a card to play (its move would
+    # most likely leave nobody one), and a hand of fitting cards plays one.
+    counted = None
+    deadline = time.monotonic() + 45
+    while counted is None and time.monotonic() < deadline:
+        rows = check.rows(page)
+        slot, fits = misfit_slot(rows), fitting_slot(rows)
+        if rows[3][11] != 32 or (fits is None and fitting_slot(rows, rank_cell=(1, 10)) is not None):
+            time.sleep(0.3)
+            continue
+        if slot is None:
+            page.tap(*buttons[fits], hold=0.04)
+            time.sleep(0.5)
+            continue
+        mine = lambda r: (r[2][15 + slot], r[3][15 + slot])  # noqa: E731
+        buzzes = page.evaluate('window.tqBuzzes')
+        page.tap(*buttons[slot], hold=0.04)
+        time.sleep(0.02)
+        page.tap(*buttons[slot], hold=0.04)
+        until = time.monotonic() + 3
+        counted, countdown = 0, False
+        while time.monotonic() < until and not (counted >= 2 and time.monotonic() > until - 2.5):
+            now = check.rows(page)
+            countdown = countdown or now[3][11] != 32
+            counted = page.evaluate('window.tqBuzzes') - buzzes + (mine(now) != mine(rows))
+        if countdown:
+            counted = None
     print(f'phone: a double tap on a card that fits no pile counted {counted} times', flush=True)
     if counted != 2:
         check.fail(f'a double tap on a card that fits no pile counted {counted} times, not twice')
