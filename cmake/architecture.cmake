@@ -20,7 +20,7 @@
 #   platform/pixels, platform/posix (shared by backends) -> the layer, platform/kit
 #   every backend (TQ_BACKENDS) -> the layer, platform/kit, platform/pixels, platform/posix
 #   the executable's entry (src/*.cpp) -> game, friend, the layer
-#   the browser game's own entry (platform/web/entry) -> game, rules, the layer, platform/web
+#   the browser game's own entry (platform/web/entry) -> game, friend, rules, the layer, platform/web
 #   server    -> room, rules, runtime (the room server; Linux only, over Boost)
 # So the core sees only the contract. Each folder is a static library (kit and
 # pixels make two; the entries none, being compiled into their executables),
@@ -65,7 +65,7 @@ foreach(backend ${TQ_BACKENDS})
   set(TQ_ARROWS_platform/${backend} platform platform/kit platform/pixels platform/posix)
 endforeach()
 set(TQ_ARROWS_main game friend platform)
-set(TQ_ARROWS_platform/web/entry game rules platform platform/web)
+set(TQ_ARROWS_platform/web/entry game friend rules platform platform/web)
 
 # The files of src/platform/ itself are two folders of their own, named file
 # by file, so that a file put beside them belongs to neither until it is

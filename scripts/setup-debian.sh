@@ -9,7 +9,8 @@
 #                                 packages, the Windows build under Wine
 #   setup-debian.sh --sanitizers  also the sanitizer and fuzzing builds
 #   setup-debian.sh --web         also the browser build (emscripten, node)
-#   setup-debian.sh --web-tests   also the browser build's checks (chromium)
+#   setup-debian.sh --web-tests   also the browser build's checks (chromium, and zbar-tools
+#                                 to read the QR code of a room's link back)
 set -euo pipefail
 
 # The compiler and the libraries of the native build, Boost.JSON for the
@@ -34,7 +35,7 @@ for flag in "$@"; do
                  haproxy openssl) ;;
     --sanitizers) packages+=(clang libclang-rt-14-dev) ;;
     --web) packages+=("${web[@]}") ;;
-    --web-tests) packages+=("${web[@]}" chromium) ;;
+    --web-tests) packages+=("${web[@]}" chromium zbar-tools) ;;
     *) echo "usage: setup-debian.sh [--windows] [--package] [--tests] [--sanitizers] [--web] [--web-tests]" >&2
        exit 2 ;;
   esac

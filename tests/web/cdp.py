@@ -103,17 +103,22 @@ class Browser:
             raise ProtocolError(f"{method}: {answer['error'].get('message')}")
         return answer.get('result', {})
 
-    def new_page(self, width=1400, height=900):
-        target = self.send('Target.createTarget', {'url': 'about:blank'})['targetId']
+    def new_page(self, width=1400, height=900, own_context=False):
+        """A page; with own_context, in a browser context of its own (its own
+        storage, cookies and service workers, as another person's browser)."""
+        params = {'url': 'about:blank'}
+        if own_context:
+            params['browserContextId'] = self.send('Target.createBrowserContext')['browserContextId']
+        target = self.send('Target.createTarget', params)['targetId']
         session = self.send('Target.attachToTarget', {'targetId': target, 'flatten': True})['sessionId']
         page = Page(self, session)
         page.send('Emulation.setDeviceMetricsOverride',
                   {'width': width, 'height': height, 'deviceScaleFactor': 1, 'mobile': False})
         return page
 
-    def new_phone(self, width=390, height=844, scale=3):
+    def new_phone(self, width=390, height=844, scale=3, own_context=False):
         """A page emulating a phone: its viewport in css px, its pixel density, touch."""
-        page = self.new_page()
+        page = self.new_page(own_context=own_context)
         page.phone(width, height, scale)
         return page
 

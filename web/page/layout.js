@@ -60,6 +60,8 @@
     cards.style.gap = gap + 'px';
     var others = 0;
     ['caption', 'cards', 'bar', 'settings'].forEach(function(id) { others += outerHeight(app.$(id)); });
+    // The room's link and note, while the game against a friend shows them.
+    if (!app.$('room').classList.contains('hidden')) others += outerHeight(app.$('room'));
     var area = isPhone ? app.LCD : {x: 0, y: 0, w: canvas.width, h: canvas.height};
     var roomW = Math.max(1, vw - (isPhone ? 12 : 16));
     var roomH = Math.max(1, vh - others - (isPhone ? (portrait ? 24 : 8) : 16));

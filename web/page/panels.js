@@ -7,7 +7,7 @@
 'use strict';
 (function(app) {
   var open = null, onClose = null;
-  var behind = ['device', 'caption', 'cards', 'bar', 'settings'];
+  var behind = ['device', 'caption', 'room', 'cards', 'bar', 'settings'];
   app.menuOpen = function() { return open !== null; };
   // Tells the game, once it runs, that a menu covers it or no longer does.
   function tellGame(covered) {

@@ -34,16 +34,22 @@
     app.$('caption').textContent = 'Total ' + total + ' \u00b7 best ' + scores.best +
         (today ? ' \u00b7 today\'s deal ' + best(todays()) : '');
   };
+  // At GAME OVER the score; while a room waits for the friend, its link (app.roomLink).
   app.showShare = function(on) {
-    share.classList.toggle('unseen', !on);
-    share.disabled = !on;
-    if (!on) share.textContent = 'Share my score';
+    var room = !!app.roomLink;
+    share.classList.toggle('unseen', !on && !room);
+    share.disabled = !on && !room;
+    if (room) share.textContent = 'Share the link';
+    else if (!on) share.textContent = 'Share my score';
   };
 
   share.addEventListener('click', function() {
+    if (app.roomLink) return offer('Play TQ-316 SPEED against me.', app.roomLink);
     if (!last) return;
-    var text = 'I scored ' + last.score + ' in TQ-316 SPEED' + (last.deal === null ? '.' : ' on deal ' + last.deal + '.');
-    var url = app.dealLink(last.deal);
+    offer('I scored ' + last.score + ' in TQ-316 SPEED' + (last.deal === null ? '.' : ' on deal ' + last.deal + '.'),
+          app.dealLink(last.deal));
+  });
+  function offer(text, url) {
     if (navigator.share) {
       navigator.share({title: 'TQ-316 SPEED', text: text, url: url}).catch(function() {});
     } else if (navigator.clipboard) {
@@ -52,5 +58,5 @@
     } else {
       prompt('The link:', url);
     }
-  });
+  }
 })(window.TQ316 = window.TQ316 || {});

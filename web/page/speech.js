@@ -12,6 +12,7 @@
     {text: kana([177, 197, 192]) + ' ' + kana([201]), says: 'You win!!'},
     {text: 'TQ-316' + kana([201]), says: 'The TQ-316 wins!!'},
     {text: kana([203, 183, 220, 185]), says: 'A draw.'},
+    {text: kana([177, 178, 195]) + ' ' + kana([201]), says: 'Your friend wins!!'},
   ];
   // What has changed is told at most this often: a play's steps (its slot
   // blank, its beep, the next card) come within it.
@@ -36,7 +37,18 @@
     var mine = slots(rows, 15, 2), theirs = slots(rows, 10, 0);
     var piles = [app.cardAt(rows, 15, 0), app.cardAt(rows, 18, 0)];
     var facts = message ? [['message', message.says]] : [];
-    if (!mine.concat(theirs, piles).some(Boolean)) return facts;
+    // The friend game's screens off the field (the room, a deal's start, the
+    // scores, why it ended) as their text; on the field its marks (AWAY and
+    // the seconds left, LOCKED, LATE) in the free columns.
+    if (!mine.concat(theirs, piles).some(Boolean)) {
+      var text = rows.map(function(r) { return r.trim(); }).filter(Boolean).join('. ');
+      return app.friendMode && text && !message ? [['text', text + '.']] : facts;
+    }
+    if (app.friendMode) {
+      var away = /AWAY\s*(\d+)/.exec(rows[0].slice(0, 8)), mark = rows[3].slice(0, 7).trim();
+      if (away) facts.push(['away', 'Your friend is away: ' + away[1] + ' s left to come back.']);
+      if (mark) facts.push(['mark', mark === 'LATE' ? 'Late: your friend was first.' : 'Locked: that card fitted no pile.']);
+    }
     if (/[1-3]/.test(rows[3][11])) facts.push(['count', rows[3][11] + '.']);
     facts.push(['pile0', words(piles[0])], ['pile1', words(piles[1])]);
     mine.forEach(function(c, s) { facts.push(['mine' + s, words(c)]); });
@@ -56,12 +68,15 @@
         keys.forEach(function(s) { out.push(one + ' ' + (s + 1) + ': ' + by[prefix + s] + '.'); });
       }
     }
-    ['title', 'level', 'score', 'over', 'message', 'count'].forEach(function(k) { if (k in by) out.push(by[k]); });
+    ['title', 'level', 'score', 'over', 'text', 'message', 'away', 'mark', 'count'].forEach(function(k) {
+      if (k in by) out.push(by[k]);
+    });
     if ('pile0' in by && 'pile1' in by) out.push('Piles: ' + by.pile0 + ' and ' + by.pile1 + '.');
     else if ('pile0' in by) out.push('Left pile: ' + by.pile0 + '.');
     else if ('pile1' in by) out.push('Right pile: ' + by.pile1 + '.');
     side('mine', 'Your cards', 'Your card');
-    side('theirs', "The TQ-316's cards", "The TQ-316's card");
+    if (app.friendMode) side('theirs', "Your friend's cards", "Your friend's card");
+    else side('theirs', "The TQ-316's cards", "The TQ-316's card");
     return out.join(' ');
   }
 

@@ -49,6 +49,12 @@
   ['keydown', 'pointerdown', 'pointerup', 'touchend', 'click'].forEach(function(type) {
     window.addEventListener(type, gesture, true);
   });
+  // A control of the page that starts the program (Play a friend), from its own tap.
+  app.start = function() {
+    wanted = true;
+    if (ready) start();
+  };
+  app.started = function() { return started; };
 
   // The keys that go to the game: not the one that started the page, none
   // while a menu is open, and not Enter or Space on a focused control.

@@ -6,9 +6,9 @@
  *   PageFiles) and the memory pixel surfaces as its
  *   Graphics (the same decoders as on Linux, so every backend shows the same
  *   pixels), with only the decoders of the kinds of picture the page holds.
- * Limitations: text collation is the portable one. The friend game's link is
- *   the layer's NoLink (not available here) until the page has its WebSocket.
- *   The parts are made once and never destroyed.
+ *   The friend game's link is the page's WebSocket (WebLink).
+ * Limitations: text collation is the portable one. The parts are made once and
+ *   never destroyed.
  * Dependencies: emscripten (through the parts), the pixels library, the
  *   platform layer's portable text services.
  */
@@ -19,6 +19,7 @@
 #include "platform/web/web_clock.h"
 #include "platform/web/web_js.h"
 #include "platform/web/web_keys.h"
+#include "platform/web/web_link.h"
 #include "platform/web/web_platform.h"
 #include "platform/web/web_process.h"
 #include "platform/web/web_wave.h"
@@ -58,7 +59,7 @@ Platform& ThePlatform() {
     return *new Platform{*new WebClock(*window, *time, static_cast<std::uint32_t>(tq_web_tick_start())), *keys,
                          *new PixelGraphics(PageDecoders()), *window,
                          *new WebWavePlayer(*files, *window), *files,
-                         PortableTextServices(),  *process};
+                         PortableTextServices(),  *process, *new WebLink(*window, *time)};
   }();
   return platform;
 }

@@ -1,10 +1,12 @@
 // A platform like another but with a call at every pause of the game (a sleep,
-// a sound), where the browser gets its turn. Depends on: the platform layer.
+// a sound, a wait of the friend game's link), where the browser gets its turn.
+// Depends on: the platform layer.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -18,8 +20,9 @@ class PauseHook {
       : atPause_(std::move(atPause)),
         clock_(base.clock, atPause_),
         wave_(base.wave, atPause_),
+        link_(base.link, atPause_),
         platform_{clock_, base.keys, base.graphics, base.window, wave_, base.files, base.text,
-                  base.process} {}
+                  base.process, link_} {}
   PauseHook(const PauseHook&) = delete;
   PauseHook& operator=(const PauseHook&) = delete;
 
@@ -57,9 +60,27 @@ class PauseHook {
     std::function<void()>& atPause_;
   };
 
+  class Link final : public platform::Link {
+   public:
+    Link(platform::Link& base, std::function<void()>& atPause) : base_(base), atPause_(atPause) {}
+    void open(const std::string& url) override { base_.open(url); }
+    void send(const std::string& text) override { base_.send(text); }
+    void close() override { base_.close(); }
+    std::optional<platform::LinkEvent> next() override { return base_.next(); }
+    void wait(std::uint32_t ms) override {
+      atPause_();
+      base_.wait(ms);
+    }
+
+   private:
+    platform::Link& base_;
+    std::function<void()>& atPause_;
+  };
+
   std::function<void()> atPause_;
   Clock clock_;
   Wave wave_;
+  Link link_;
   platform::Platform platform_;
 };
 

@@ -7,7 +7,10 @@
  *   of the game (PageBridge): the LCD's text when it changed, with the deal
  *   the game plays (Module.tqPage.lcd), and the wrong keys
  *   (Module.tqPage.wrongKey). All of it only watches or seeds the game: it
- *   plays and draws as on every other platform.
+ *   plays and draws as on every other platform. And the game against a
+ *   friend when the page asks for it (Module.tqFriend: a room to make, or
+ *   one to join from its link), on the page's own server, before the title;
+ *   the page hears when it has ended.
  *   Memory that runs out ends the game with the out-of-memory line, as
  *   src/main.cpp sets up: the page is built without exception catching, where
  *   an allocation that fails would abort, so it is the failed allocation that
@@ -19,12 +22,15 @@
 #include <cmath>
 
 #include "command_line.h"
+#include "friend/friend_game.h"
 #include "game/program.h"
 #include "platform/out_of_memory.h"
 #include "platform/web/entry/page_bridge.h"
+#include "platform/web/entry/page_friend.h"
 #include "platform/web/entry/pause_hook.h"
 #include "platform/web/page_deal.h"
 #include "platform/web/web_js.h"
+#include "platform/web/web_link_js.h"
 #include "platform/web/web_platform.h"
 
 namespace {
@@ -37,6 +43,14 @@ void SendToPage(const tq::web::LcdFeed::Rows& rows, const tq::web::LcdInfo& info
   }
   tq_web_lcd(text.c_str(), info.level, info.totalScore, info.gameOver ? 1 : 0, info.title ? 1 : 0,
              info.deal ? static_cast<double>(*info.deal) : std::nan(""));
+}
+
+// The friend game the page asks for, if any.
+std::optional<tq::friends::FriendStart> FriendOfPage() {
+  constexpr int kSize = 512;
+  char code[kSize] = {}, token[kSize] = {}, server[kSize] = {};
+  if (tq_web_friend(code, token, server, kSize) == 0) return std::nullopt;
+  return tq::web::FriendOfPage(code, token, server);
 }
 
 }  // namespace
@@ -55,6 +69,13 @@ int main(int argc, char** argv) {
   program->setObserver(&bridge->feed());
   if (std::optional<std::uint32_t> deal = tq::platform::DealOfPage(tq_web_deal())) {
     program->overrideSeed(*deal);
+  }
+  if (std::optional<tq::friends::FriendStart> start = FriendOfPage()) {
+    program->setOpening([start = *start](const tq::Program::Parts& parts) {
+      tq::friends::FriendGame game(parts.platform, parts.screen, parts.keyboard, parts.beeper);
+      const tq::friends::FriendEnd end = game.run(start);
+      tq_web_friend_ended(static_cast<int>(end));
+    });
   }
   program->run();
 }
