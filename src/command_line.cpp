@@ -48,7 +48,9 @@ std::string Usage() {
              "its code on the display and prints its link (a line beginning http) for the\n"
              "friend, who opens it in a browser or starts the game with --friend and the\n"
              "link or the code. --server URL names the server (default " + std::string(friends::kDefaultFriendServer) + ",\n"
-             "which scripts/friend-server.sh starts; http only). The friend's cards are\n"
+             "which scripts/friend-server.sh starts; https:// where a balancer ends TLS).\n"
+             "A lost connection is made again by itself while the server keeps the seat\n"
+             "(OFFLINE and its seconds). The friend's cards are\n"
              "where the computer's are, with the other suits; the keys play as against the\n"
              "computer, but a card that fits no pile locks your keys for a second (LOCKED),\n"
              "and LATE means the friend's card was first. AWAY counts down the seconds the\n"
@@ -107,12 +109,17 @@ FriendCommandLine ReadFriendCommandLine(int argc, char** argv) {
       if (i + 1 >= argc) return refuse("--server needs the server's address, e.g. " +
                                        std::string(friends::kDefaultFriendServer));
       server = friends::ServerAddress(argv[++i]);
-      if (!server) return refuse(std::string("not a server's address (http://host:port/): ") + argv[i]);
+      if (!server) return refuse(std::string("not a server's address (http://host:port/ or https://...): ") + argv[i]);
     }
   }
   if (!wanted) return line;
   if (server) start.server = *server;
   if (start.server.empty()) start.server = friends::kDefaultFriendServer;
+  // Asked of the platform only then: it is made at its first use.
+  if (friends::OverTls(start.server) && !platform::ThePlatform().link.speaksTls()) {
+    return refuse("this game speaks no TLS, so it cannot reach " + start.server +
+                  ": give the server's own http:// address");
+  }
   line.start = start;
   return line;
 }

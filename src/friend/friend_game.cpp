@@ -241,6 +241,14 @@ FriendEnd FriendGame::closed(int code) {
   } else if (code == platform::kLinkNotAvailable) {
     line = "NOT AVAILABLE HERE";
     end = FriendEnd::Refused;
+  } else if (code == platform::kLinkUntrusted) {
+    line = "UNTRUSTED SERVER";
+    end = FriendEnd::Refused;
+  } else if (code == platform::kLinkRefused && !opened_) {
+    line = "CANNOT REACH SERVER";
+    end = FriendEnd::Refused;
+  } else if (code == platform::kLinkRefused) {
+    // (the connection lost, and nothing listens any more)
   } else if (code == 404) {
     line = "NO SUCH ROOM";
     end = FriendEnd::Refused;
