@@ -17,6 +17,7 @@
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 
+#include <openssl/crypto.h>
 #include <openssl/ssl.h>
 #include <openssl/x509_vfy.h>
 
@@ -36,6 +37,11 @@ struct TlsTrust {
 namespace {
 
 std::shared_ptr<TlsTrust> MakeTrust() {
+  // OpenSSL would clean itself up at exit before the link's thread, which a
+  // game ends with its last static objects, has given back what OpenSSL keeps
+  // for it; that thread's share then stays behind. Without the clean-up at
+  // exit, the thread's ending gives it back.
+  OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr);
   auto trust = std::make_shared<TlsTrust>();
   ssl::context& c = trust->context;
   SSL_CTX_set_min_proto_version(c.native_handle(), TLS1_2_VERSION);
