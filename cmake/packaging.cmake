@@ -165,6 +165,8 @@ else()
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "${TQ_LOADED_LIBRARY_PACKAGES}")
   endif()
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+  # The system's certificates, which an https:// friend server's is checked against.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS ca-certificates)
   # The package installs where the build was configured for (-DCMAKE_INSTALL_PREFIX=/usr
   # for a system package), so the paths in the manual page are the package's own.
   set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})

@@ -4,7 +4,8 @@
 #
 # Installs what is missing (scripts/setup-debian.sh --web: the native build's
 # packages with Boost, and what the browser build takes), builds the page as
-# scripts/web.sh does (build-web/), the server in build-server/, and starts
+# scripts/web.sh does (build-web/) with a gzip twin of each of its files
+# (scripts/lib/precompress_page.py), the server in build-server/, and starts
 #   tq316-speed-server --page build-web/page/page --bind 0.0.0.0 --port 8317
 # so that phones and other computers on the network can open the page and
 # play (--bind 127.0.0.1 keeps it to this machine). Every other option goes
@@ -35,6 +36,8 @@ done
 
 if [[ $page -eq 1 ]]; then
   scripts/web.sh --no-serve
+  # Each file's gzip twin beside it, sent to browsers that take gzip.
+  python3 scripts/lib/precompress_page.py build-web/page/page
   args+=(--page build-web/page/page)
 else
   scripts/setup-debian.sh

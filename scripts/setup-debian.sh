@@ -16,8 +16,10 @@ set -euo pipefail
 # The compiler and the libraries of the native build, Boost.JSON for the
 # friend game's room among them, with Boost's headers, whose Beast and Asio
 # are the desktop games' link to the room server, the Windows one's too (the
-# resource generators need a native build too, even for Windows).
-packages=(g++ cmake ninja-build pkg-config libturbojpeg0-dev libgif-dev zlib1g-dev libboost-json1.81-dev)
+# resource generators need a native build too, even for Windows), and OpenSSL
+# for the Linux link's wss://.
+packages=(g++ cmake ninja-build pkg-config libturbojpeg0-dev libgif-dev zlib1g-dev libboost-json1.81-dev
+          libssl-dev)
 desktop=1
 [[ $# -eq 1 && $1 == --windows ]] && desktop=0
 ((desktop)) && packages+=(libsdl2-dev)

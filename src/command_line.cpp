@@ -48,12 +48,15 @@ std::string Usage() {
              "its code on the display and prints its link (a line beginning http) for the\n"
              "friend, who opens it in a browser or starts the game with --friend and the\n"
              "link or the code. --server URL names the server (default " + std::string(friends::kDefaultFriendServer) + ",\n"
-             "which scripts/friend-server.sh starts; http only). The friend's cards are\n"
-             "where the computer's are, with the other suits; the keys play as against the\n"
-             "computer, but a card that fits no pile locks your keys for a second (LOCKED),\n"
-             "and LATE means the friend's card was first. AWAY counts down the seconds the\n"
-             "friend has to come back. Five deals make a match; then 1 plays another, 4\n"
-             "ends it. When the game with the friend ends, the title screen follows.\n"
+             "which scripts/friend-server.sh starts; https:// behind a balancer that ends\n"
+             "TLS, where the game speaks it: TQ316_CA_FILE names more certificates to\n"
+             "trust). The friend's cards are where the computer's are, with the other\n"
+             "suits; the keys play as against the computer, but a card that fits no pile\n"
+             "locks your keys for a second (LOCKED), and LATE means the friend's card was\n"
+             "first. AWAY counts down the seconds the friend has to come back; OFFLINE\n"
+             "those of your own connection, made again by itself meanwhile. Five deals\n"
+             "make a match; then 1 plays another, 4 ends it. When the game with the\n"
+             "friend ends, the title screen follows.\n"
              "\n"
              "Settings: TQ316_ini.txt holds two numbers, for example 1,1: the large\n"
              "window (1) or the small one (0), then the beeps on (1, or any whole\n"
@@ -109,12 +112,17 @@ FriendCommandLine ReadFriendCommandLine(int argc, char** argv) {
       if (i + 1 >= argc) return refuse("--server needs the server's address, e.g. " +
                                        std::string(friends::kDefaultFriendServer));
       server = friends::ServerAddress(argv[++i]);
-      if (!server) return refuse(std::string("not a server's address (http://host:port/): ") + argv[i]);
+      if (!server) return refuse(std::string("not a server's address (http://host:port/ or https://...): ") + argv[i]);
     }
   }
   if (!wanted) return line;
   if (server) start.server = *server;
   if (start.server.empty()) start.server = friends::kDefaultFriendServer;
+  // Asked of the platform only then: it is made at its first use.
+  if (friends::OverTls(start.server) && !platform::ThePlatform().link.speaksTls()) {
+    return refuse("this game speaks no TLS, so it cannot reach " + start.server +
+                  ": give the server's own http:// address");
+  }
   line.start = start;
   return line;
 }

@@ -11,7 +11,10 @@
 #   node B http://127.0.0.1:PORT/ PID
 #   balancer https://127.0.0.1:PORT/ PID
 #   plain http://127.0.0.1:PORT/
-#   cert FILE                  (the certificate, to trust in a client)
+#   cert FILE                  (the certificate, to trust in a client: the
+#                               desktop game takes it as TQ316_CA_FILE)
+# The balancer's limits of each client address come from the environment,
+# TQ_CLIENT_CONNECTIONS and TQ_CLIENT_REQUESTS (haproxy.cfg), when set.
 #   ready
 set -euo pipefail
 [[ $# -ge 1 ]] || { echo "usage: two_nodes.sh SERVER [NODE OPTION...]" >&2; exit 2; }
@@ -70,22 +73,29 @@ pids+=($!)
 balancer=$!
 port_open() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 wait_for 20 port_open "$tls_port" || { echo "two_nodes.sh: the balancer did not start" >&2; exit 1; }
-# Both nodes healthy in the balancer's eyes before anyone is told it is ready.
-healthy() {
-  python3 - "$tls_port" "$work/cert.pem" <<'PY'
-import http.client, ssl, sys
+# Both nodes healthy in the balancer's eyes before anyone is told it is ready:
+# both nodes' answers seen through it, a request every 0.1 s (a few dozen at
+# most, within the balancer's limit of requests an address makes).
+python3 - "$tls_port" "$work/cert.pem" <<'PY' || { echo "two_nodes.sh: the balancer does not see both nodes" >&2; exit 1; }
+import http.client, ssl, sys, time
 context = ssl.create_default_context(cafile=sys.argv[2])
 seen = set()
-for _ in range(8):
-    c = http.client.HTTPSConnection('127.0.0.1', int(sys.argv[1]), context=context, timeout=2)
-    c.request('GET', '/health')
-    r = c.getresponse()
-    seen.add(r.read())
-    c.close()
-sys.exit(0 if len(seen) == 2 else 1)
+end = time.monotonic() + 20
+while len(seen) < 2:
+    if time.monotonic() > end:
+        sys.exit(1)
+    try:
+        c = http.client.HTTPSConnection('127.0.0.1', int(sys.argv[1]), context=context, timeout=2)
+        c.request('GET', '/health')
+        r = c.getresponse()
+        body = r.read()
+        c.close()
+        if r.status == 200:
+            seen.add(body)
+    except OSError:
+        pass
+    time.sleep(0.1)
 PY
-}
-wait_for 20 healthy || { echo "two_nodes.sh: the balancer does not see both nodes" >&2; exit 1; }
 
 echo "node A $url_a ${node_pid[A]}"
 echo "node B $url_b ${node_pid[B]}"

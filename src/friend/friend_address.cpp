@@ -15,8 +15,12 @@ bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0
 
 std::optional<std::string> ServerAddress(std::string_view url) {
   std::string_view rest;
-  for (std::string_view scheme : {"http://", "ws://"}) {
-    if (StartsWith(url, scheme)) rest = url.substr(scheme.size());
+  bool tls = false;
+  for (std::string_view scheme : {"http://", "ws://", "https://", "wss://"}) {
+    if (StartsWith(url, scheme)) {
+      rest = url.substr(scheme.size());
+      tls = scheme == "https://" || scheme == "wss://";
+    }
   }
   if (rest.empty()) return std::nullopt;
   // The page's own query or fragment, if the address was copied with one, is not the server's.
@@ -26,7 +30,7 @@ std::optional<std::string> ServerAddress(std::string_view url) {
   std::string path(slash == std::string_view::npos ? "/" : rest.substr(slash));
   if (path.back() != '/') path += '/';
   std::string_view host = authority;
-  std::string_view port = "80";
+  std::string_view port = tls ? "443" : "80";
   const std::size_t colon = authority.rfind(':');
   const bool bracketed = !authority.empty() && authority[0] == '[';
   if (colon != std::string_view::npos && (!bracketed || colon > authority.find(']'))) {
@@ -44,7 +48,7 @@ std::optional<std::string> ServerAddress(std::string_view url) {
   for (char c : path) {
     if (static_cast<unsigned char>(c) <= 0x20 || static_cast<unsigned char>(c) >= 0x7F) return std::nullopt;
   }
-  return "http://" + std::string(host) + ":" + std::to_string(portNumber) + path;
+  return (tls ? "https://" : "http://") + std::string(host) + ":" + std::to_string(portNumber) + path;
 }
 
 std::optional<std::string> RoomCode(std::string_view text) {
@@ -83,9 +87,12 @@ std::optional<RoomChoice> ChooseRoom(std::string_view codeOrLink) {
 
 std::string RoomLink(const std::string& server, const std::string& code) { return server + "?room=" + code; }
 
+bool OverTls(const std::string& server) { return StartsWith(server, "https://"); }
+
 std::string LinkUrl(const std::string& server, const std::string& code) {
-  // http://host:port/path/ -> ws://host:port/path/new or .../room/CODE
-  return "ws://" + server.substr(7) + (code.empty() ? "new" : "room/" + code);
+  // http://host:port/path/ -> ws://host:port/path/new or .../room/CODE; https:// -> wss://
+  const std::string rest = server.substr(OverTls(server) ? 8 : 7);
+  return (OverTls(server) ? "wss://" : "ws://") + rest + (code.empty() ? "new" : "room/" + code);
 }
 
 }  // namespace tq::friends

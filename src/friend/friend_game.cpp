@@ -1,6 +1,7 @@
 // The game against a friend: one session over the link, from the connection to the end of the room, on the game's LCD.
 #include "friend/friend_game.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "friend/friend_address.h"
@@ -73,8 +74,11 @@ bool FriendGame::onEvent(const LinkEvent& e) {
       onFrame(e.frame);
       return true;
     case LinkEvent::Type::Closed:
-      end_ = closed(e.code);
-      return false;
+      if (const std::optional<int> final = lost(e.code)) {
+        end_ = closed(*final);
+        return false;
+      }
+      return true;
   }
   return true;
 }
@@ -86,10 +90,17 @@ void FriendGame::onFrame(const ServerFrame& f) {
       code_ = f.code;
       seat_ = f.seat;
       token_ = f.token;
-      if (start_.code.empty() && onRoomLink) onRoomLink(RoomLink(start_.server, code_));
+      if (start_.code.empty() && onRoomLink && !linkGiven_) onRoomLink(RoomLink(start_.server, code_));
+      linkGiven_ = true;
       if (!last_ || last_->phase == FriendPhase::Wait) screen_.waiting(code_);
       break;
     case ServerFrame::Type::State:
+      if (reconnecting_) {
+        // The seat is back: its first state draws what changed meanwhile.
+        reconnecting_ = false;
+        trying_ = false;
+        screen_.offline(-1);
+      }
       onState(f.state);
       break;
     case ServerFrame::Type::Refused:
@@ -122,7 +133,8 @@ void FriendGame::onState(const FriendState& s) {
       if (shown != Shown::Intro || screen_.deal() != s.deal) screen_.intro(s.deal);
       break;
     case FriendPhase::Count:
-      if (s.ev == platform::FriendCause::Resume) resuming_ = true;
+      // A return's 3-2-1 (from its 3, the "back"), over whatever stood still.
+      if (s.ev == platform::FriendCause::Resume || s.ev == platform::FriendCause::Back) resuming_ = true;
       if (shown == Shown::Field) {
         screen_.cards(s);
       } else if (!resuming_) {
@@ -172,7 +184,8 @@ void FriendGame::onState(const FriendState& s) {
 }
 
 void FriendGame::onKey(int slot) {
-  if (!last_) return;
+  // Offline, a play would go with a version from before (or before the hello).
+  if (!last_ || reconnecting_) return;
   if (last_->phase == FriendPhase::Play) {
     send(R"({"t":"play","slot":)" + std::to_string(slot) + R"(,"seq":)" + std::to_string(seq_) + R"(,"ver":)" +
          std::to_string(last_->ver) + "}");
@@ -188,6 +201,8 @@ void FriendGame::onKey(int slot) {
 
 void FriendGame::onTimers() {
   const platform::Tick now = p_.clock.tickCount();
+  if (reconnecting_) retry(now);
+  if (end_) return;
   if ((locked_ && Reached(now, lockUntil_)) || (late_ && Reached(now, lateUntil_))) {
     if (Reached(now, lockUntil_)) locked_ = false;
     if (Reached(now, lateUntil_)) late_ = false;
@@ -212,6 +227,46 @@ FriendEnd FriendGame::leave() {
   // The title screen that follows ends at any key: not at the one still held.
   while (!TextEquals(keyboard_.readKey(), "")) p_.clock.sleep(kPollMs);
   return *end_;
+}
+
+std::optional<int> FriendGame::lost(int code) {
+  const platform::Tick now = p_.clock.tickCount();
+  if (reconnecting_) {
+    // A try that failed: another, later, while the grace lasts; the server's
+    // own answers (no such room, a refusal) and nothing listening are final.
+    trying_ = false;
+    if (code != platform::kLinkLost && code != 429) return code;
+    if (Reached(now, graceEnd_)) return platform::kLinkLost;
+    retryAt_ = now + retryMs_;
+    retryMs_ = std::min(retryMs_ * 2, kRetryMaxMs);
+    return std::nullopt;
+  }
+  // The server keeps a lost seat of a match that runs, and only for a broken
+  // connection (or one it found silent): not before the friend came (the room
+  // ends at once), not after the match, not after a bye or a close of its own.
+  const bool inMatch = last_ && last_->phase != FriendPhase::Wait && last_->phase != FriendPhase::Over;
+  const bool broke = code == platform::kLinkLost || code == 4008;
+  if (!inMatch || !broke || bye_ || !Token(token_) || code_.empty() || p_.link.takesSeatBackItself()) {
+    return code;
+  }
+  reconnecting_ = true;
+  graceEnd_ = now + kReconnectGraceMs;
+  retryAt_ = now;
+  retryMs_ = kRetryFirstMs;
+  retry(now);
+  return std::nullopt;
+}
+
+void FriendGame::retry(platform::Tick now) {
+  if (Reached(now, graceEnd_)) {
+    p_.link.close();
+    end_ = closed(platform::kLinkLost);
+    return;
+  }
+  screen_.offline(static_cast<int>((graceEnd_ - now + 999) / 1000));
+  if (trying_ || !Reached(now, retryAt_)) return;
+  trying_ = true;
+  p_.link.open(LinkUrl(start_.server, code_));
 }
 
 FriendEnd FriendGame::closed(int code) {
@@ -241,6 +296,21 @@ FriendEnd FriendGame::closed(int code) {
   } else if (code == platform::kLinkNotAvailable) {
     line = "NOT AVAILABLE HERE";
     end = FriendEnd::Refused;
+  } else if (reconnecting_ && code == 404) {
+    // Tried again after the server gave the seat up (or lost its rooms).
+    line = "THE ROOM HAS ENDED";
+    end = FriendEnd::Ended;
+  } else if (reconnecting_ && code == 503) {
+    line = "THE SERVER STOPPED";
+    end = FriendEnd::Ended;
+  } else if (code == platform::kLinkUntrusted) {
+    line = "UNTRUSTED SERVER";
+    end = FriendEnd::Refused;
+  } else if (code == platform::kLinkRefused && !opened_) {
+    line = "CANNOT REACH SERVER";
+    end = FriendEnd::Refused;
+  } else if (code == platform::kLinkRefused) {
+    // (the connection lost, and nothing listens any more)
   } else if (code == 404) {
     line = "NO SUCH ROOM";
     end = FriendEnd::Refused;

@@ -46,6 +46,8 @@ class FriendGame {
   const std::string& token() const { return token_; }
   int seat() const { return seat_; }
   Shown shown() const { return screen_.shown(); }
+  // Making a lost connection again (OFFLINE on the LCD).
+  bool reconnecting() const { return reconnecting_; }
 
   // The times it keeps on its own clock, ms.
   static constexpr std::uint32_t kPollMs = 5;             // a key's poll, as in the game's play loop
@@ -54,6 +56,12 @@ class FriendGame {
   static constexpr std::uint32_t kLateMs = 800;           // the mark of a play the friend was first to
   static constexpr std::uint32_t kEndLineMs = 3000;       // why the game ended, before the title
   static constexpr std::uint32_t kFriendLeftMs = 5000;    // the match's end after the friend has gone
+  // A connection lost during a match is made again, with the seat's token,
+  // for as long as the server keeps a lost seat (its grace); the tries begin
+  // at once and then wait longer each time, up to kRetryMaxMs.
+  static constexpr std::uint32_t kReconnectGraceMs = 20000;
+  static constexpr std::uint32_t kRetryFirstMs = 250;
+  static constexpr std::uint32_t kRetryMaxMs = 2000;
 
  private:
   // What the loop does with one event; false when the session has ended.
@@ -64,6 +72,10 @@ class FriendGame {
   void onTimers();
   void showMarks();
   FriendEnd closed(int code);
+  // A connection that ended with `code`: nothing when it is made again, else
+  // the close code the session ends with.
+  std::optional<int> lost(int code);
+  void retry(platform::Tick now);
   FriendEnd leave();
   void hold(std::uint32_t ms);
   void send(const std::string& text) { p_.link.send(text); }
@@ -90,6 +102,14 @@ class FriendGame {
   platform::Tick resultAt_ = 0;
   bool resultPending_ = false;  // the result message waits before the next screen
   std::optional<FriendEnd> end_;
+  bool linkGiven_ = false;  // onRoomLink told
+  // Reconnecting: until graceEnd_, a try at retryAt_ (one at a time), each
+  // wait twice the last.
+  bool reconnecting_ = false;
+  bool trying_ = false;
+  platform::Tick graceEnd_ = 0;
+  platform::Tick retryAt_ = 0;
+  std::uint32_t retryMs_ = 0;
 };
 
 }  // namespace tq::friends

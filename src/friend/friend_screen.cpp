@@ -1,6 +1,8 @@
 // The LCD of the game against a friend: the field as the game's, the waiting, results and marks, drawn cell by cell.
 #include "friend/friend_screen.h"
 
+#include <algorithm>
+
 #include "friend/friend_texts.h"
 #include "lcd/print_number.h"
 #include "rules/rules.h"
@@ -16,7 +18,7 @@ using platform::FriendState;
 // first columns, the key's mark in the bottom row's, both left of the field.
 constexpr int kAwayColumn = 0;
 constexpr int kAwayRow = 0;
-constexpr int kAwayWidth = 8;  // "AWAY 20" and a blank
+constexpr int kAwayWidth = 8;  // "AWAY 20" and a blank; "OFFLINE 20" takes 10, all the columns left of the field
 constexpr int kMarkColumn = 0;
 constexpr int kMarkRow = 3;
 constexpr int kMarkWidth = 7;  // "LOCKED" and a blank
@@ -44,11 +46,13 @@ void FriendScreen::clear() {
   piles_ = {};
   count_ = 0;
   away_ = -1;
+  spot_.clear();
   mark_ = Mark::None;
 }
 
 void FriendScreen::line(const std::string& text) {
   clear();
+  offline_ = -1;
   shown_ = Shown::Line;
   lcd_.locate(1, 1);
   lcd_.print(text, false);
@@ -56,6 +60,7 @@ void FriendScreen::line(const std::string& text) {
 
 void FriendScreen::waiting(const std::string& code) {
   clear();
+  offline_ = -1;
   shown_ = Shown::Waiting;
   if (!code.empty()) {
     lcd_.locate(2, 1);
@@ -226,14 +231,29 @@ void FriendScreen::over(const FriendState& s, bool friendLeft) {
 
 void FriendScreen::away(int grace) {
   if (shown_ == Shown::Nothing || shown_ == Shown::Line || shown_ == Shown::Waiting) grace = -1;
-  if (grace == away_) return;
   away_ = grace;
-  drawAway();
+  drawSpot();
 }
 
-void FriendScreen::drawAway() {
+void FriendScreen::offline(int seconds) {
+  offline_ = seconds;
+  drawSpot();
+}
+
+void FriendScreen::drawSpot() {
+  // The match's end writes from column 9 of the top row: no room there.
+  const bool deal = shown_ == Shown::Intro || shown_ == Shown::Field || shown_ == Shown::Result || shown_ == Shown::Scores;
+  Text text;
+  if (offline_ >= 0 && deal) {
+    text = "OFFLINE " + NumberToText(offline_);
+  } else if (away_ >= 0) {
+    text = "AWAY " + NumberToText(away_);
+  }
+  if (text == spot_) return;
+  const std::size_t width = std::max<std::size_t>({kAwayWidth, text.size(), spot_.size()});
+  spot_ = text;
   lcd_.locate(kAwayColumn, kAwayRow);
-  lcd_.print(Padded(away_ < 0 ? Text() : "AWAY " + NumberToText(away_), kAwayWidth), false);
+  lcd_.print(Padded(text, width), false);
 }
 
 void FriendScreen::mark(Mark m) {

@@ -58,6 +58,11 @@ class FriendScreen {
 
   // The friend away, with the whole seconds of grace left (-1: here).
   void away(int grace);
+  // This game's own connection being made again, with the whole seconds of
+  // the grace left (-1: connected). Shown where the friend's away mark is,
+  // over it, on the screens of a deal (the field, its intro, result and
+  // scores); a new screen keeps it.
+  void offline(int seconds);
   void mark(Mark m);
 
  private:
@@ -65,7 +70,7 @@ class FriendScreen {
   void showCard(field::CardPlace place, int card, bool mine);
   void showPile(int pile, const std::array<int, 2>& top);
   void showNumberEndingAt(int column, int row, int n);
-  void drawAway();
+  void drawSpot();
   void drawMark();
 
   LcdScreen& lcd_;
@@ -78,6 +83,8 @@ class FriendScreen {
   std::array<std::array<int, 2>, 2> piles_{};
   int count_ = 0;
   int away_ = -1;
+  int offline_ = -1;
+  Text spot_;  // what the away mark's cells show
   Mark mark_ = Mark::None;
 };
 

@@ -280,11 +280,18 @@ struct ServerFrame {
 };
 
 // The close codes a link reports besides the server's own (1000, 1001,
-// 4000-4999) and an HTTP status that refused the upgrade (below 1000, where
+// 4000-4999) and an HTTP status that refused the upgrade (100 to 999, where
 // the backend can see it; a browser reports kLinkLost instead).
 inline constexpr int kLinkNotAvailable = 0;  // this backend, or this build, has no such link
+// Nothing listens at the server's address: its machine refused the
+// connection, so the server is not running there (and neither are its rooms).
+// A browser cannot tell this from kLinkLost.
+inline constexpr int kLinkRefused = 1;
 inline constexpr int kLinkBadFrame = 1002;   // the server sent what is not a frame of protocol v1
 inline constexpr int kLinkLost = 1006;       // no close frame: the connection broke, or was never made
+// wss:// only: the server's certificate is not one the system (or the user)
+// trusts, or is not for the server's name.
+inline constexpr int kLinkUntrusted = 1015;
 
 struct LinkEvent {
   enum class Type { Opened, Frame, Closed };
@@ -300,9 +307,18 @@ struct LinkEvent {
 class Link {
  public:
   virtual ~Link() = default;
-  // Connects to `url` (ws://host:port/path); a connection still open is
-  // closed first and its events are dropped. Failing, it reports Closed.
+  // Connects to `url` (ws://host:port/path, or wss:// where speaksTls()); a
+  // connection still open is closed first and its events are dropped.
+  // Failing, it reports Closed.
   virtual void open(const std::string& url) = 0;
+  // Whether open() takes wss:// addresses (TLS, the server's certificate
+  // checked); a link that does not reports Closed(kLinkNotAvailable) for them.
+  virtual bool speaksTls() const { return false; }
+  // Whether the link itself opens a connection lost mid-match again and takes
+  // the seat back with its token (the page's does: it knows when the page is
+  // shown again), reporting Closed only once it gives up; the friend game then
+  // leaves the retrying to it.
+  virtual bool takesSeatBackItself() const { return false; }
   // Sends one text frame; ignored unless the connection is open.
   virtual void send(const std::string& text) = 0;
   // Closes the connection (1000) and drops its events; no Closed follows.

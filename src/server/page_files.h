@@ -14,10 +14,17 @@ class PageFiles {
   // folder: where the page was built; empty serves nothing.
   explicit PageFiles(const std::string& folder);
   // GET or HEAD of a path already checked to be plain (see RouteOf); 404 when
-  // there is no such regular file inside the folder.
+  // there is no such regular file inside the folder. To a request that
+  // accepts gzip, a file made with a twin FILE.gz beside it (by
+  // scripts/lib/precompress_page.py, as the page is built) goes as that
+  // twin, with Content-Encoding: gzip; every file's answer varies on
+  // Accept-Encoding.
   http::message_generator Answer(const Request& request, const std::string& path) const;
 
  private:
+  bool Inside(const std::filesystem::path& file) const;
+  std::filesystem::path Precompressed(const std::filesystem::path& file) const;
+
   std::filesystem::path root_;
 };
 

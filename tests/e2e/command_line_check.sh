@@ -47,8 +47,8 @@ grep -q -- '--friend \[CODE | LINK\] \[--server URL\]' "$work/help.out" && grep 
 
 # What --friend and --server cannot use is said, with exit 2, before any window.
 for case in "--friend AB12|not a room's code or link: AB12" \
-            "--friend https://club.example/?room=A23456789AB|not a room's code or link" \
-            "--friend --server https://club.example/|not a server's address (http://host:port/): https://club.example/" \
+            "--friend ftp://club.example/?room=A23456789AB|not a room's code or link" \
+            "--friend --server ftp://club.example/|not a server's address (http://host:port/ or https://...): ftp://club.example/" \
             "--friend --server|--server needs the server's address"; do
   read -r -a args <<<"${case%%|*}"
   run friend-refused

@@ -37,11 +37,11 @@ def away(rows):
 class Game:
     """One friend_client process; its lines, read as they come."""
 
-    def __init__(self, url, *args, seated=True):
+    def __init__(self, url, *args, seated=True, env=None):
         # Quick bots: a deal takes a few seconds.
         self.proc = subprocess.Popen([CLIENT, '--server', url, '--reaction', '40', '--jitter', '80', *args],
                                      stdout=subprocess.PIPE,
-                                     stderr=subprocess.PIPE, text=True)
+                                     stderr=subprocess.PIPE, text=True, env=env)
         self.lines = []
         self._fresh = queue.Queue()
         threading.Thread(target=self._read, daemon=True).start()

@@ -1,60 +1,18 @@
 // The native link over Boost.Beast against a small WebSocket server of the test's on loopback: events, close codes, refusals.
 #include "platform/kit/beast_link.h"
 
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
-#include <boost/beast/websocket.hpp>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "link_server.h"
 
 namespace tq::platform {
 namespace {
-
-namespace beast = boost::beast;
-namespace websocket = beast::websocket;
-namespace asio = boost::asio;
-using tcp = asio::ip::tcp;
-
-// One connection served on a thread of its own, on a port the system picked:
-// `serve` gets the accepted socket (it may refuse the upgrade or take it).
-class OneConnection {
- public:
-  explicit OneConnection(std::function<void(tcp::socket&)> serve) : acceptor_(io_, {asio::ip::make_address("127.0.0.1"), 0}) {
-    thread_ = std::thread([this, serve = std::move(serve)] {
-      tcp::socket socket(io_);
-      beast::error_code ec;
-      acceptor_.accept(socket, ec);
-      if (!ec) serve(socket);
-    });
-  }
-  ~OneConnection() { thread_.join(); }
-  std::string url(const std::string& path = "/new") const {
-    return "ws://127.0.0.1:" + std::to_string(acceptor_.local_endpoint().port()) + path;
-  }
-
- private:
-  asio::io_context io_;
-  tcp::acceptor acceptor_;
-  std::thread thread_;
-};
-
-// The link's events until its Closed (each wait ends at an event; the test's own time limit catches a hang).
-std::vector<LinkEvent> EventsToTheClose(BeastLink& link) {
-  std::vector<LinkEvent> events;
-  for (;;) {
-    link.wait(60000);
-    while (std::optional<LinkEvent> e = link.next()) {
-      events.push_back(*e);
-      if (e->type == LinkEvent::Type::Closed) return events;
-    }
-  }
-}
 
 const std::string kPong = R"({"t":"pong","seq":7})";
 
@@ -114,7 +72,7 @@ TEST(BeastLink, AFrameThatIsNotOfTheProtocolClosesTheLinkAsABadFrame) {
   }
 }
 
-TEST(BeastLink, ARefusedUpgradeReportsItsStatusAndNoServerIsLost) {
+TEST(BeastLink, ARefusedUpgradeReportsItsStatusAndNoServerIsRefused) {
   OneConnection server([](tcp::socket& socket) {
     beast::flat_buffer buffer;
     beast::http::request<beast::http::string_body> request;
@@ -129,7 +87,7 @@ TEST(BeastLink, ARefusedUpgradeReportsItsStatusAndNoServerIsLost) {
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].code, 404);
 
-  // A port nobody listens on: lost before it ever opened.
+  // A port nobody listens on: refused before it ever opened.
   asio::io_context io;
   tcp::acceptor closed(io, {asio::ip::make_address("127.0.0.1"), 0});
   const std::string nobody = "ws://127.0.0.1:" + std::to_string(closed.local_endpoint().port()) + "/new";
@@ -137,12 +95,12 @@ TEST(BeastLink, ARefusedUpgradeReportsItsStatusAndNoServerIsLost) {
   link.open(nobody);
   events = EventsToTheClose(link);
   ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0].code, kLinkLost);
+  EXPECT_EQ(events[0].code, kLinkRefused);
 }
 
 TEST(BeastLink, AnAddressItCannotReachIsNotAvailableAtOnce) {
-  for (const char* url : {"wss://127.0.0.1:8317/new", "http://127.0.0.1:8317/new", "ws://:8317/new",
-                          "ws://127.0.0.1:99999/new", "ws://127.0.0.1:8317/a b"}) {
+  for (const char* url : {"https://127.0.0.1:8317/new", "http://127.0.0.1:8317/new", "ws://:8317/new",
+                          "wss://:8317/new", "ws://127.0.0.1:99999/new", "ws://127.0.0.1:8317/a b"}) {
     BeastLink link;
     link.open(url);
     const std::optional<LinkEvent> e = link.next();

@@ -1,9 +1,11 @@
 // The room server's parts that need no network: its rate limits on a clock of
-// the test's own, its command line, and the routes of request targets.
+// the test's own, its command line, the routes of request targets, and what
+// an Accept-Encoding takes.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "server/accept_encoding.h"
 #include "server/connection_slots.h"
 #include "server/origin_policy.h"
 #include "server/rate_limits.h"
@@ -131,6 +133,26 @@ TEST(RouteOf, Targets) {
     EXPECT_EQ(route.kind, c.kind) << c.target;
     EXPECT_EQ(route.value, c.value) << c.target;
   }
+}
+
+TEST(AcceptsGzip, CodingsTheirWeightsAndTheWildcard) {
+  const std::pair<const char*, bool> cases[] = {
+      {"gzip, deflate, br, zstd", true},  // a browser's
+      {"GZIP", true},
+      {"x-gzip", true},
+      {"br;q=1.0, gzip;q=0.8", true},
+      {"gzip ; q=0.001", true},
+      {"", false},
+      {"identity", false},
+      {"br, deflate", false},
+      {"gzip;q=0", false},
+      {"gzip;q=0.000, *", false},  // refused by name, whatever the wildcard says
+      {"*", true},
+      {"*;q=0", false},
+      {"gzipped", false},
+      {"deflate;gzip", false},  // a parameter, not a coding
+  };
+  for (const auto& [header, takes] : cases) EXPECT_EQ(AcceptsGzip(header), takes) << header;
 }
 
 ParsedCommandLine Parse(std::vector<const char*> args) {

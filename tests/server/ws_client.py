@@ -98,12 +98,14 @@ class Server:
             self._ended()
 
 
-def http_get(port, path, headers=None, host='127.0.0.1', tls=None):
-    """(status, headers as a dict of lower-case names, body) of one GET."""
+def http_get(port, path, headers=None, host='127.0.0.1', tls=None, source=None):
+    """(status, headers as a dict of lower-case names, body) of one GET (from the address
+    `source`, e.g. another loopback address, when given)."""
+    source_address = (source, 0) if source else None
     if tls:
-        conn = http.client.HTTPSConnection(host, port, timeout=10, context=tls)
+        conn = http.client.HTTPSConnection(host, port, timeout=10, context=tls, source_address=source_address)
     else:
-        conn = http.client.HTTPConnection(host, port, timeout=10)
+        conn = http.client.HTTPConnection(host, port, timeout=10, source_address=source_address)
     conn.request('GET', path, headers=headers or {})
     answer = conn.getresponse()
     body = answer.read()
@@ -146,8 +148,10 @@ class Client:
     """One WebSocket connection; every text frame received is kept in order."""
 
     def __init__(self, port, path, host='127.0.0.1', origin=None, headers=None, rcvbuf=None, timeout=10,
-                 tls=None):
+                 tls=None, source=None):
         self.sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        if source:  # the client's own address, e.g. another loopback one
+            self.sock.bind((source, 0))
         if rcvbuf:
             self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, rcvbuf)
         self.sock.settimeout(timeout)

@@ -33,7 +33,8 @@
 #     --friend and the friend's link, joins it through Winsock: its LCD shows
 #     the deal with the friend's cards where the computer's are (the cards the
 #     friend shows as its own), a key plays a card onto a pile, alt+F4 ends it
-#     with code 0 and the friend shows it away;
+#     with code 0 and the friend shows it away; an https:// link is refused
+#     with exit 2 (the Windows game speaks no TLS);
 #   - the wineserver killed under the game on its title screen: the game ends
 #     within 15 s with exit code 1 and the lost display's line;
 #   - Wine builds no menu entries: it runs with winemenubuilder off and in a
@@ -451,6 +452,13 @@ wait_for 20 friend_away || fail "the friend did not show the game away: |${frien
 say "alt+F4 ended it with code 0, and the friend shows ${friend_rows[0]:0:7}"
 end_process "$FRIEND_PID" "$SERVER_PID" || true  # their exit codes are the signal's
 FRIEND_PID="" SERVER_PID=""
+# The Windows game speaks no TLS: an https:// server is refused before any window, with exit 2.
+tls_rc=0
+tls_out=$(cd "$ELSEWHERE" && "$WINE" "$APP/tq316-speed.exe" --friend "https://club.example/?room=A23456789AB" 2>/dev/null) ||
+  tls_rc=$?
+[[ $tls_rc == 2 && $tls_out == *"speaks no TLS"* ]] ||
+  fail "an https:// link: rc $tls_rc, '$tls_out' (not refused with exit 2)"
+say "an https:// link refused: ${tls_out%%$'\r'}"
 
 # --- no pictures --------------------------------------------------------------------------
 # A copy of the game whose res\chr is empty says so in a message box (the player

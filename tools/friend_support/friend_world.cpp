@@ -21,6 +21,8 @@ struct FriendWorld::Game {
   std::int64_t lastToRoom = 0, lastToGame = 0;
   std::vector<Sent> sent;
   std::vector<Sent> received;
+  std::vector<Sent> opened;
+  std::int64_t downUntil = 0;  // its network's, after lose()
 };
 
 // The network of one game, as its HeadlessLink sees it.
@@ -32,6 +34,7 @@ class FriendWorld::Net final : public platform::HeadlessNet {
     std::lock_guard<std::mutex> lock(world_.mutex_);
     Game& g = *world_.games_[static_cast<std::size_t>(game_)];
     dropLocked(g);
+    g.opened.push_back({world_.now_, url});
     Item item;
     item.kind = Item::Kind::Connect;
     item.game = game_;
@@ -141,9 +144,28 @@ const std::vector<FriendWorld::Sent>& FriendWorld::received(int game) const {
   return games_[static_cast<std::size_t>(game)]->received;
 }
 
+const std::vector<FriendWorld::Sent>& FriendWorld::opened(int game) const {
+  return games_[static_cast<std::size_t>(game)]->opened;
+}
+
 void FriendWorld::cut(int game) {
   std::lock_guard<std::mutex> lock(mutex_);
   games_[static_cast<std::size_t>(game)]->net->dropLocked(*games_[static_cast<std::size_t>(game)]);
+}
+
+void FriendWorld::lose(int game, std::uint32_t downForMs, std::uint32_t noticeAfterMs) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Game& g = *games_[static_cast<std::size_t>(game)];
+  g.net->dropLocked(g);
+  g.downUntil = now_ + downForMs;
+  Item closed;
+  closed.kind = Item::Kind::Closed;
+  closed.game = game;
+  closed.connection = g.connection;
+  closed.code = platform::kLinkLost;
+  closed.at = now_ + noticeAfterMs;
+  closed.order = order_++;
+  items_.push(std::move(closed));
 }
 
 void FriendWorld::stopServerAt(std::int64_t t) {
@@ -256,9 +278,12 @@ void FriendWorld::process(const Item& item) {
       Item answer;
       answer.game = item.game;
       answer.connection = item.connection;
-      if (killed_) {
+      if (now_ < g->downUntil) {
         answer.kind = Item::Kind::Closed;
-        answer.code = platform::kLinkLost;  // nothing listens
+        answer.code = platform::kLinkLost;  // no network: the connection times out
+      } else if (killed_) {
+        answer.kind = Item::Kind::Closed;
+        answer.code = platform::kLinkRefused;  // nothing listens
       } else if (!known || driver_.room().Ended()) {
         answer.kind = Item::Kind::Closed;
         answer.code = 404;

@@ -53,10 +53,15 @@ class FriendWorld final {
   // process killed): called on that game's thread (a probe). Its link learns
   // nothing of it; the room loses the seat.
   void cut(int game);
+  // A game's network goes, at its current tick (called on its thread): the
+  // room loses the connection at once, the game's link hears of it
+  // (kLinkLost) `noticeAfterMs` later, as a keep-alive would find it, and
+  // the game's connections fail (kLinkLost) until `downForMs` from now.
+  void lose(int game, std::uint32_t downForMs, std::uint32_t noticeAfterMs = 0);
   // The server stops at tick t: a bye and a close to every connection.
   void stopServerAt(std::int64_t t);
   // The server is killed at tick t: every connection breaks without a word
-  // (kLinkLost), and nothing answers any more.
+  // (kLinkLost), and its machine refuses every new one (kLinkRefused).
   void killServerAt(std::int64_t t);
   // Calls `f` with the room when the world reaches tick t, before the games
   // due then (to set up a deal: room_support/room_internals.h). Before run().
@@ -70,6 +75,8 @@ class FriendWorld final {
   const std::vector<Sent>& sent(int game) const;
   // The frames that reached a game's link, with the ticks they arrived at.
   const std::vector<Sent>& received(int game) const;
+  // The ticks a game opened its connections at, each with the address.
+  const std::vector<Sent>& opened(int game) const;
 
   room::RoomDriver& driver() { return driver_; }
   const std::string& code() const { return code_; }

@@ -44,6 +44,8 @@ class HeadlessLink final : public Link {
   void useRealLink(Link* real) { real_ = real; }
 
   void open(const std::string& url) override;
+  // As the real link's; the test's network takes any address it knows.
+  bool speaksTls() const override { return real_ ? real_->speaksTls() : net_ != nullptr; }
   void send(const std::string& text) override;
   void close() override;
   std::optional<LinkEvent> next() override;

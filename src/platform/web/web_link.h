@@ -18,6 +18,10 @@ class WebLink final : public Link {
   WebLink(WebWindowSystem& window, const PausedClock& time) : window_(window), time_(time) {}
 
   void open(const std::string& url) override;
+  // The browser's WebSocket speaks TLS (wss://, for a page that came over https).
+  bool speaksTls() const override { return true; }
+  // The page's link opens a lost connection again itself (web_link.js).
+  bool takesSeatBackItself() const override { return true; }
   void send(const std::string& text) override;
   void close() override;
   std::optional<LinkEvent> next() override;
