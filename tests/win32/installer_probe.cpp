@@ -55,11 +55,37 @@ std::wstring TextOf(HWND hwnd) {
   return text;
 }
 
+// ASCII as it is, anything else as '?', line breaks as '|'.
+std::string Narrow(const std::wstring& text) {
+  std::string line;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') continue;
+    line += text[i] == L'\n' ? '|' : text[i] < 128 ? static_cast<char>(text[i]) : '?';
+  }
+  return line;
+}
+
 // Presses a button of the installer as a click would; posted, since the
 // installer may be busy (installing) long after the press.
 void Press(HWND installer) {
   PostMessageW(installer, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                reinterpret_cast<LPARAM>(GetDlgItem(installer, IDOK)));
+}
+
+// A visible window's title and the texts of its controls, one line.
+BOOL CALLBACK ListShown(HWND hwnd, LPARAM) {
+  if (!IsWindowVisible(hwnd)) return TRUE;
+  std::string line = "shown=" + Narrow(TextOf(hwnd));
+  EnumChildWindows(
+      hwnd,
+      [](HWND child, LPARAM into) -> BOOL {
+        const std::wstring text = TextOf(child);
+        if (!text.empty()) *reinterpret_cast<std::string*>(into) += " | " + Narrow(text);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&line));
+  std::printf("%s\n", line.c_str());
+  return TRUE;
 }
 
 }  // namespace
@@ -87,21 +113,18 @@ int main(int argc, char** argv) {
       }
       continue;
     }
-    std::wstring shown = TextOf(text.found);
     RECT rect{};
     GetWindowRect(text.found, &rect);
-    std::string line;
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-      if (shown[i] == L'\r' && i + 1 < shown.size() && shown[i + 1] == L'\n') continue;
-      line += shown[i] == L'\n' ? '|' : shown[i] < 128 ? static_cast<char>(shown[i]) : '?';
-    }
-    std::printf("text=%s\n", line.c_str());
+    std::printf("text=%s\n", Narrow(TextOf(text.found)).c_str());
     std::printf("visible=%d\n", IsWindowVisible(text.found) ? 1 : 0);
     std::printf("rect=%ld,%ld,%ld,%ld\n", rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
     std::fflush(stdout);
     if (finish) Press(installer.found);
     return 0;
   }
+  // What showed instead, for the check's log: every visible top-level
+  // window with the texts of its controls.
   std::printf("found=0\n");
+  EnumWindows(ListShown, 0);
   return 1;
 }

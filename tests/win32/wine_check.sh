@@ -565,7 +565,10 @@ say "the uninstaller removed the game and its registry keys"
 # control's last lines are blank (a text too long for it would be cut there).
 "$WINE" "${installers[0]}" >"$WORK/install-pages.log" 2>&1 &
 GAME_PID=$!
-"$WINE" "$WORK/installer_probe.exe" >"$WORK/finish.log" 2>&1 || fail "the installer showed no finish page within 120 s"
+if ! "$WINE" "$WORK/installer_probe.exe" >"$WORK/finish.log" 2>&1; then
+  shot no-finish-page || true
+  fail "the installer showed no finish page within 120 s; shown instead: $(sed -n 's/^shown=//p' "$WORK/finish.log" | tr -d '\r' | paste -sd ';')"
+fi
 finish() { sed -n "s/^$1=//p" "$WORK/finish.log" | tr -d '\r'; }
 want_text="TQ-316 SPEED is installed: start it from the Start menu.||Settings: a file TQ316_ini.txt holds two numbers, for example 1,1: the large window (1) or the small one (0), then the beeps on (any number but 0) or silent (0). Put yours in %APPDATA%\\tq316-speed: the install folder needs administrator rights to edit.||The game reads the first it finds of: TQ316_ini.txt in the folder it is started in, unless that is the install folder (as for the Start menu entry); %APPDATA%\\tq316-speed\\TQ316_ini.txt; the installed default in the install folder, 0,1 (the small window, with sound)."
 [[ $(finish text) == "$want_text" ]] || fail "the finish page says \"$(finish text)\", not \"$want_text\""
