@@ -287,12 +287,14 @@ row "CPU bombs, desktop game under Xvfb" "250 of the 256 glyphs a 45 KB GIF whos
 row "CPU bombs, desktop game under Xvfb" "250 of the 256 glyphs a 180 KB progressive JPEG of 4096 x 4096 in 499 scans, its end mark cut off" "$(bomb "$out/cpu-bombs.txt" jpeg); refused from its markers" - "$(bomb_ok "$out/cpu-bombs.txt" jpeg)"
 [[ $status == 0 ]] || cat "$out/cpu-bombs.txt"
 
-say "the desktop game's start-up under ulimit -v 16 to 64 MiB"
+say "the desktop game's start-up under ulimit -v 16 to 64 MiB, 3 runs each"
 start=$SECONDS
-tests/e2e/low_memory_check.sh build/game/tq316-speed build/tools/read_lcd 16 64 1 >"$out/low-memory.txt" 2>&1
+tests/e2e/low_memory_check.sh build/game/tq316-speed build/tools/read_lcd 16 64 1 3 >"$out/low-memory.txt" 2>&1
 status=$?
 f=$out/low-memory.txt
-row "little memory, desktop game under Xvfb" "\`ulimit -v\` 16 to 64 MiB in steps of 1 MiB, the start-up to the title" "$(grep -c ' title PASS$' "$f") showed the title, $(grep -c ' oom PASS$' "$f") gave the out-of-memory line and exit code 1, $(grep -c ' loader PASS$' "$f") refused by the dynamic loader before the game ran; $(grep -c ' signal ' "$f") by a signal" $((SECONDS - start)) "$(verdict $status)"
+# Counted from the lines of the runs ("MiB outcome result"), not from the failures' reasons.
+runs_that() { grep -cE "^[0-9]+ $1 (PASS|FAIL)\$" "$f"; }
+row "little memory, desktop game under Xvfb" "\`ulimit -v\` 16 to 64 MiB in steps of 1 MiB, 3 runs each, the start-up to the title" "$(runs_that title) of $(runs_that '.*') runs showed the title, $(runs_that oom) gave the out-of-memory line and exit code 1, $(runs_that loader) were refused by the dynamic loader before the game ran; $(runs_that 'signal [0-9]+') ended by a signal, $(runs_that '(exit|hang|title,).*') otherwise" $((SECONDS - start)) "$(verdict $status)"
 [[ $status == 0 ]] || tail -n 30 "$f"
 
 say "slow waves in place of the desktop game's beeps"
