@@ -13,10 +13,15 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/e2e.sh"
 # is at (0, 0) when there is no window manager) and into grid[20 * row + column],
 # one cell each: one character, or {code} for the characters outside ASCII.
 read_screen() {
-  local r cells
-  grid=()
   import -window root -depth 8 "ppm:$work/shot.ppm" 2>/dev/null || return 1
   mapfile -t lcd < <("$read_lcd" "$work/shot.ppm" 0 0) || return 1
+  grid_of_lcd
+}
+
+# grid[20 * row + column] from the rows in lcd[0..3].
+grid_of_lcd() {
+  local r cells
+  grid=()
   [ "${#lcd[@]}" = 4 ] || return 1
   for r in 0 1 2 3; do
     mapfile -t cells < <(grep -o '{[0-9]*}\|.' <<<"${lcd[r]}")
