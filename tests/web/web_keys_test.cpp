@@ -63,10 +63,13 @@ class WebKeyStateTest : public ::testing::Test {
 };
 
 TEST_F(WebKeyStateTest, AKeyHeldOnTheKeyboardAndOnAButtonStaysDownUntilBothLetGo) {
+  // The press read first, so that only the count of holders keeps it down.
   keys.onKey(Row("Digit2"), true, Source::Keyboard);
   keys.onKey(Row("Digit2"), true, Source::Button);
+  EXPECT_TRUE(keys.isKeyDown(0x32));
   keys.onKey(Row("Digit2"), false, Source::Keyboard);
   EXPECT_TRUE(keys.isKeyDown(0x32));
+  EXPECT_TRUE(keys.anyKeyDown());
   keys.onKey(Row("Digit2"), false, Source::Button);
   EXPECT_FALSE(keys.isKeyDown(0x32));
   EXPECT_FALSE(keys.anyKeyDown());
@@ -74,6 +77,7 @@ TEST_F(WebKeyStateTest, AKeyHeldOnTheKeyboardAndOnAButtonStaysDownUntilBothLetGo
   // Two physical keys of one virtual key, likewise.
   keys.onKey(Row("ShiftLeft"), true, Source::Keyboard);
   keys.onKey(Row("ShiftRight"), true, Source::Keyboard);
+  EXPECT_TRUE(keys.isKeyDown(0x10));
   keys.onKey(Row("ShiftLeft"), false, Source::Keyboard);
   EXPECT_TRUE(keys.isKeyDown(0x10));
   keys.onKey(Row("ShiftRight"), false, Source::Keyboard);
