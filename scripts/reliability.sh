@@ -153,6 +153,36 @@ row "ThreadSanitizer" "the SDL backend's tests, the POSIX clock's and the host w
   "$(ctest_summary "$out/tsan.log")" $((SECONDS - start)) "$(verdict $status)"
 [[ $status == 0 ]] || tail -n 60 "$out/tsan.log"
 
+# --- the C++ library's own checks -----------------------------------------------------
+# libstdc++'s assertions catch a read past a std::array or a vector that lands
+# in memory of the program's own, which neither the plain build nor always the
+# sanitizers see. The unit test programs only: they are the quick part.
+say "the unit tests with the C++ library's assertions (-D_GLIBCXX_ASSERTIONS)"
+start=$SECONDS
+assert_tests=(tq_runtime_tests platform_tests out_of_memory_tests posix_clock_tests pixels_tests resources_tests
+              lcd_tests input_tests image_tests host_tests game_tests tools_tests web_tests tq_sdl_tests)
+status=0
+{ cmake -G Ninja -S . -B build-assert -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS=-D_GLIBCXX_ASSERTIONS \
+    -DTQ_BUILD_BENCH=OFF && cmake --build build-assert --target "${assert_tests[@]}"; } >"$out/build-assert.log" 2>&1 ||
+  { tail -n 50 "$out/build-assert.log"; status=1; }
+passed=0 programs=0
+: >"$out/assert.log"
+for t in "${assert_tests[@]}"; do
+  [[ $status == 0 ]] || break
+  exe=$(find build-assert/tests -name "$t" -type f -perm -u+x | head -n 1)
+  # Run where CTest runs them: in the program's own build folder.
+  if [[ -n $exe ]] && (cd "$(dirname "$exe")" && "./$t" --gtest_brief=1) >>"$out/assert.log" 2>&1; then
+    passed=$((passed + $("$exe" --gtest_list_tests | grep -c '^  ')))
+    programs=$((programs + 1))
+  else
+    echo "== $t: FAILED" >>"$out/assert.log"
+    status=1
+  fi
+done
+row "unit tests, libstdc++ assertions" "every unit test program, built with -D_GLIBCXX_ASSERTIONS (bounds of std::array, vector and string checked)" \
+  "$passed tests in $programs of ${#assert_tests[@]} programs passed" $((SECONDS - start)) "$(verdict $status)"
+[[ $status == 0 ]] || tail -n 60 "$out/assert.log"
+
 # --- closing at random moments -------------------------------------------------------
 say "closing the desktop game at random moments, $close_runs runs"
 start=$SECONDS
