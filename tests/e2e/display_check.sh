@@ -68,7 +68,7 @@ wait_for 15 title_shown || fail "the title did not show in the large window" || 
 shown=$(now_ms)
 click_key 0x61 || fail "the table has no drawn key for the number pad's 1"
 # Left alone the title waits five seconds; the click must end it well before.
-wait_for 10 level_1_shown || fail "a click on the drawn 1 did not bring up LEVEL 1" || exit 1
+wait_for 10 level_1_or_deal_shown || fail "a click on the drawn 1 did not bring up LEVEL 1" || exit 1
 after=$(($(now_ms) - shown))
 [ "$after" -lt 3500 ] && pass "a click on the drawn 1 ended the title screen ($after ms after it showed)" ||
   fail "LEVEL 1 came $after ms after the title: the click did not end it"

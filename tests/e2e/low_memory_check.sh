@@ -23,10 +23,9 @@ from=${3:-16} to=${4:-64} step=${5:-1} runs=${6:-1}
 oom_line="TQ-316 SPEED: out of memory"
 e2e_begin
 
-# Either the title is up (or the level screen after it, for a poll that came
-# late on a loaded machine) or the game has ended.
-past_the_title() { read_screen && row_is 1 "  LEVEL 1" && row_is 2 "  GAME START"; }
-settled() { gone || title_shown || past_the_title; }
+# Either the title is up (or what follows it, for a poll that came late on a
+# loaded machine) or the game has ended.
+settled() { gone || title_shown || level_1_or_deal_shown; }
 
 export SDL_AUDIODRIVER=dummy
 start_xvfb || exit 1

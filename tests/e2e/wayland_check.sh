@@ -56,12 +56,7 @@ chmod -R a+rX "$work/game"
 # The LCD of a screenshot ($1, a PPM) with the window's client area at ($2, $3).
 lcd_of() { mapfile -t lcd < <("$read_lcd" "$1" "$2" "$3"); }
 title_in() { lcd_of "$@" && row_is 1 "      {233}Speed{232}"; }
-# LEVEL 1, or its deal: a card of the player's, suit and rank, in the first
-# slot (from the deal's first card on, a played card's place is filled at once).
-deal_in() {
-  lcd_of "$@" && { { row_is 1 "  LEVEL 1" && row_is 2 "  GAME START"; } ||
-    { grid_of_lcd && [[ "$(cell 2 15)" =~ ^\{23[25]\}$ ]] && [ "$(rank_of "$(cell 3 15)")" != 0 ]; }; }
-}
+deal_in() { lcd_of "$@" && grid_of_lcd && level_1_or_its_deal; }
 
 # --- weston, with real keys ------------------------------------------------------------
 start_xvfb 960x360x24 || exit 1
