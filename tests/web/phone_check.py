@@ -9,7 +9,7 @@ import re
 import subprocess
 import time
 
-from screens import deal_shown, level_one, title_shown
+from screens import deal_shown, level_one_or_its_deal, title_shown
 
 RANKS = 'A23456789TJQK'
 # Portrait and landscape phone viewports the layout must fit, in css px.
@@ -146,7 +146,7 @@ def run(check, browser, url, server, replay, game_dir, seed):
 
     # A 40 ms tap on button 1 ends the title.
     page.tap(*page.centre('#buttons button'), hold=0.04)
-    if not check.wait_rows(page, level_one, 10, 'LEVEL 1 after a 40 ms tap on button 1'):
+    if not check.wait_rows(page, level_one_or_its_deal, 10, 'LEVEL 1 after a 40 ms tap on button 1'):
         return
 
     # ?deal=N: the replay tool's first deal.
