@@ -310,8 +310,8 @@ say "CPU bombs in place of the desktop game's glyphs"
 start=$SECONDS
 tests/e2e/cpu_bomb_check.sh build/game/tq316-speed build/tools/read_lcd build/tests/e2e/cpu_bombs >"$out/cpu-bombs.txt" 2>&1
 status=$?
-# bomb FILE CASE: the title's time and the peak memory of a case of cpu_bomb_check.sh.
-bomb() { awk -v c="$2" '$1 == c { printf "title %s after the launch; peak memory %.1f MiB", ($2 == "-" ? "never" : sprintf("%.1f s", $2 / 1000)), $3 / 1024 }' "$1"; }
+# bomb FILE CASE: the title's time, its CPU time and the peak memory of a case of cpu_bomb_check.sh.
+bomb() { awk -v c="$2" '$1 == c { printf "title %s after the launch, after %.1f s of CPU time; peak memory %.1f MiB", ($2 == "-" ? "never" : sprintf("%.1f s", $2 / 1000)), $3 / 1000, $4 / 1024 }' "$1"; }
 bomb_ok() { grep -q "^$2 .* PASS$" "$1" && echo held || echo "**FAILED**"; }
 row "CPU bombs, desktop game under Xvfb" "250 of the 256 glyphs a 45 KB GIF whose image really holds 16384 x 4096 pixels" "$(bomb "$out/cpu-bombs.txt" gif); the budget asked before any row is decoded" $((SECONDS - start)) "$(bomb_ok "$out/cpu-bombs.txt" gif)"
 row "CPU bombs, desktop game under Xvfb" "250 of the 256 glyphs a 180 KB progressive JPEG of 4096 x 4096 in 499 scans, its end mark cut off" "$(bomb "$out/cpu-bombs.txt" jpeg); refused from its markers" - "$(bomb_ok "$out/cpu-bombs.txt" jpeg)"
