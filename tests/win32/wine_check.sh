@@ -204,6 +204,7 @@ cell_y() { echo $((86 + 32 * $1)); }
 # game's is its client area with the sunken edge of 2 pixels around it. (The
 # window probe, which takes a while to start, confirms it later.)
 client_origin() {
+  # shellcheck disable=SC2034  # all set by the eval, two of them used
   local X Y WIDTH HEIGHT SCREEN WINDOW
   eval "$(xdotool getwindowgeometry --shell "$WID")"
   CX=$((X + 2)) CY=$((Y + 2))
