@@ -99,12 +99,13 @@ done < <(tail -n +3 "$out/fuzz.md")
 [[ $status == 0 ]] || failed=1
 
 # --- the whole suite under ASan + UBSan ----------------------------------------------
-# The Windows check is left out: its program is cross-built, not instrumented.
+# The Windows check is left out: its program is cross-built, not instrumented;
+# so is the package's, which builds the game afresh as a package is built.
 say "the whole test suite under ASan + UBSan"
 start=$SECONDS
-ctest --test-dir build-asan --output-on-failure -j"$jobs" -E '^win32\.' >"$out/asan.log" 2>&1
+ctest --test-dir build-asan --output-on-failure -j"$jobs" -E '^(win32\.|install_e2e$)' >"$out/asan.log" 2>&1
 status=$?
-row "test suite, ASan + UBSan" "every test but the Windows one (the real game under Xvfb included)" \
+row "test suite, ASan + UBSan" "every test but the Windows one and the package's (the real game under Xvfb included)" \
   "$(ctest_summary "$out/asan.log")" $((SECONDS - start)) "$(verdict $status)"
 [[ $status == 0 ]] || tail -n 60 "$out/asan.log"
 # Two of its tests are the damaged-file matrices.
@@ -162,7 +163,9 @@ start=$SECONDS
 assert_tests=(tq_runtime_tests platform_tests out_of_memory_tests posix_clock_tests pixels_tests resources_tests
               lcd_tests input_tests image_tests host_tests game_tests tools_tests web_tests tq_sdl_tests)
 status=0
-{ cmake -G Ninja -S . -B build-assert -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS=-D_GLIBCXX_ASSERTIONS \
+# -O1 without debug information: a third quicker to build than the release
+# flags on two cores, and the tests run as fast.
+{ cmake -G Ninja -S . -B build-assert -DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=-O1 -D_GLIBCXX_ASSERTIONS" \
     -DTQ_BUILD_BENCH=OFF && cmake --build build-assert --target "${assert_tests[@]}"; } >"$out/build-assert.log" 2>&1 ||
   { tail -n 50 "$out/build-assert.log"; status=1; }
 passed=0 programs=0
