@@ -189,8 +189,12 @@ row "unit tests, libstdc++ assertions" "every unit test program, built with -D_G
 # --- closing at random moments -------------------------------------------------------
 say "closing the desktop game at random moments, $close_runs runs"
 start=$SECONDS
+# Five side by side: the runs take the six moments in turn, so with a number of
+# workers that shares no factor with six the long game-over runs spread over
+# all of them (with three, one worker had all five: 195 s instead of 65 on two
+# loaded cores).
 TQ_CLOSE_RESULTS=$out/close.txt tests/e2e/close_check.sh build/game/tq316-speed \
-  build/tools/read_lcd build/tests/sdl/x11_wm_helper "$close_runs" 3 >"$out/close.log" 2>&1
+  build/tools/read_lcd build/tests/sdl/x11_wm_helper "$close_runs" 5 >"$out/close.log" 2>&1
 status=$?
 close_row "closing, desktop game under Xvfb" \
   "closed by the window manager's request on the title, level screen, deal beeps, countdown, mid-deal and game over" \
