@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The desktop game's start-up under Xvfb with little address space: for each
-# `ulimit -v` from FROM to TO MiB in steps of STEP, RUNS times each (an
-# allocation that fails in one of two threads fails in either), the game must either reach
+# `ulimit -v` from FROM to TO MiB in steps of STEP, RUNS times each (the game's
+# two threads race for the last of the memory, so one run may end otherwise
+# than the next), the game must either reach
 # the title and run on with nothing on stderr, or end with exit code 1 and the
 # one line "TQ-316 SPEED: out of memory"; never a signal, another line (the
 # lost display's), or a hang. Below some 24 MiB the dynamic loader cannot map
