@@ -100,12 +100,13 @@ done < <(tail -n +3 "$out/fuzz.md")
 [[ $status == 0 ]] || failed=1
 
 # --- the whole suite under ASan + UBSan ----------------------------------------------
-# The Windows check is left out: its program is cross-built, not instrumented.
+# The Windows check is left out: its program is cross-built, not instrumented;
+# so is the package's, which builds the game afresh as a package is built.
 say "the whole test suite under ASan + UBSan"
 start=$SECONDS
-ctest --test-dir build-asan --output-on-failure -j"$jobs" -E '^win32\.' >"$out/asan.log" 2>&1
+ctest --test-dir build-asan --output-on-failure -j"$jobs" -E '^(win32\.|install_e2e$)' >"$out/asan.log" 2>&1
 status=$?
-row "test suite, ASan + UBSan" "every test but the Windows one (the real game under Xvfb included)" \
+row "test suite, ASan + UBSan" "every test but the Windows one and the package's (the real game under Xvfb included)" \
   "$(ctest_summary "$out/asan.log")" $((SECONDS - start)) "$(verdict $status)"
 [[ $status == 0 ]] || tail -n 60 "$out/asan.log"
 # Two of its tests are the damaged-file matrices.
@@ -155,11 +156,47 @@ row "ThreadSanitizer" "the SDL backend's tests, the POSIX clock's and the host w
   "$(ctest_summary "$out/tsan.log")" $((SECONDS - start)) "$(verdict $status)"
 [[ $status == 0 ]] || tail -n 60 "$out/tsan.log"
 
+# --- the C++ library's own checks -----------------------------------------------------
+# libstdc++'s assertions catch a read past a std::array or a vector that lands
+# in memory of the program's own, which neither the plain build nor always the
+# sanitizers see. The unit test programs only: they are the quick part.
+say "the unit tests with the C++ library's assertions (-D_GLIBCXX_ASSERTIONS)"
+start=$SECONDS
+assert_tests=(tq_runtime_tests platform_tests out_of_memory_tests posix_clock_tests pixels_tests resources_tests
+              lcd_tests input_tests image_tests host_tests game_tests tools_tests web_tests tq_sdl_tests)
+status=0
+# -O1 without debug information: a third quicker to build than the release
+# flags on two cores, and the tests run as fast.
+{ cmake -G Ninja -S . -B build-assert -DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=-O1 -D_GLIBCXX_ASSERTIONS" \
+    -DTQ_BUILD_BENCH=OFF && cmake --build build-assert --target "${assert_tests[@]}"; } >"$out/build-assert.log" 2>&1 ||
+  { tail -n 50 "$out/build-assert.log"; status=1; }
+passed=0 programs=0
+: >"$out/assert.log"
+for t in "${assert_tests[@]}"; do
+  [[ $status == 0 ]] || break
+  exe=$(find build-assert/tests -name "$t" -type f -perm -u+x | head -n 1)
+  # Run where CTest runs them: in the program's own build folder.
+  if [[ -n $exe ]] && (cd "$(dirname "$exe")" && "./$t" --gtest_brief=1) >>"$out/assert.log" 2>&1; then
+    passed=$((passed + $("$exe" --gtest_list_tests | grep -c '^  ')))
+    programs=$((programs + 1))
+  else
+    echo "== $t: FAILED" >>"$out/assert.log"
+    status=1
+  fi
+done
+row "unit tests, libstdc++ assertions" "every unit test program, built with -D_GLIBCXX_ASSERTIONS (bounds of std::array, vector and string checked)" \
+  "$passed tests in $programs of ${#assert_tests[@]} programs passed" $((SECONDS - start)) "$(verdict $status)"
+[[ $status == 0 ]] || tail -n 60 "$out/assert.log"
+
 # --- closing at random moments -------------------------------------------------------
 say "closing the desktop game at random moments, $close_runs runs"
 start=$SECONDS
+# Five side by side: the runs take the six moments in turn, so with a number of
+# workers that shares no factor with six the long game-over runs spread over
+# all of them (with three, one worker had all five: 195 s instead of 65 on two
+# loaded cores).
 TQ_CLOSE_RESULTS=$out/close.txt tests/e2e/close_check.sh build/game/tq316-speed \
-  build/tools/read_lcd build/tests/sdl/x11_wm_helper "$close_runs" 3 >"$out/close.log" 2>&1
+  build/tools/read_lcd build/tests/sdl/x11_wm_helper "$close_runs" 5 >"$out/close.log" 2>&1
 status=$?
 close_row "closing, desktop game under Xvfb" \
   "closed by the window manager's request on the title, level screen, deal beeps, countdown, mid-deal and game over" \
@@ -292,8 +329,8 @@ say "CPU bombs in place of the desktop game's glyphs"
 start=$SECONDS
 tests/e2e/cpu_bomb_check.sh build/game/tq316-speed build/tools/read_lcd build/tests/e2e/cpu_bombs >"$out/cpu-bombs.txt" 2>&1
 status=$?
-# bomb FILE CASE: the title's time and the peak memory of a case of cpu_bomb_check.sh.
-bomb() { awk -v c="$2" '$1 == c { printf "title %s after the launch; peak memory %.1f MiB", ($2 == "-" ? "never" : sprintf("%.1f s", $2 / 1000)), $3 / 1024 }' "$1"; }
+# bomb FILE CASE: the title's time, its CPU time and the peak memory of a case of cpu_bomb_check.sh.
+bomb() { awk -v c="$2" '$1 == c { printf "title %s after the launch, after %.1f s of CPU time; peak memory %.1f MiB", ($2 == "-" ? "never" : sprintf("%.1f s", $2 / 1000)), $3 / 1000, $4 / 1024 }' "$1"; }
 bomb_ok() { grep -q "^$2 .* PASS$" "$1" && echo held || echo "**FAILED**"; }
 cpu_row() {  # CASE TRIED HOW SECONDS: a row of a case of cpu_bomb_check.sh
   row "CPU bombs, desktop game under Xvfb" "$2" "$(bomb "$out/cpu-bombs.txt" "$1"); $3" "$4" "$(bomb_ok "$out/cpu-bombs.txt" "$1")"
@@ -310,12 +347,14 @@ cpu_row jpeg-cut "250 different baseline JPEGs of 16384 x 4096, cut short by 2 b
 cpu_row rle-noend "250 different RLE8 bitmaps of 16384 x 4096 whose runs cover them, without their end mark" "the same" -
 [[ $status == 0 ]] || cat "$out/cpu-bombs.txt"
 
-say "the desktop game's start-up under ulimit -v 16 to 64 MiB"
+say "the desktop game's start-up under ulimit -v 16 to 64 MiB, 3 runs each"
 start=$SECONDS
-tests/e2e/low_memory_check.sh build/game/tq316-speed build/tools/read_lcd 16 64 1 >"$out/low-memory.txt" 2>&1
+tests/e2e/low_memory_check.sh build/game/tq316-speed build/tools/read_lcd 16 64 1 3 >"$out/low-memory.txt" 2>&1
 status=$?
 f=$out/low-memory.txt
-row "little memory, desktop game under Xvfb" "\`ulimit -v\` 16 to 64 MiB in steps of 1 MiB, the start-up to the title" "$(grep -c ' title PASS$' "$f") showed the title, $(grep -c ' oom PASS$' "$f") gave the out-of-memory line and exit code 1, $(grep -c ' loader PASS$' "$f") refused by the dynamic loader before the game ran; $(grep -c ' signal ' "$f") by a signal" $((SECONDS - start)) "$(verdict $status)"
+# Counted from the lines of the runs ("MiB outcome result"), not from the failures' reasons.
+runs_that() { grep -cE "^[0-9]+ $1 (PASS|FAIL)\$" "$f"; }
+row "little memory, desktop game under Xvfb" "\`ulimit -v\` 16 to 64 MiB in steps of 1 MiB, 3 runs each, the start-up to the title" "$(runs_that title) of $(runs_that '.*') runs showed the title, $(runs_that oom) gave the out-of-memory line and exit code 1, $(runs_that loader) were refused by the dynamic loader before the game ran; $(runs_that 'signal [0-9]+') ended by a signal, $(runs_that '(exit|hang|title,).*') otherwise" $((SECONDS - start)) "$(verdict $status)"
 [[ $status == 0 ]] || tail -n 30 "$f"
 
 say "the desktop game's start where the system holds back what it needs"

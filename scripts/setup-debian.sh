@@ -31,7 +31,7 @@ for flag in "$@"; do
     --windows) packages+=(g++-mingw-w64-x86-64 nsis) ;;
     --package) packages+=(dpkg-dev file) ;;
     --tests)
-      packages+=(libgtest-dev libbenchmark-dev libjpeg62-turbo-dev xvfb xdotool imagemagick libx11-dev
+      packages+=(libgtest-dev libbenchmark-dev libjpeg62-turbo-dev xvfb xdotool imagemagick libx11-dev libxdamage-dev
                  g++-mingw-w64-x86-64 wine64 nsis dpkg-dev file lintian desktop-file-utils
                  appstream python3 weston sway grim x11-xserver-utils librsvg2-bin libxml2-utils
                  haproxy openssl) ;;

@@ -16,9 +16,12 @@
 #   rle-noend  an RLE8 bitmap of 16384 x 4096 whose runs cover it all, without
 #              its end mark.
 # The six glyphs of the title's "Speed" and its blank stay, so that the title
-# can be read: it must show within LIMIT seconds of the launch (5 by default),
-# with nothing on stderr. Prints one line per case: "CASE title_ms peak_kib
-# result", peak_kib the game's peak resident memory (VmHWM).
+# can be read: it must show with nothing on stderr, after at most LIMIT
+# seconds of the game's CPU time (5 by default; CPU time, not the time on the
+# clock, which a loaded machine stretches), and within twelve times as long on
+# the clock. Prints one line per case: "CASE title_ms cpu_ms peak_kib result",
+# title_ms the time on the clock, cpu_ms the CPU time at the first screenshot
+# that showed the title, peak_kib the game's peak resident memory (VmHWM).
 #
 # With --wine EXE, TQ316_SPEED is the Linux game (the native build's game/,
 # whose res/ the Windows build packs) and EXE the Windows game, put in a copy
@@ -89,11 +92,28 @@ peak_kib() {
   echo "$peak"
 }
 
-# The bombed title is up; the peak memory so far is kept in peak.
+# The CPU time the game's process has used so far, in ms (under Wine, its .exe's).
+cpu_ms() {
+  local pid=$game_pid total=0 p stat f
+  ((on_wine)) && pid=$(pgrep -f "$(basename "$work").run.$(basename "$exe")" | tr '\n' ' ')
+  for p in $pid; do
+    stat=$(cat "/proc/$p/stat" 2>/dev/null) || continue
+    # The fields after the command's name (which may hold blanks): the state
+    # first, user and system time (in clock ticks) the 12th and 13th.
+    read -r -a f <<<"${stat##*) }"
+    total=$((total + f[11] + f[12]))
+  done
+  echo $((total * 1000 / ticks))
+}
+ticks=$(getconf CLK_TCK)
+
+# The bombed title is up; the peak memory so far is kept in peak, and the CPU
+# time before the screenshot in cpu.
 title_seen() {
   local p
   p=$(peak_kib)
   [ "$p" -gt "$peak" ] && peak=$p
+  cpu=$(cpu_ms)
   bombed_title_shown
 }
 
@@ -129,17 +149,19 @@ for case in "${cases[@]}"; do
     (cd "$work/run" && exec "$game" >"$work/out" 2>"$work/err") &
   fi
   game_pid=$!
-  peak=0
-  if wait_for "$limit" title_seen; then
+  peak=0 cpu=0
+  if wait_for $((12 * limit)) title_seen; then
     took=$(($(now_ms) - start)) result=PASS
     [ -s "$work/err" ] && { result=FAIL; fail "$case: output on stderr"; }
+    [ "$cpu" -le $((limit * 1000)) ] ||
+      { result=FAIL; fail "$case: the title came after $cpu ms of the game's CPU time, more than $limit s"; }
   else
     took=- result=FAIL
-    fail "$case: no title within $limit s of the launch"
+    fail "$case: no title within $((12 * limit)) s of the launch ($cpu ms of the game's CPU time)"
   fi
   gone && { result=FAIL; fail "$case: the game ended"; }
   stop_game
   ((on_wine)) && wine_end
-  echo "$case $took $peak $result"
+  echo "$case $took $cpu $peak $result"
 done
 exit "$failed"

@@ -4,15 +4,22 @@
 #     size, and its picture taken at half size is, pixel for pixel, the one
 #     the game shows at the designed size;
 #   - in the large window a mouse click on the drawn "1" ends the title screen,
-#     and a held click on the drawn key of a playable card plays it.
+#     and a held click on the drawn key of a playable card plays it; with a
+#     device picture of the user's own a click presses nothing.
 #
-# Usage: display_check.sh TQ316_SPEED READ_LCD DRAWN_KEYS_TABLE
+# Whether a click ended the title is told from the X server's own times of
+# the game's frames (x11_wm_helper frames): left alone, the title ends five
+# seconds after its last glyph at the earliest, whenever a screenshot comes.
+#
+# Usage: display_check.sh TQ316_SPEED READ_LCD DRAWN_KEYS_TABLE X11_WM_HELPER
 set -u
 # shellcheck source=tests/e2e/lcd_screen.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lcd_screen.sh"
-e2e_args 3 3 "display_check.sh TQ316_SPEED READ_LCD DRAWN_KEYS_TABLE" "$@"
-{ read -r game; read -r read_lcd; read -r table; } < <(realpath -m "$1" "$2" "$3")
+e2e_args 4 4 "display_check.sh TQ316_SPEED READ_LCD DRAWN_KEYS_TABLE X11_WM_HELPER" "$@"
+{ read -r game; read -r read_lcd; read -r table; read -r helper; } < <(realpath -m "$1" "$2" "$3" "$4")
 e2e_begin
+frames_pid=""
+trap 'end_process "$frames_pid"; e2e_cleanup' EXIT
 if tool=$(missing_tool compare convert xrdb); then echo "FAIL: missing program: $tool"; exit 1; fi
 
 size_is() { [ "$(xdotool getwindowgeometry --shell "$wid" | grep -E '^(WIDTH|HEIGHT)=' | tr '\n' ' ')" = "WIDTH=$1 HEIGHT=$2 " ]; }
@@ -61,29 +68,55 @@ click_key() {  # VK: a held click on its drawn key
   sleep 0.15
   xdotool mouseup 1
 }
+# The game window's last frame before the latest mark and its first after it,
+# "LAST NEXT" in the X server's ms ("-" for none).
+frames_around_mark() {
+  awk -v w="$wid" 'NR == FNR { if ($1 == "mark") m = $2 + 0; next }
+    $1 == "frame" && $2 == w { if ($3 + 0 < m) last = $3; else if (after == "") after = $3 }
+    END { print (last == "" ? "-" : last), (after == "" ? "-" : after) }' "$work/frames" "$work/frames"
+}
+frame_after_mark() { read -r title_drawn next_frame < <(frames_around_mark) && [ "$next_frame" != - ]; }
+# Clicks the drawn 1 on the title, a mark before it; sets title_drawn and
+# next_frame (the title's last frame and the next), "-" when they never came.
+click_on_the_title() {
+  wait_for 15 title_shown || fail "the title did not show $1" || return 1
+  "$helper" mark
+  click_key 0x61 || fail "the table has no drawn key for the number pad's 1" || return 1
+  wait_for 20 frame_after_mark
+  [ "$title_drawn" != - ] || fail "no frame of the title was seen" || return 1
+}
 start_xvfb 1920x1080x24 || exit 1
+"$helper" frames >"$work/frames" &
+frames_pid=$!
+wait_for 10 grep -q '^ready$' "$work/frames" || fail "x11_wm_helper frames did not start" || exit 1
 launch_game "1,0" || exit 1
 wait_for 10 size_is 1280 560 || fail "the large window is not 1280 x 560"
-wait_for 15 title_shown || fail "the title did not show in the large window" || exit 1
-shown=$(now_ms)
-click_key 0x61 || fail "the table has no drawn key for the number pad's 1"
-# Left alone the title waits five seconds; the click must end it well before.
-wait_for 10 level_1_shown || fail "a click on the drawn 1 did not bring up LEVEL 1" || exit 1
-after=$(($(now_ms) - shown))
-[ "$after" -lt 3500 ] && pass "a click on the drawn 1 ended the title screen ($after ms after it showed)" ||
-  fail "LEVEL 1 came $after ms after the title: the click did not end it"
+click_on_the_title "in the large window" || exit 1
+if [ "$next_frame" = - ]; then
+  fail "nothing was drawn after a click on the drawn 1"
+elif [ $((next_frame - title_drawn)) -lt 5000 ]; then
+  pass "a click on the drawn 1 ended the title screen: the next frame $((next_frame - title_drawn)) ms after the title's"
+else
+  fail "the next frame came $((next_frame - title_drawn)) ms after the title's: the click did not end it"
+fi
+wait_for 10 level_1_or_deal_shown || fail "a click on the drawn 1 did not bring up LEVEL 1" || exit 1
 
 wait_for 20 field_shown || fail "the field of the first deal did not show" || exit 1
 click_card() { click_key "0x6$1"; }  # the number pad's 1 to 4
 play_a_card click_card "held click on the drawn key"
 stop_game
 
-# On a device picture of the user's own the keys are unknown: a click is no key.
+# On a device picture of the user's own the keys are unknown: a click is no
+# key, and the title lasts its five seconds.
 launch_game "1,0" own || exit 1
-wait_for 15 title_shown || fail "the title did not show with the user's own device picture" || exit 1
-click_key 0x61
-sleep 3
-title_shown && pass "on a device picture of the user's own a click on the drawn 1 pressed nothing" ||
-  fail "a click pressed a key on a device picture whose keys are not known"
+if click_on_the_title "with the user's own device picture"; then
+  if [ "$next_frame" = - ]; then
+    fail "with the user's own device picture the title never ended"
+  elif [ $((next_frame - title_drawn)) -ge 5000 ]; then
+    pass "on a device picture of the user's own a click on the drawn 1 pressed nothing: the title lasted $((next_frame - title_drawn)) ms"
+  else
+    fail "a click pressed a key on a device picture whose keys are not known: the title ended $((next_frame - title_drawn)) ms after it showed"
+  fi
+fi
 stop_game
 e2e_end display

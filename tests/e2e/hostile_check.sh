@@ -150,7 +150,7 @@ wave_bytes() {
 
 pictures() { ls "$work/run/res/chr"/*.g_; }
 title_over_old() { read_screen && row_starts 1 "      {233}Speed{232}"; }
-level_over_old() { read_screen && row_starts 1 "  LEVEL 1" && row_starts 2 "  GAME START"; }
+level_over_old() { read_screen && { { row_starts 1 "  LEVEL 1" && row_starts 2 "  GAME START"; } || first_card_dealt; }; }
 
 # Prepares $work/run for a case; sets `limit` (ulimit -v, KiB), `need_title`
 # and `max_peak` (KiB): the game's own 20 MiB or so, and for the pictures that
@@ -207,7 +207,7 @@ case_steps() {
   start_game "$limit"
   if ((need_title)); then
     # The title, then the level screen once its five seconds and beeps are over.
-    local title=title_shown level=level_1_shown
+    local title=title_shown level=level_1_or_deal_shown
     # Without the panel a clear leaves the old characters where nothing new is put.
     [ "$case" = fifo-panel ] && title=title_over_old level=level_over_old
     if wait_for 15 "$title" && wait_for 25 "$level"; then

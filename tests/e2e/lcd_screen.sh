@@ -13,10 +13,15 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/e2e.sh"
 # is at (0, 0) when there is no window manager) and into grid[20 * row + column],
 # one cell each: one character, or {code} for the characters outside ASCII.
 read_screen() {
-  local r cells
-  grid=()
   import -window root -depth 8 "ppm:$work/shot.ppm" 2>/dev/null || return 1
   mapfile -t lcd < <("$read_lcd" "$work/shot.ppm" 0 0) || return 1
+  grid_of_lcd
+}
+
+# grid[20 * row + column] from the rows in lcd[0..3].
+grid_of_lcd() {
+  local r cells
+  grid=()
   [ "${#lcd[@]}" = 4 ] || return 1
   for r in 0 1 2 3; do
     mapfile -t cells < <(grep -o '{[0-9]*}\|.' <<<"${lcd[r]}")
@@ -70,7 +75,13 @@ choose_key() {
 }
 
 title_shown() { read_screen && row_is 1 "      {233}Speed{232}" && row_is 0 "" && row_is 2 "" && row_is 3 ""; }
-level_1_shown() { read_screen && row_is 1 "  LEVEL 1" && row_is 2 "  GAME START"; }
+# The deal has begun: a card of the player's, suit and rank, in the first slot
+# (from the first card dealt on, a played card's place is filled at once).
+first_card_dealt() { [[ "$(cell 2 15)" =~ ^\{23[25]\}$ ]] && [ "$(rank_of "$(cell 3 15)")" != 0 ]; }
+# LEVEL 1 / GAME START, or the deal after it: the level screen holds two
+# seconds, which a screenshot on a loaded machine can miss.
+level_1_or_its_deal() { { row_is 1 "  LEVEL 1" && row_is 2 "  GAME START"; } || first_card_dealt; }
+level_1_or_deal_shown() { read_screen && level_1_or_its_deal; }
 # The whole game-over screen: its four lines are drawn one glyph after another.
 game_over_shown() {
   read_screen && row_is 0 "    GAME OVER" && row_starts 1 "     LEVEL " && row_starts 2 "     SCORE " &&
@@ -192,7 +203,8 @@ play_a_card() {
       read_screen && [ "$(rank_of "$(cell 1 "$pile")")" = "$r" ] &&
         field_read && [ "$cards" != "$before" ]
     }
-    if wait_for 2 landed; then
+    # A few seconds: a screenshot can take one on a loaded machine.
+    if wait_for 6 landed; then
       pass "$what $((s + 1)) played the player's card of rank $r onto the pile in column $pile"
       return 0
     fi
@@ -200,7 +212,7 @@ play_a_card() {
   fail "no $what 1 to 4 played a card within 30 s"
 }
 
-# From the title screen to the LEVEL 1 / GAME START screen, with a held key.
+# From the title screen to the LEVEL 1 / GAME START screen (or its deal), with a held key.
 # Needs `wid`, the game's window.
 to_level_1() {
   wait_for 15 title_shown || fail "the title screen did not show" || return 1
@@ -208,10 +220,10 @@ to_level_1() {
   xdotool keydown space
   # The title ends by itself after 5 s; the rest of the time is for a slow
   # machine (sanitizer builds under load).
-  wait_for 20 level_1_shown
+  wait_for 20 level_1_or_deal_shown
   local seen=$?
   xdotool keyup space
-  [ "$seen" = 0 ] || { show_threads; fail "a held key did not bring up the LEVEL 1 / GAME START screen"; } ||
+  [ "$seen" = 0 ] || { show_threads; fail "a held key did not bring up the LEVEL 1 / GAME START screen or its deal"; } ||
     return 1
 }
 

@@ -4,15 +4,17 @@
 #     events reach it; the kiosk shell puts the one window at the output's
 #     corner): the window's buffers have the designed client size, its app id
 #     is the desktop entry's name, the title screen shows, and a held key,
-#     sent once the game has the keyboard, reaches the game (LEVEL 1 comes up),
-#     and the game writes nothing on stderr besides the protocol log;
+#     sent once the game has the keyboard, reaches the game and ends the title
+#     (by the game's protocol log, it draws again sooner than the title would
+#     end by itself), LEVEL 1 or its deal follows, and the game writes
+#     nothing on stderr besides the protocol log;
 #   - under sway (wlroots, headless): the window is floated at its designed
 #     size with the app id tq316-speed, its title shows, and the compositor's
 #     polite close (swaymsg kill) ends the game with exit code 0 and nothing on
 #     stderr. (Keys are not sent there: SDL 2.26 crashes on the keymap of the
 #     virtual keyboards that headless wlroots takes keys from.)
-# A compositor that cannot start here makes the check skip (exit 77) with the
-# reason. Run as root, the compositors and the game run as the user nobody:
+# A compositor that cannot start here, or sway without a writable /dev/shm,
+# makes the check skip (exit 77) with the reason. Run as root, the compositors and the game run as the user nobody:
 # sway refuses to run as root.
 #
 # Usage: wayland_check.sh TQ316_SPEED READ_LCD
@@ -27,6 +29,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/compositor.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/lcd_screen.sh"
 e2e_args 2 2 "wayland_check.sh TQ316_SPEED READ_LCD" "$@"
 { read -r game; read -r read_lcd; } < <(realpath -m "$1" "$2")
+here=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 e2e_begin
 chmod 755 "$work"
 pids=()
@@ -53,7 +56,7 @@ chmod -R a+rX "$work/game"
 # The LCD of a screenshot ($1, a PPM) with the window's client area at ($2, $3).
 lcd_of() { mapfile -t lcd < <("$read_lcd" "$1" "$2" "$3"); }
 title_in() { lcd_of "$@" && row_is 1 "      {233}Speed{232}"; }
-level_in() { lcd_of "$@" && row_is 1 "  LEVEL 1" && row_is 2 "  GAME START"; }
+deal_in() { lcd_of "$@" && grid_of_lcd && level_1_or_its_deal; }
 
 # --- weston, with real keys ------------------------------------------------------------
 start_xvfb 960x360x24 || exit 1
@@ -75,7 +78,6 @@ if wait_for 15 title_on_weston; then
   grep -q 'create_buffer(new id wl_buffer@[0-9]*, [0-9]*, 880, 330,' "$work/weston-game.err" &&
     pass "weston: the title screen shows in buffers of the designed 880 x 330, app id tq316-speed" ||
     fail "weston: no buffer of the designed 880 x 330"
-  shown=$(now_ms)
   weston_window=$(xdotool search --class weston | head -n 1)
   # A key sent before the compositor gave the game the keyboard is lost: the
   # key goes only once the game's log shows the keyboard's enter event.
@@ -88,30 +90,42 @@ if wait_for 15 title_on_weston; then
   # first, until the game's log shows it arrived.
   key_sent() {
     timeout 5 xdotool windowfocus --sync "$weston_window" 2>/dev/null
-    keyed=$(now_ms)
     xdotool keydown space
     wait_for 2 key_reached && return 0
     xdotool keyup space
     return 1
   }
-  wait_for 20 key_sent
-  level_on_weston() { shot w2 && level_in "$work/w2.ppm" 0 0; }
-  # Left alone the title gives up after five seconds: a key that reached the
-  # game must bring LEVEL 1 well before. Only a key sent early in the title
-  # can show that; one sent later (the keyboard came late) shows that it
-  # reached the game.
-  if wait_for 10 level_on_weston; then
-    after=$(($(now_ms) - keyed))
-    if ! key_reached; then
-      fail "weston: LEVEL 1 came, but the key never reached the game"
-    elif [ $((keyed - shown)) -le 1500 ] && [ "$after" -ge 3500 ]; then
-      fail "weston: LEVEL 1 came $after ms after the key: the key did not end the title" ||
-        echo "the game's keyboard events: $(grep -E 'wl_keyboard@[0-9]+\.(enter|leave|key)\(' "$work/weston-game.err" | tail -n 6)"
-    else
-      pass "weston: a held key reached the game: LEVEL 1 and GAME START $after ms after it ($((keyed - shown)) ms into the title)"
-    fi
+  wait_for 20 key_sent || fail "weston: the held key never reached the game"
+  # Whether the key ended the title is judged from the game's protocol log, in
+  # the game's own time (a screenshot may come seconds late on a loaded
+  # machine): left alone, the title ends five seconds after its last glyph at
+  # the earliest, so a frame drawn sooner, after the key, is the key's doing.
+  frames_read() {
+    read -r title_drawn key_down next_frame < <("$here/frames_around_key.py" "$work/weston-game.err") &&
+      [ "$next_frame" != - ]
+  }
+  wait_for 20 frames_read
+  if [ "$key_down" = - ]; then
+    :  # said above
+  elif [ "$next_frame" = - ]; then
+    fail "weston: the game drew nothing after the key (the game: $(grep -v "^\[" "$work/weston-game.err" | tail -n 3))"
+  elif [ "$title_drawn" = - ]; then
+    fail "weston: the protocol log shows no frame of the title before the key"
+  elif [ $((key_down - title_drawn)) -gt 3000 ]; then
+    pass "weston: the key reached the game $((key_down - title_drawn)) ms into the title, too late to tell from the title's own end"
+  elif [ $((next_frame - title_drawn)) -ge 5000 ]; then
+    fail "weston: the first frame after the key came $((next_frame - key_down)) ms after it, $((next_frame - title_drawn)) ms after the title's: the key did not end the title" ||
+      echo "the game's keyboard events: $(grep -E 'wl_keyboard@[0-9]+\.(enter|leave|key)\(' "$work/weston-game.err" | tail -n 6)"
   else
-    fail "weston: no LEVEL 1 after a held key (the game: $(grep -v "^\[" "$work/weston-game.err" | tail -n 3))"
+    pass "weston: a held key ended the title: the next frame $((next_frame - key_down)) ms after the key ($((key_down - title_drawn)) ms into the title)"
+  fi
+  # What that frame began: LEVEL 1, or a later screen of its deal for a
+  # screenshot that came late.
+  deal_on_weston() { shot w2 && deal_in "$work/w2.ppm" 0 0; }
+  if wait_for 20 deal_on_weston; then
+    pass "weston: LEVEL 1 and its deal came after the key"
+  else
+    fail "weston: neither LEVEL 1 nor its deal after a held key (the game: $(grep -v "^\[" "$work/weston-game.err" | tail -n 3))"
   fi
   xdotool keyup space
   # Nothing but the protocol log (its lines start with a time in brackets):
@@ -124,6 +138,11 @@ else
 fi
 
 # --- sway, with its polite close ----------------------------------------------------
+# sway's renderer makes its buffers in /dev/shm, which may not be writable
+# here (a chroot with /dev merely bound): it then starts but shows nothing.
+shm_writable() { "${as_user[@]}" sh -c 'f=$(mktemp /dev/shm/tq316-XXXXXX) && rm -f "$f"' 2>/dev/null; }
+shm_writable ||
+  skip "sway: /dev/shm ($(stat -f -c %T /dev/shm 2>/dev/null || echo missing)) is not writable by the compositor's user, and sway makes its buffers there"
 printf 'output HEADLESS-1 resolution 1600x900\nfor_window [app_id="tq316-speed"] floating enable\n' \
   >"$work/sway.conf"
 chmod a+r "$work/sway.conf"

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <string>
 #include <vector>
 
+#include "rules/rules.h"
 #include "rules/shuffle.h"
 #include "support/deal_scenario.h"
 
@@ -14,6 +17,11 @@ std::vector<double> AllCodes() {
   std::vector<double> codes;
   for (int p = 0; p < 26; ++p) codes.push_back(p / 2.0 + 1);
   return codes;
+}
+
+// The glyph of a card's suit among a side's two suit codes: its half is the second.
+std::string SuitGlyph(const std::array<int, 2>& suits, double code) {
+  return std::string(1, static_cast<char>(suits[code != static_cast<int>(code) ? 1 : 0]));
 }
 
 std::vector<double> Sorted(const std::array<double, 26>& deck) {
@@ -70,6 +78,8 @@ TEST(ChoosePile, OneStepBeatsTheWrapAndRightBeatsLeft) {
       {1, 13, 2, Pile::Left},    // right only by the wrap, left by one step: left
       {13, 1, 12, Pile::Left},   // the same from the king's side
       {13, 1, 50, Pile::Right},
+      {1, 50, 13, Pile::Left},   // the wrap onto the left pile, the right one closed
+      {13, 5, 1, Pile::Left},    // a king on a left ace, the right pile no fit
       {7, 7, 50, Pile::None},    // equal ranks and a closed pile never fit
       {7, 6, 8, Pile::Right},
       {7, 9, 8, Pile::Left},
@@ -114,6 +124,9 @@ TEST(Deal, LevelScreenWaitMessageAndPlayingField) {
   EXPECT_EQ(rows[1].substr(15, 1), g.RankLetters.substr(static_cast<int>(g.LeftPile) - 1, 1));
   EXPECT_EQ(g.RightPile, static_cast<int>(g.PlayerDeck[4]));
   EXPECT_EQ(g.LeftPile, static_cast<int>(g.ComputerDeck[4]));
+  // Each pile's card in its side's suits: the player's on the right, the computer's on the left.
+  EXPECT_EQ(rows[0].substr(18, 1), SuitGlyph(kPlayerSuitCodes, g.PlayerDeck[4]));
+  EXPECT_EQ(rows[0].substr(15, 1), SuitGlyph(kComputerSuitCodes, g.ComputerDeck[4]));
   // Everything else blank.
   for (int r = 0; r < 4; ++r) {
     for (int c = 0; c < 20; ++c) {

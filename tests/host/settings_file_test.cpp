@@ -58,6 +58,9 @@ TEST(SettingsFile, TheFilesAndWhatTheyMean) {
       {"1,", 1, 0},
       {"-1,-1", 0, 255},          // -1 is 0xFFFFFFFF: low 8 bits 255
       {"1,3000000000", 1, 0},     // outside the 32-bit range
+      {"1,2147483647", 1, 255},   // the range's edges: 0x7FFFFFFF
+      {"1,-2147483648", 1, 0},    // 0x80000000
+      {"1,2147483648", 1, 0},     // one past the top: outside
       {"1,7 trailing", 1, 7},
       {std::string("1\0" "1", 3), 1, 1},  // a zero byte ends a field
       {"\"1,1\",1", 0, 1},        // the quoted comma stays in field 1, whose quote reads as 0

@@ -35,7 +35,10 @@ const std::vector<std::uint32_t> kPure = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00
 Picture Pattern(const std::vector<std::uint32_t>& colours) {
   Picture p{5, 3, {}};
   for (int y = 0; y < p.height; ++y) {
-    for (int x = 0; x < p.width; ++x) p.pixels.push_back(colours[(x + 3 * y) % colours.size()]);
+    // The step below the diagonal keeps the rows of two colours apart too.
+    for (int x = 0; x < p.width; ++x) {
+      p.pixels.push_back(colours[(x + 3 * y + (x < y ? 1 : 0)) % colours.size()]);
+    }
   }
   return p;
 }

@@ -67,13 +67,30 @@ TEST(DecodeGif, ImageBeyondTheScreenIsClipped) {
 }
 
 TEST(DecodeGif, IndicesBeyondTheTableShowBlack) {
-  GifForm form;
-  form.screenWidth = 4, form.screenHeight = 1;
-  form.globalColours = {R, G};
-  form.minCodeSize = 3;  // room for codes up to 7
-  form.width = 4, form.height = 1;
-  form.indices = {0, 1, 5, 7};
-  EXPECT_TRUE(Holds(DecodeGif(WriteGif(form)), Picture{4, 1, {R, G, K, K}}));
+  struct Case {
+    const char* name;
+    std::vector<std::uint32_t> table;
+    std::vector<std::uint8_t> indices;
+    std::vector<std::uint32_t> expected;
+  };
+  const Case cases[] = {
+      {"far beyond", {R, G}, {0, 1, 5, 7}, {R, G, K, K}},
+      {"just past the end", {R, G}, {0, 1, 2, 3}, {R, G, K, K}},
+      // Eight colours fill their 24 bytes exactly: the bytes just past them
+      // are the allocator's own, not zeroed slack, so a read there shows even
+      // without a sanitizer.
+      {"just past a table of eight", {R, G, B, A, R, G, B, A}, {6, 7, 8, 9}, {B, A, K, K}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GifForm form;
+    form.screenWidth = 4, form.screenHeight = 1;
+    form.globalColours = c.table;
+    form.minCodeSize = 4;  // room for codes up to 15
+    form.width = 4, form.height = 1;
+    form.indices = c.indices;
+    EXPECT_TRUE(Holds(DecodeGif(WriteGif(form)), Picture{4, 1, c.expected}));
+  }
 }
 
 // Every row its own colour, so that a row out of place shows.

@@ -1,6 +1,7 @@
 // Tests of the POSIX program files: native paths and whole-file reads.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -22,10 +23,10 @@ class PosixFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     old_ = std::filesystem::current_path();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("tq_posix_files_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
+    // A folder of its own even beside another copy of the suite on this machine.
+    std::string pattern = (std::filesystem::temp_directory_path() / "tq_posix_files_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
     std::filesystem::create_directories(dir_ / "res" / "chr");
     std::filesystem::current_path(dir_);
   }

@@ -1,6 +1,7 @@
 // Reading the glyph text art and the checks that keep every code's picture its own.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "glyph_font.h"
@@ -30,6 +31,8 @@ struct BadText {
   std::string text;
   const char* line;  // the error names this line
 };
+// Named by what is wrong: the test lists (and CTest's names) show that, not the bytes.
+void PrintTo(const BadText& bad, std::ostream* out) { *out << bad.what; }
 
 class GlyphTextError : public ::testing::TestWithParam<BadText> {};
 

@@ -123,7 +123,12 @@ run_at_depth() {
   expect "key 0x10 down" "left Shift"
   xdotool keydown Shift_R
   xdotool keyup Shift_L
-  sleep 0.3
+  # A key pressed and let go after it: once its release is seen, the program
+  # has read past the left Shift's release, whatever the machine's load.
+  xdotool keydown c
+  expect "key 0x43 down" "C"
+  xdotool keyup c
+  expect "key 0x43 up" "C released"
   saw "key 0x10 up" && fail "Shift went up while the right Shift was held"
   xdotool keyup Shift_R
   expect "key 0x10 up" "both Shifts released"

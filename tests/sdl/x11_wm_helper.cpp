@@ -1,4 +1,5 @@
-// What smoke.sh needs of a window manager, where plain Xvfb has none.
+// What smoke.sh and the end-to-end checks need of a window manager, and of the
+// X server's events, where plain Xvfb and xdotool have none.
 //
 //   x11_wm_helper close WINDOW   asks the window to close (WM_DELETE_WINDOW), as a
 //                                window manager's close button does
@@ -17,9 +18,16 @@
 //                                button), focus (the keyboard focus moved in
 //                                turn between WINDOW and a window of the
 //                                helper's own)
+//   x11_wm_helper frames         until it is ended, prints "frame WINDOW TIME" each
+//                                time something is drawn into a top-level window
+//                                (one made after it started too), and "mark TIME"
+//                                for each `mark`; TIME is the X server's, in ms,
+//                                and the first line is "ready"
+//   x11_wm_helper mark           a mark for `frames`, in the X server's time
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
 #include <dlfcn.h>
 
 #include <chrono>
@@ -156,11 +164,67 @@ int Flood(Display* d, long events, const char* kind, Window target) {
   return 0;
 }
 
+// The property whose changes on the root window are the marks.
+Atom MarkAtom(Display* d) { return XInternAtom(d, "TQ316_FRAMES_MARK", False); }
+
+int Mark(Display* d) {
+  const unsigned char one = 1;
+  XChangeProperty(d, DefaultRootWindow(d), MarkAtom(d), XA_INTEGER, 8, PropModeReplace, &one, 1);
+  return 0;
+}
+
+// Windows that take no damage (input-only ones) or are gone already: skipped.
+int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+
+void WatchWindow(Display* d, Window w) {
+  XDamageCreate(d, w, XDamageReportNonEmpty);
+}
+
+// The X server's own times, so that what the server did is timed as it
+// happened however late this program gets to read it.
+int Frames(Display* d) {
+  int eventBase = 0, errorBase = 0, major = 1, minor = 1;
+  if (!XDamageQueryExtension(d, &eventBase, &errorBase) || !XDamageQueryVersion(d, &major, &minor)) {
+    std::fprintf(stderr, "x11_wm_helper: the X server has no DAMAGE extension\n");
+    return 2;
+  }
+  XSetErrorHandler(&IgnoreErrors);
+  const Window root = DefaultRootWindow(d);
+  XSelectInput(d, root, SubstructureNotifyMask | PropertyChangeMask);
+  Window rootReturn = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(d, root, &rootReturn, &parent, &children, &count) != 0) {
+    for (unsigned int i = 0; i < count; ++i) WatchWindow(d, children[i]);
+    if (children != nullptr) XFree(children);
+  }
+  XSync(d, False);
+  std::printf("ready\n");
+  std::fflush(stdout);
+  const Atom mark = MarkAtom(d);
+  for (;;) {
+    XEvent e;
+    XNextEvent(d, &e);
+    if (e.type == eventBase + XDamageNotify) {
+      const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(e);
+      std::printf("frame %lu %lu\n", damage.drawable, damage.timestamp);
+      // Empty again, so that the next drawing is reported too.
+      XDamageSubtract(d, damage.damage, None, None);
+    } else if (e.type == CreateNotify && e.xcreatewindow.parent == root) {
+      WatchWindow(d, e.xcreatewindow.window);
+    } else if (e.type == PropertyNotify && e.xproperty.atom == mark) {
+      std::printf("mark %lu\n", e.xproperty.time);
+    } else {
+      continue;
+    }
+    std::fflush(stdout);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: x11_wm_helper close|unfocus|hints|icon [WINDOW] | flood N [KIND [WINDOW]]\n");
+    std::fprintf(stderr, "usage: x11_wm_helper close|unfocus|hints|icon [WINDOW] | flood N [KIND [WINDOW]] | frames | mark\n");
     return 2;
   }
   Display* d = XOpenDisplay(nullptr);
@@ -171,7 +235,11 @@ int main(int argc, char** argv) {
   const char* what = argv[1];
   const Window w = argc > 2 ? std::strtoul(argv[2], nullptr, 0) : 0;
   int rc = 2;
-  if (std::strcmp(what, "flood") == 0) {
+  if (std::strcmp(what, "frames") == 0) {
+    rc = Frames(d);
+  } else if (std::strcmp(what, "mark") == 0) {
+    rc = Mark(d);
+  } else if (std::strcmp(what, "flood") == 0) {
     rc = Flood(d, argc > 2 ? std::strtol(argv[2], nullptr, 10) : 0, argc > 3 ? argv[3] : nullptr,
                argc > 4 ? std::strtoul(argv[4], nullptr, 0) : 0);
   } else if (std::strcmp(what, "unfocus") == 0) {

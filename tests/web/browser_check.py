@@ -41,7 +41,7 @@ import cdp  # noqa: E402
 import data_file_check  # noqa: E402
 import offline_copy_check  # noqa: E402
 import phone_check  # noqa: E402
-from screens import deal_shown, level_one, title_shown  # noqa: E402
+from screens import deal_shown, level_one_or_its_deal, title_shown  # noqa: E402
 
 SPACE = ('Space', ' ', 0x20)
 # The phone check's deal: after its first turn-up two cards fit one after the
@@ -185,7 +185,7 @@ def main(page_dir, single_html, read_lcd, title_png, title_large_png, replay, ga
         if not title_shown(check.rows(page)):
             check.fail(f'4 s after the start key the title has gone: {check.rows(page)}')
         page.press(*SPACE)
-        check.wait_rows(page, level_one, 10, 'LEVEL 1 / GAME START after a key')
+        check.wait_rows(page, level_one_or_its_deal, 10, 'LEVEL 1 / GAME START after a key')
         check.wait_rows(page, deal_shown, 20, 'the first deal')
         page.evaluate("window.dispatchEvent(new PageTransitionEvent('pagehide', {persisted: true}))")
         try:
@@ -202,7 +202,7 @@ def main(page_dir, single_html, read_lcd, title_png, title_large_png, replay, ga
             page.mouse(x, y, True)
             time.sleep(0.15)
             page.mouse(x, y, False)
-            check.wait_rows(page, level_one, 10, 'LEVEL 1 after a click on button 1')
+            check.wait_rows(page, level_one_or_its_deal, 10, 'LEVEL 1 after a click on button 1')
 
         # The single file from file://, in the large window.
         page = browser.new_page(1600, 1000)

@@ -15,7 +15,7 @@ import re
 import subprocess
 import time
 
-from screens import deal_shown, level_one, title_shown
+from screens import deal_shown, level_one_or_its_deal, title_shown
 
 RANKS = 'A23456789TJQK'
 SUITS = {232: '\u2660', 235: '\u2663'}  # the player's, as the page's text has them
@@ -306,7 +306,7 @@ def run(check, browser, url, server, replay, game_dir, seed):
 
     # A 40 ms tap on button 1 ends the title.
     page.tap(*page.centre(BUTTONS), hold=0.04)
-    if not check.wait_rows(page, level_one, 10, 'LEVEL 1 after a 40 ms tap on button 1'):
+    if not check.wait_rows(page, level_one_or_its_deal, 10, 'LEVEL 1 after a 40 ms tap on button 1'):
         return
 
     # ?deal=N: the replay tool's first deal.

@@ -15,3 +15,10 @@ def level_one(rows):
 def deal_shown(rows):
     return all(rows[2][c] in (232, 235) for c in range(15, 19)) and \
         all(chr(rows[3][c]) in 'A23456789TJQK' for c in range(15, 19))
+
+
+def level_one_or_its_deal(rows):
+    """LEVEL 1, or the deal after it for a read that missed the level screen's
+    two seconds: from the first card dealt on, a card of the player's in the
+    first slot."""
+    return level_one(rows) or (rows[2][15] in (232, 235) and chr(rows[3][15]) in 'A23456789TJQK')

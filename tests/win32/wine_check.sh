@@ -14,7 +14,9 @@
 #     from column 6, and the whole LCD matches, pixel for pixel, the picture
 #     the Linux build shows (rendered by the native build's screenshot tool);
 #   - a held key ends the title screen and level 1 starts ("LEVEL 1", row 1,
-#     column 2);
+#     column 2, or the deal after it); that the key, not the title's own five
+#     seconds, ended it is told from the X server's times of the game's
+#     frames (x11_wm_helper frames, built here);
 #   - alt+F4 closes the window and the game exits with code 0;
 #   - in the large window, a mouse click on the drawn "1" ends the title screen;
 #   - the installer installs silently, and its Start menu entry starts the game
@@ -70,6 +72,7 @@ KEEP=$CROSS/wine_check
 WORK=$(mktemp -d)
 XVFB_PID=""
 GAME_PID=""
+FRAMES_PID=""
 PREFIX=""
 SERVER_PID=""
 FRIEND_PID=""
@@ -94,7 +97,7 @@ cleanup() {
   set +e
   if [[ -n $GAME_PID ]] && kill -0 "$GAME_PID" 2>/dev/null; then kill "$GAME_PID"; fi
   [[ -n $PREFIX ]] && wine_end
-  end_process "$FRIEND_PID" "$SERVER_PID" "$XVFB_PID"
+  end_process "$FRIEND_PID" "$SERVER_PID" "$FRAMES_PID" "$XVFB_PID"
   rm -rf "$WORK" "$PREFIX"
 }
 trap cleanup EXIT
@@ -111,6 +114,10 @@ cmake -G Ninja -S "$ROOT" -B "$HOST" -DTQ_BUILD_TESTS=OFF -DTQ_BUILD_BENCH=OFF \
   -DTQ_BUILD_SDL=OFF >"$WORK/host-configure.log" 2>&1 || fail "native configure failed"
 ninja -C "$HOST" tq_resources screenshot read_lcd friend_client tq316-speed-server >"$WORK/host-build.log" 2>&1 ||
   fail "native resources and tools failed"
+READ_LCD=$HOST/tools/read_lcd
+# The times of the game's frames, as the X server saw them (see tests/sdl).
+g++ -O1 -o "$WORK/x11_wm_helper" "$ROOT/tests/sdl/x11_wm_helper.cpp" -lX11 -lXdamage -ldl \
+  >"$WORK/helper-build.log" 2>&1 || fail "x11_wm_helper build failed (libx11-dev, libxdamage-dev)"
 say "cross-building the Windows game in $CROSS"
 cmake -G Ninja -S "$ROOT" -B "$CROSS" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" \
   -DTQ_HOST_GAME_DIR="$HOST/game" >"$WORK/cross-configure.log" 2>&1 || fail "cross configure failed"
@@ -177,6 +184,9 @@ xvfb_start "$WORK/display" 1280x1024x24 || { XVFB_PID=$xvfb_pid; fail "Xvfb did 
 XVFB_PID=$xvfb_pid
 export DISPLAY=$xvfb_display
 say "Xvfb on $DISPLAY"
+"$WORK/x11_wm_helper" frames >"$WORK/frames.log" 2>&1 &
+FRAMES_PID=$!
+wait_for 10 grep -q '^ready$' "$WORK/frames.log" || fail "x11_wm_helper frames did not start"
 
 # Wine in a fresh prefix and a home of its own: the tester's home stays as it was.
 PREFIX=$(mktemp -d)
@@ -197,17 +207,6 @@ while ((SECONDS < deadline)); do
 done
 [[ -n $WID ]] || fail "no window titled \"TQ-316 SPEED\" within 150 s"
 
-# --- the window ---------------------------------------------------------------------
-"$WINE" "$WORK/window_probe.exe" >"$WORK/probe.log" 2>&1 || fail "the probe found no window"
-probe() { sed -n "s/^$1=//p" "$WORK/probe.log" | tr -d '\r'; }
-[[ $(probe class) == PROMPT ]] || fail "window class is \"$(probe class)\", not PROMPT"
-[[ $(probe title) == "TQ-316 SPEED" ]] || fail "window title is \"$(probe title)\""
-[[ $(probe thickframe)$(probe maximizebox)$(probe minimizebox) == 001 ]] ||
-  fail "frame not fixed: $(tr '\n' ' ' <"$WORK/probe.log")"
-[[ $(probe outer) == 0,0,890,359 ]] || fail "outer rectangle is $(probe outer), not 0,0,890,359"
-IFS=, read -r CX CY _ _ <<<"$(probe client)"
-say "window PROMPT \"TQ-316 SPEED\", fixed frame, 890 x 359 at (0,0), client at ($CX,$CY)"
-
 shot() { import -window root "$WORK/$1.png"; }
 # same SHOT EXPECTED X Y [FUZZ]: the client rectangle at (X, Y) of the expected
 # picture's size is that picture, exactly or within FUZZ per pixel.
@@ -221,11 +220,67 @@ same() {
 differing() { compare -metric AE "$WORK/$1-$2.png" "$WORK/$2.png" null: 2>&1 || true; }
 cell_x() { echo $((123 + 32 * $1)); }
 cell_y() { echo $((86 + 32 * $1)); }
+# The client area's origin on the screen, (CX, CY): Wine's X window for the
+# game's is its client area with the sunken edge of 2 pixels around it. (The
+# window probe, which takes a while to start, confirms it later.)
+client_origin() {
+  # shellcheck disable=SC2034  # all set by the eval, two of them used
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$WID")"
+  CX=$((X + 2)) CY=$((Y + 2))
+}
+# level_or_deal SHOT: LEVEL 1 on row 1, or the deal after it for a screenshot
+# that missed the level screen's two seconds: a card of the player's in the
+# first slot (suits and ranks are the BMPs the Linux build reads, so read_lcd
+# knows them).
+level_or_deal() {
+  local rows cells2 cells3
+  shot "$1" && same "$1" level-row "$(cell_x 2)" "$(cell_y 1)" 2% && return 0
+  convert "$WORK/$1.png" -alpha off -depth 8 "ppm:$WORK/$1.ppm" 2>/dev/null || return 1
+  mapfile -t rows < <(cd "$HOST/game" && "$READ_LCD" "$WORK/$1.ppm" "$CX" "$CY")
+  mapfile -t cells2 < <(grep -o '{[0-9]*}\|.' <<<"${rows[2]:-}")
+  mapfile -t cells3 < <(grep -o '{[0-9]*}\|.' <<<"${rows[3]:-}")
+  [[ ${cells2[15]:-} =~ ^\{23[25]\}$ && ${cells3[15]:-} == [A2-9TJQK] ]]
+}
+wait_for_level_or_deal() {  # SHOT SECONDS
+  local deadline=$((SECONDS + $2))
+  while ((SECONDS < deadline)); do
+    level_or_deal "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# Whether a key or a click ended the title is told from the X server's times
+# of the game's frames (x11_wm_helper frames), whenever a screenshot comes:
+# left alone, the title ends five seconds after its last glyph at the earliest.
+# frames_around_mark: "LAST NEXT", the game window's last frame before the
+# latest mark and its first after it ("-" for none).
+frames_around_mark() {
+  awk -v w="$WID" 'NR == FNR { if ($1 == "mark") m = $2 + 0; next }
+    $1 == "frame" && $2 == w { if ($3 + 0 < m) last = $3; else if (after == "") after = $3 }
+    END { print (last == "" ? "-" : last), (after == "" ? "-" : after) }' "$WORK/frames.log" "$WORK/frames.log"
+}
+frame_after_mark() { read -r TITLE_DRAWN NEXT_FRAME < <(frames_around_mark) && [[ $NEXT_FRAME != - ]]; }
+# title_ended_by WHAT: after a mark and WHAT (a key held, a click), the game's
+# next frame came sooner than the title would have ended by itself; says how
+# soon.
+title_ended_by() {
+  local deadline=$((SECONDS + 20))
+  until frame_after_mark; do
+    ((SECONDS < deadline)) || fail "nothing was drawn within 20 s of $1"
+    sleep 0.1
+  done
+  [[ $TITLE_DRAWN != - ]] || fail "no frame of the title before $1"
+  (( NEXT_FRAME - TITLE_DRAWN < 5000 )) ||
+    fail "the next frame came $((NEXT_FRAME - TITLE_DRAWN)) ms after the title's: $1 did not end it"
+  ENDED_AFTER=$((NEXT_FRAME - TITLE_DRAWN))
+}
 
 # --- the title screen ---------------------------------------------------------------
 # The title waits for a key for about five seconds; its glyphs appear right after set-up.
+client_origin
 title=""
-deadline=$((SECONDS + 5))
+deadline=$((SECONDS + 15))
 while ((SECONDS < deadline)); do
   shot title
   if same title title-row "$(cell_x 6)" "$(cell_y 1)"; then
@@ -241,25 +296,25 @@ same title title-lcd "$LCD_X" "$LCD_Y" ||
 say "title screen: row 1 reads {233}Speed{232}, the LCD matches the Linux build's"
 
 # --- a key starts the game ----------------------------------------------------------
-# Left alone the title gives up waiting some five seconds after it appeared, so
-# level 1 must come well before that for the key to have ended it.
 xdotool windowfocus --sync "$WID" 2>/dev/null || xdotool mousemove --window "$WID" 200 100
+"$WORK/x11_wm_helper" mark
 xdotool keydown 1
-level=""
-deadline=$((SECONDS + 10))
-while ((SECONDS < deadline)); do
-  shot level
-  if same level level-row "$(cell_x 2)" "$(cell_y 1)" 2%; then
-    level=$(now_ms)
-    break
-  fi
-  sleep 0.2
-done
+title_ended_by "the key 1"
+wait_for_level_or_deal level 20 || { xdotool keyup 1; fail "no \"LEVEL 1\" on row 1 after holding the key 1, nor its deal"; }
 xdotool keyup 1
-[[ -n $level ]] || fail "no \"LEVEL 1\" on row 1 after holding the key 1"
-after=$((level - title))
-((after < 3500)) || fail "level 1 came ${after} ms after the title screen: the key did not end it"
-say "key 1 ended the title screen: row 1 reads \"LEVEL 1\" ${after} ms after the title appeared"
+say "key 1 ended the title screen: the next frame ${ENDED_AFTER} ms after the title's, then LEVEL 1"
+
+# --- the window ---------------------------------------------------------------------
+"$WINE" "$WORK/window_probe.exe" >"$WORK/probe.log" 2>&1 || fail "the probe found no window"
+probe() { sed -n "s/^$1=//p" "$WORK/probe.log" | tr -d '\r'; }
+[[ $(probe class) == PROMPT ]] || fail "window class is \"$(probe class)\", not PROMPT"
+[[ $(probe title) == "TQ-316 SPEED" ]] || fail "window title is \"$(probe title)\""
+[[ $(probe thickframe)$(probe maximizebox)$(probe minimizebox) == 001 ]] ||
+  fail "frame not fixed: $(tr '\n' ' ' <"$WORK/probe.log")"
+[[ $(probe outer) == 0,0,890,359 ]] || fail "outer rectangle is $(probe outer), not 0,0,890,359"
+IFS=, read -r px py _ _ <<<"$(probe client)"
+[[ $px,$py == "$CX,$CY" ]] || fail "the client area is at ($px,$py), not at ($CX,$CY) where the screen was read"
+say "window PROMPT \"TQ-316 SPEED\", fixed frame, 890 x 359 at (0,0), client at ($CX,$CY)"
 
 # --- alt+F4 ends the game with exit code 0 -------------------------------------------
 close_with_alt_f4() {  # WHAT: the game in the window WID ends within 20 s, with code 0
@@ -330,7 +385,7 @@ for ((run = 0; run < close_runs; ++run)); do
     *)
       xdotool windowfocus --sync "$WID" 2>/dev/null || xdotool mousemove --window "$WID" 200 100
       xdotool keydown 1
-      wait_for_row level level-row 2 1 2% 10 || fail "run $run: no level screen"
+      wait_for_level_or_deal level 10 || fail "run $run: no level screen, nor its deal"
       xdotool keyup 1
       case $moment in
         level) waited=$((RANDOM % 1800)) ;;
@@ -371,14 +426,13 @@ read -r kx ky kw kh < <(awk '$1 == "0x61" { print $2, $3, $4, $5 }' "$HOST/skin/
 [[ -n ${kx:-} ]] || fail "the drawn keys' table has no number pad 1"
 start_and_find_window "$APP/tq316-speed.exe" "$MOUSE" || fail "the large window did not appear"
 wait_for_row title title-row 6 1 0 15 || fail "no title screen in the large window"
-shown=$(now_ms)
+"$WORK/x11_wm_helper" mark
 xdotool mousemove $((CX + kx + kw / 2)) $((CY + ky + kh / 2)) mousedown 1
 sleep 0.15
 xdotool mouseup 1
-wait_for_row level level-row 2 1 2% 10 || fail "a click on the drawn 1 brought no LEVEL 1"
-after=$(($(now_ms) - shown))
-((after < 3500)) || fail "LEVEL 1 came $after ms after the title: the click did not end it"
-say "large window: a click on the drawn 1 ended the title screen ($after ms after it showed)"
+title_ended_by "a click on the drawn 1"
+wait_for_level_or_deal level 10 || fail "a click on the drawn 1 brought no LEVEL 1, nor its deal"
+say "large window: a click on the drawn 1 ended the title screen (the next frame $ENDED_AFTER ms after the title's)"
 close_with_alt_f4 "the game in the large window"
 
 # --- against a friend ------------------------------------------------------------------

@@ -24,7 +24,7 @@
  *   that uses them under other names leaves the default behaviour (libX11's
  *   exit(1), or the exit code 0 of a close).
  * Dependencies: SDL2 (the window's system information), the dynamic loader,
- *   POSIX write, pause and poll, std::thread.
+ *   POSIX write, pause and poll, POSIX threads.
  */
 #include "platform/sdl/sdl_display_loss.h"
 
@@ -32,12 +32,12 @@
 #include <SDL_syswm.h>
 #include <dlfcn.h>
 #include <poll.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
-#include <thread>
 
 #include "platform/out_of_memory.h"
 #include "platform/sdl/sdl_out_of_memory.h"
@@ -56,6 +56,30 @@ using ConnectionFd = int (*)(void* display);  // wl_display_get_fd, XConnectionN
 int OnXIoError(void* display) {
   if (XConnectionStillUp(display)) EndForOutOfMemory();
   EndForLostDisplay();
+}
+
+constexpr std::size_t kWatcherStack = std::size_t{256} << 10;
+
+struct WatchedSocket {
+  int fd;
+  const std::atomic<bool>* armed;
+};
+
+// Asks for no events: poll reports only the hang-up and errors, and the
+// thread sleeps in the kernel until then. The process never closes the
+// connection itself (it ends with it), so a hang-up is always the display's.
+void* WatchSocket(void* argument) {
+  const WatchedSocket watch = *static_cast<WatchedSocket*>(argument);
+  delete static_cast<WatchedSocket*>(argument);
+  pollfd watched{watch.fd, 0, 0};
+  for (;;) {
+    const int ready = poll(&watched, 1, -1);
+    if (ready > 0 && (watched.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+      if (watch.armed->load()) EndForLostDisplay();
+      return nullptr;  // a display the game no longer uses
+    }
+    if (ready < 0 && errno != EINTR) return nullptr;
+  }
 }
 
 }  // namespace
@@ -103,20 +127,22 @@ void WatchTheDisplayConnection(SDL_Window* window) {
 }
 
 void WatchTheDisplaySocket(int fd, const std::atomic<bool>& armed) {
-  // Asks for no events: poll reports only the hang-up and errors, and the
-  // thread sleeps in the kernel until then. The process never closes the
-  // connection itself (it ends with it), so a hang-up is always the display's.
-  std::thread([fd, &armed] {
-    pollfd watched{fd, 0, 0};
-    for (;;) {
-      const int ready = poll(&watched, 1, -1);
-      if (ready > 0 && (watched.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-        if (armed.load()) EndForLostDisplay();
-        return;  // a display the game no longer uses
-      }
-      if (ready < 0 && errno != EINTR) return;
-    }
-  }).detach();
+  // A thread that only waits in poll gets a small stack of its own: under
+  // `ulimit -v` the default 8 MiB would be room that the display's libraries
+  // need (see EndUnlessRoomForTheDisplay).
+  pthread_attr_t attributes;
+  if (pthread_attr_init(&attributes) != 0) EndForOutOfMemory();
+  pthread_attr_setstacksize(&attributes, kWatcherStack);
+  pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+  auto* watch = new WatchedSocket{fd, &armed};
+  pthread_t thread;
+  const int error = pthread_create(&thread, &attributes, &WatchSocket, watch);
+  pthread_attr_destroy(&attributes);
+  if (error == 0) return;
+  delete watch;
+  // The system had no room for the thread, as std::thread's EAGAIN.
+  if (error == EAGAIN) EndForOutOfMemory();
+  std::abort();
 }
 
 bool WaylandConnectionBroken(SDL_Window* window) {

@@ -14,10 +14,12 @@ namespace tq::platform {
 namespace {
 
 // What the window thread's stack, SDL's video part, libX11 with its extensions
-// and the pictures map while the game starts, with some room to spare: with
-// less left here the start failed inside those libraries (under Xvfb, some
-// 18.5 MiB: the title came with 18.7 MiB left, not with 17.7).
-constexpr std::uint64_t kRoomForTheDisplay = std::uint64_t{22} << 20;
+// and the game's pictures map while the game starts, with room to spare for
+// what libX11 allocates later on (it aborts on some allocations that fail):
+// under Xvfb the title came with the start taking 21.4 MiB in the small
+// window and 23.0 MiB in the large one. With 22 MiB here the start went on
+// at 49 MiB of `ulimit -v` and ran out inside libX11, which aborted.
+constexpr std::uint64_t kRoomForTheDisplay = std::uint64_t{28} << 20;
 
 using XConnectionNumber = int (*)(void* display);
 
