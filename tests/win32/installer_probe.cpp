@@ -4,7 +4,7 @@
  * presses its Next button (control 1: Next, I Agree, Install) on each page
  * until the finish page shows (again after five seconds on one page, for a
  * press that came before the page could take it; never when the button says
- * Finish), then prints, one "key=value" a line, the
+ * Finish), waiting for each press to be taken, then prints, one "key=value" a line, the
  * finish page's text (line breaks as "|"), whether its control is visible,
  * and the control's rectangle on the screen (for the screenshot that shows
  * whether the text fits it); with --finish it then presses Finish. Exit code
@@ -65,11 +65,14 @@ std::string Narrow(const std::wstring& text) {
   return line;
 }
 
-// Presses a button of the installer as a click would; posted, since the
-// installer may be busy (installing) long after the press.
+// Presses a button of the installer as a click would, and waits until the
+// installer has taken it: a press left waiting while a loaded machine kept the
+// installer busy was taken by the page after it, and on the finish page that
+// is Finish (the installer ended before its finish page could be read).
 void Press(HWND installer) {
-  PostMessageW(installer, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-               reinterpret_cast<LPARAM>(GetDlgItem(installer, IDOK)));
+  DWORD_PTR result = 0;
+  SendMessageTimeoutW(installer, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(GetDlgItem(installer, IDOK)), SMTO_NORMAL, 60000, &result);
 }
 
 // A visible window's title and the texts of its controls, one line.
@@ -113,6 +116,8 @@ int main(int argc, char** argv) {
       }
       continue;
     }
+    // The page's controls are made before it is shown: read it once it shows.
+    if (!IsWindowVisible(text.found)) continue;
     RECT rect{};
     GetWindowRect(text.found, &rect);
     std::printf("text=%s\n", Narrow(TextOf(text.found)).c_str());
