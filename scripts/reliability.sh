@@ -103,6 +103,13 @@ done < <(tail -n +3 "$out/fuzz.md")
 # The Windows check is left out: its program is cross-built, not instrumented;
 # so is the package's, which builds the game afresh as a package is built.
 say "the whole test suite under ASan + UBSan"
+# SDL asks for the session bus as its video starts; with none named, libdbus
+# forks to start one, and the child, in a copy of a process whose other thread
+# held a lock of the sanitizer's allocator at the fork, waits for it for ever
+# (3 starts in 200 on a loaded machine: the game hung, nothing said). A bus
+# that is named and not there is refused at once. The sanitizers' stages only:
+# glibc's own allocator is made ready for a fork.
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$out/no-session-bus
 start=$SECONDS
 ctest --test-dir build-asan --output-on-failure -j"$jobs" -E '^(win32\.|install_e2e$)' >"$out/asan.log" 2>&1
 status=$?

@@ -8,13 +8,15 @@ as_nobody=()
 [ "$(id -u)" = 0 ] && as_nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 
 # wayland_user HOME RUNTIME: sets as_user, the command that runs
-# `"${as_user[@]}" [VAR=VALUE...] COMMAND...` with only PATH, HOME and
-# XDG_RUNTIME_DIR of our environment (and the VARs), as that user; makes
+# `"${as_user[@]}" [VAR=VALUE...] COMMAND...` with only PATH, HOME,
+# XDG_RUNTIME_DIR and DBUS_SESSION_BUS_ADDRESS of our environment (and the
+# VARs), as that user; makes
 # RUNTIME afresh (mode 700, the user's).
 wayland_user() {
   rm -rf "$2" && mkdir -m 700 "$2" || return 1
   [ ${#as_nobody[@]} -gt 0 ] && chown 65534:65534 "$2"
-  as_user=(env -i PATH="$PATH" HOME="$1" XDG_RUNTIME_DIR="$2" "${as_nobody[@]}" env)
+  as_user=(env -i PATH="$PATH" HOME="$1" XDG_RUNTIME_DIR="$2"
+           ${DBUS_SESSION_BUS_ADDRESS:+"DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS"} "${as_nobody[@]}" env)
 }
 
 # compositor_start LOG sway CONFIG | weston-x11 X_DISPLAY SOCKET WIDTH HEIGHT |
