@@ -2,6 +2,8 @@
 // drawn into the window and the BackBuffer at its own size.
 #include "image/image_object.h"
 
+#include <utility>
+
 namespace tq {
 
 void ImageObject::bindToWindow() {
@@ -24,7 +26,7 @@ int ImageObject::load(const std::string& path) {
   PictureKind kind = DetectPictureKind(*file);
   std::unique_ptr<platform::Surface> decoded;
   if (kind == PictureKind::Bmp || kind == PictureKind::Jpeg || kind == PictureKind::Gif) {
-    decoded = p_->graphics.decodePicture(kind, p_->files.nativePath(path), *file);
+    decoded = p_->graphics.decodePicture(kind, p_->files.nativePath(path), std::move(*file));
   }
   if (!decoded) return 0;
   picture_.kind = kind;

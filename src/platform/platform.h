@@ -80,10 +80,10 @@ class Graphics {
   virtual bool copy(const Surface& src, Rect from, Surface& to, int dx, int dy) = 0;
   // Decodes a picture file of the given kind into a surface of the picture's own
   // size; null when the file is damaged, unsupported or absurdly large.
-  // `path` is the native path of the file, `bytes` its whole content.
+  // `path` is the native path of the file, `bytes` its whole content, which
+  // the surface may keep as its own memory rather than copy.
   enum class PictureKind { None = 0, Bmp = 1, Jpeg = 2, Gif = 3 };
-  virtual std::unique_ptr<Surface> decodePicture(PictureKind kind, const std::string& path,
-                                                 const Bytes& bytes) = 0;
+  virtual std::unique_ptr<Surface> decodePicture(PictureKind kind, const std::string& path, Bytes bytes) = 0;
 };
 
 // What a Windows window with a fixed frame, a caption and a sunken client edge

@@ -3,6 +3,7 @@
 #include "platform/pixels/pixel_graphics.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/kit/own_surface.h"
 #include "platform/pixels/decode/picture_decoders.h"
@@ -32,15 +33,15 @@ bool PixelGraphics::copy(const Surface& src, Rect from, Surface& to, int dx, int
                     dx, dy);
 }
 
-std::unique_ptr<Surface> PixelGraphics::decodePicture(PictureKind kind, const std::string&,
-                                                      const Bytes& bytes) {
+std::unique_ptr<Surface> PixelGraphics::decodePicture(PictureKind kind, const std::string&, Bytes bytes) {
   // The same bytes would be refused again, after the same decoding.
   RefusedPictures& refused = ProcessRefusedPictures();
   if (refused.known(kind, bytes)) return nullptr;
   PictureRefusal why = PictureRefusal::Damaged;
   std::unique_ptr<Surface> decoded;
   switch (kind) {
-    case PictureKind::Bmp: decoded = DecodeBmpKeepingIndices(bytes, ProcessPictureBudget(), &why); break;
+    // The bytes are taken only by a picture that keeps them.
+    case PictureKind::Bmp: decoded = DecodeBmpKeepingIndices(std::move(bytes), ProcessPictureBudget(), &why); break;
     case PictureKind::Gif: decoded = DecodeGif(bytes, ProcessPictureBudget(), &why); break;
     case PictureKind::Jpeg: decoded = DecodeJpeg(bytes, ProcessPictureBudget(), &why); break;
     default: return nullptr;
