@@ -1,13 +1,18 @@
 // The host's window policy: the BackBuffer, its lock, WindowReady and painting.
 #include "host/host_window.h"
 
+#include "host/window_setup.h"
+
 namespace tq {
 
 void HostWindow::onCreate() {
   platform::Size screen = p_.window.screenSize();
   auto buffer = p_.graphics.createSurface(screen.w, screen.h);
   p_.graphics.fillBlack(*buffer);
-  p_.window.willPaintFrom(*buffer);
+  // The game's pictures all lie within its largest window's client area:
+  // the device picture fills it, the display is inside it.
+  const platform::Size largest = platform::ClientOfOuter(kLargeWindow.w, kLargeWindow.h);
+  p_.window.willPaintFrom(*buffer, {0, 0, largest.w, largest.h});
   std::lock_guard<std::mutex> hold(lock_);
   backBuffer_ = std::move(buffer);
 }

@@ -223,7 +223,13 @@ void SdlWindowSystem::run(WindowEvents& events, const std::string& title) {
   keyFlood_.attach(window_);
   SDL_SetEventFilter(&SdlWindowSystem::takeKey, this);
   applyScale(pickScale());
-  if (SDL_GetWindowSurface(window_) == nullptr) return failToOpen();
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return failToOpen();
+  // The surface is fresh pages too (X11's shared memory), which the first
+  // paint would fault in one by one; they are made resident while the window
+  // is being shown.
+  MakeResidentSoon(surface->pixels, static_cast<std::size_t>(surface->pitch), static_cast<std::size_t>(surface->pitch),
+                   surface->h);
   starting.reset();
   // The game polls keys; no text input, so no input method pops up either.
   SDL_StopTextInput();
@@ -439,7 +445,10 @@ bool SdlWindowSystem::blitToWindow(const Surface& src, Rect from, int dx, int dy
     const PixelRows in{reinterpret_cast<std::uint8_t*>(const_cast<std::uint32_t*>(pixels.row(0))),
                        pixels.width() * 4, {pixels.width(), pixels.height()}};
     const PixelRows out{static_cast<std::uint8_t*>(dst->pixels), dst->pitch, {dst->w, dst->h}};
-    area = CopyScaled(in, from, out, dx, dy, factor);
+    // Nothing drawn yet (the first paint): black, without a pass over the
+    // picture's fresh pages.
+    area = pixels.untouched() ? BlackScaled(in.size, from, out, dx, dy, factor)
+                              : CopyScaled(in, from, out, dx, dy, factor);
     if (SDL_MUSTLOCK(dst)) SDL_UnlockSurface(dst);
   } else if (std::optional<ClippedCopy> c = ClipCopy(from, dx, dy, {pixels.width(), pixels.height()},
                                                       Size{dst->w / factor, dst->h / factor})) {
@@ -458,15 +467,16 @@ bool SdlWindowSystem::blitToWindow(const Surface& src, Rect from, int dx, int dy
   return SDL_UpdateWindowSurfaceRects(window_, &update, 1) == 0;
 }
 
-void SdlWindowSystem::willPaintFrom(const Surface& picture) {
+void SdlWindowSystem::willPaintFrom(const Surface& picture, Rect drawnSoon) {
   // The host's picture of the screen is made of fresh pages, which the first
-  // paint and draws onto the client area would each wait for: its rows there
-  // are made resident while the window is being shown.
-  // Only the part of each row under the window: on a wide screen the rest of
-  // a row is pages of their own that nothing may draw on.
+  // draws (and the paints of what they drew) would each wait for: its rows
+  // under the client area and under the first draws are made resident while
+  // the window is being shown. Only that part of each row: on a wide screen
+  // the rest of a row is pages of their own that nothing may draw on.
   const auto& pixels = OwnSurface<PixelSurface>(picture);
-  const int rows = std::min(pixels.height(), client_.h);
-  const int columns = std::min(pixels.width(), client_.w);
+  // Both start at the picture's top-left corner, where the client area does.
+  const int columns = std::min(pixels.width(), std::max(client_.w, drawnSoon.x + drawnSoon.w));
+  const int rows = std::min(pixels.height(), std::max(client_.h, drawnSoon.y + drawnSoon.h));
   if (rows > 0 && columns > 0) {
     MakeResidentSoon(pixels.row(0), static_cast<std::size_t>(pixels.width()) * 4,
                      static_cast<std::size_t>(columns) * 4, rows);
