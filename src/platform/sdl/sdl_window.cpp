@@ -141,6 +141,26 @@ bool StartVideo() {
   return false;
 }
 
+// Whether SDL's queue holds an event still to come that paints the whole
+// client area again.
+bool WholePaintQueued() {
+  SDL_Event queued[8];
+  const int n = SDL_PeepEvents(queued, 8, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+  for (int i = 0; i < n; ++i) {
+    switch (queued[i].window.event) {
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_RESIZED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+      case SDL_WINDOWEVENT_RESTORED:
+        return true;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 struct SdlWindowSystem::Request {
@@ -277,6 +297,9 @@ bool SdlWindowSystem::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
+          // The window shown comes with its exposure right behind: one paint
+          // of the whole client area serves both.
+          if (WholePaintQueued()) break;
           paint(wholeClient());
           break;
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
