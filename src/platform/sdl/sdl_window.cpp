@@ -22,9 +22,13 @@
  *   key (only on the generated picture, whose keys are known). The window's
  *   class and app id are tq316-speed, the name of the desktop entry whose
  *   icon Wayland shows.
- *   Calls from other threads (repaintNow and the window set-up) are posted to
- *   the window thread as SDL user events, and the caller waits until they are
- *   done.
+ *   Calls from other threads (repaintNow and the window set-up) are carried
+ *   out by the window thread while the caller waits: handed straight over
+ *   (kit/hand_off.h) while the window thread lingers after a paint or a
+ *   call, for a millisecond or so, as the next of a run comes (on X11 an SDL
+ *   user event would wake it through the X server), else posted as an SDL
+ *   user event. Meanwhile the window's events wait that long; the caller
+ *   spins for a paint's time before it sleeps.
  * Limitations: SDL video runs on a thread other than main, which X11 and
  *   Wayland allow but macOS does not. The frame sizes of placeTopLeft are those
  *   of a Windows window; other desktops draw their own frame around the client
@@ -45,6 +49,7 @@
 
 #include "platform/kit/copy_clip.h"
 #include "platform/kit/drawn_keys.h"
+#include "platform/kit/hand_off.h"
 #include "platform/kit/own_surface.h"
 #include "platform/kit/scaled_copy.h"
 #include "platform/pixels/pixel_surface.h"
@@ -69,6 +74,15 @@ constexpr Size kFallbackScreen{1920, 1080};
 constexpr std::int64_t kMousePointer = -1;
 // The DPI of a screen at which the game's pixels are the screen's.
 constexpr float kBaseDpi = 96.0f;
+// How long the window thread waits for the next request after one, first
+// spinning, then asleep (the game thread's draws and set-up calls come in
+// runs microseconds apart; the glyphs are loaded in half a millisecond before
+// the title's first), before it goes back to the window's events, and how
+// long the game thread spins for a request to be done (a glyph's paint takes
+// some 50 us) before it sleeps.
+constexpr std::chrono::microseconds kLingerSpinning{100};
+constexpr std::chrono::microseconds kLingerAsleep{1000};
+constexpr std::chrono::microseconds kSpinForDone{500};
 
 bool IsSet(const char* name) {
   const char* value = std::getenv(name);
@@ -170,7 +184,8 @@ struct SdlWindowSystem::Request {
   Rect rect{};        // Paint
   std::string title;  // Title, already UTF-8
   Size client{};      // Place
-  bool done = false;  // guarded by doneMutex_
+  // Written under doneMutex_; a waiter that spins looks at it without.
+  std::atomic<bool> done{false};
 };
 
 void SdlWindowSystem::expectOuterSize(std::function<Size()> expectedOuter) {
@@ -272,13 +287,8 @@ void SdlWindowSystem::run(WindowEvents& events, const std::string& title) {
 
 bool SdlWindowSystem::handle(const SDL_Event& e) {
   if (e.type == requestEvent_.load()) {
-    auto* request = static_cast<Request*>(e.user.data1);
-    carryOut(*request);
-    {
-      std::lock_guard lock(doneMutex_);
-      request->done = true;  // the waiter may free it from here on
-    }
-    doneCv_.notify_all();
+    serve(*static_cast<Request*>(e.user.data1));
+    serveTheRunsRequests();
     return true;
   }
   switch (e.type) {
@@ -301,6 +311,7 @@ bool SdlWindowSystem::handle(const SDL_Event& e) {
           // of the whole client area serves both.
           if (WholePaintQueued()) break;
           paint(wholeClient());
+          serveTheRunsRequests();
           break;
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
           // Another display may have another pixel density.
@@ -345,6 +356,21 @@ int SdlWindowSystem::takeKey(void* self, SDL_Event* e) {
   window.keys_.onKey(e->key.keysym.scancode, e->type == SDL_KEYDOWN, e->key.repeat != 0);
   window.keyFlood_.shorten();
   return 0;
+}
+
+void SdlWindowSystem::serve(Request& request) {
+  carryOut(request);
+  {
+    std::lock_guard lock(doneMutex_);
+    request.done.store(true, std::memory_order_release);  // the waiter may free it from here on
+  }
+  doneCv_.notify_all();
+}
+
+void SdlWindowSystem::serveTheRunsRequests() {
+  while (void* request = handOff_.linger(kLingerSpinning, kLingerAsleep)) {
+    serve(*static_cast<Request*>(request));
+  }
 }
 
 void SdlWindowSystem::carryOut(Request& request) {
@@ -445,13 +471,20 @@ void SdlWindowSystem::onWindowThread(Request& request) {
   // Before the window exists, or once it is going, there is nobody to serve
   // the request; when the window goes the process ends, waiters and all.
   if (!accepting_.load(std::memory_order_acquire)) return;
-  SDL_Event e{};
-  e.type = requestEvent_.load();
-  e.user.type = e.type;
-  e.user.data1 = &request;
-  if (SDL_PushEvent(&e) != 1) return;
-  std::unique_lock lock(doneMutex_);
-  doneCv_.wait(lock, [&] { return request.done; });
+  if (!handOff_.offer(&request)) {
+    SDL_Event e{};
+    e.type = requestEvent_.load();
+    e.user.type = e.type;
+    e.user.data1 = &request;
+    if (SDL_PushEvent(&e) != 1) return;
+  }
+  // Most requests are done within a paint's time, sooner than this thread
+  // would be woken from a sleep.
+  const auto done = [&] { return request.done.load(std::memory_order_acquire); };
+  if (!SpinUntil(done, kSpinForDone)) {
+    std::unique_lock lock(doneMutex_);
+    doneCv_.wait(lock, done);
+  }
 }
 
 bool SdlWindowSystem::blitToWindow(const Surface& src, Rect from, int dx, int dy) {

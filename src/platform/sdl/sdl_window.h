@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/kit/hand_off.h"
 #include "platform/platform.h"
 #include "platform/posix/posix_clock.h"
 #include "platform/sdl/sdl_key_flood.h"
@@ -46,6 +47,8 @@ class SdlWindowSystem final : public WindowSystem {
   bool handle(const SDL_Event& e);  // false when the window is going
   static int takeKey(void* self, SDL_Event* e);  // SDL's event filter: 0 for a key taken
   void carryOut(Request& request);
+  void serve(Request& request);  // carried out, and its waiter told
+  void serveTheRunsRequests();   // those that follow at once, handed straight over
   Rect wholeClient();  // the client area in the game's pixels, for a paint of all of it
   // The whole factor the window is enlarged by on this display (window thread).
   int pickScale() const;
@@ -73,6 +76,7 @@ class SdlWindowSystem final : public WindowSystem {
 
   std::atomic<bool> started_{false};
   std::atomic<bool> accepting_{false};  // requests from other threads are served
+  HandOff handOff_;  // requests passed straight to the window thread while it lingers
   std::atomic<std::uint32_t> requestEvent_{0};
   std::atomic<std::thread::id> windowThread_{};
   std::atomic<int> screenW_{0}, screenH_{0};
