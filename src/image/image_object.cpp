@@ -12,6 +12,8 @@ void ImageObject::bindToWindow() {
 }
 
 void ImageObject::letGoOfBitmap() {
+  // The host may still hold back part of a draw of it.
+  if (surface_.bitmap != nullptr) host_->letGoOf(*surface_.bitmap);
   surface_.bitmap = nullptr;
   surface_.captured.reset();
 }

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -133,15 +134,17 @@ class WindowSystem {
   // Size of the primary screen as read when the window was being made.
   virtual Size screenSize() = 0;
   // From onCreate, where window events are delivered: the picture that the
-  // paints will put on the window from now on (the host's), and the part of
-  // it that the first draws will cover, for a backend that can get its
-  // memory ready before the first paints and draws reach it. It must neither
-  // read nor write the pixels (the host's paints do, under the host's lock).
-  // Others ignore it.
-  virtual void willPaintFrom(const Surface& picture, Rect drawnSoon) {
-    (void)picture;
-    (void)drawnSoon;
-  }
+  // paints will put on the window from now on (the host's), for a backend
+  // that can get its memory ready before the first paints and draws reach
+  // it. It must neither read nor write the pixels (the host's paints do,
+  // under the host's lock). Others ignore it.
+  virtual void willPaintFrom(const Surface& picture) { (void)picture; }
+  // The part of that picture that the window can show now, from its top-left
+  // corner: the host may leave what a draw puts beyond it out of the picture
+  // until a paint, a capture or a draw reaches there. Asked where window
+  // events are delivered; a backend that cannot tell there or then, and by
+  // default, says all of it.
+  virtual Rect shownArea() { return {0, 0, std::numeric_limits<int>::max(), std::numeric_limits<int>::max()}; }
   // Only inside onPaint, where it was delivered: copies pixels of `src` into
   // the client area at (dx, dy), clipped.
   virtual bool blitToWindow(const Surface& src, Rect from, int dx, int dy) = 0;

@@ -523,20 +523,25 @@ bool SdlWindowSystem::blitToWindow(const Surface& src, Rect from, int dx, int dy
   return SDL_UpdateWindowSurfaceRects(window_, &update, 1) == 0;
 }
 
-void SdlWindowSystem::willPaintFrom(const Surface& picture, Rect drawnSoon) {
+void SdlWindowSystem::willPaintFrom(const Surface& picture) {
   // The host's picture of the screen is made of fresh pages, which the first
-  // draws (and the paints of what they drew) would each wait for: its rows
-  // under the client area and under the first draws are made resident while
-  // the window is being shown. Only that part of each row: on a wide screen
-  // the rest of a row is pages of their own that nothing may draw on.
+  // draws onto the client area (and their paints) would each wait for: its
+  // rows there are made resident while the window is being shown. Only the
+  // part of each row under the window: the rest, on a wide screen pages of
+  // their own, the host writes only when something reaches for it.
   const auto& pixels = OwnSurface<PixelSurface>(picture);
-  // Both start at the picture's top-left corner, where the client area does.
-  const int columns = std::min(pixels.width(), std::max(client_.w, drawnSoon.x + drawnSoon.w));
-  const int rows = std::min(pixels.height(), std::max(client_.h, drawnSoon.y + drawnSoon.h));
+  const int rows = std::min(pixels.height(), client_.h);
+  const int columns = std::min(pixels.width(), client_.w);
   if (rows > 0 && columns > 0) {
     MakeResidentSoon(pixels.row(0), static_cast<std::size_t>(pixels.width()) * 4,
                      static_cast<std::size_t>(columns) * 4, rows);
   }
+}
+
+Rect SdlWindowSystem::shownArea() {
+  // The window surface is the window thread's to ask about.
+  if (!isWindowThread() || window_ == nullptr) return WindowSystem::shownArea();
+  return wholeClient();
 }
 
 void SdlWindowSystem::repaintNow(Rect r) {

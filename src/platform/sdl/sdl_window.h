@@ -32,7 +32,8 @@ class SdlWindowSystem final : public WindowSystem {
   void expectOuterSize(std::function<Size()> expectedOuter) override;
   void startWindowThread(WindowEvents& events, const char* title) override;
   Size screenSize() override;
-  void willPaintFrom(const Surface& picture, Rect drawnSoon) override;
+  void willPaintFrom(const Surface& picture) override;
+  Rect shownArea() override;
   bool blitToWindow(const Surface& src, Rect from, int dx, int dy) override;
   void repaintNow(Rect r) override;
   void setTitle(const char* title) override;
