@@ -1,5 +1,4 @@
 // libFuzzer entry point: the friend game's client-frame parser against a plain reading of the same schema.
-#include <boost/json/basic_parser_impl.hpp>
 #include <boost/json/parse.hpp>
 #include <boost/json/value.hpp>
 
@@ -10,51 +9,14 @@
 
 #include "require.h"
 #include "room/protocol.h"
+#include "top_level_keys.h"
 
 namespace tq::room {
 namespace {
 
 namespace json = boost::json;
 using fuzz::Require;
-
-// Counts the members of the outermost object, duplicates included (a parsed
-// object keeps only the last of a name).
-struct KeyCounter {
-  static constexpr std::size_t max_array_size = -1;
-  static constexpr std::size_t max_object_size = -1;
-  static constexpr std::size_t max_string_size = -1;
-  static constexpr std::size_t max_key_size = -1;
-  int depth = 0;
-  std::size_t keys = 0;
-  bool on_document_begin(json::error_code&) { return true; }
-  bool on_document_end(json::error_code&) { return true; }
-  bool on_array_begin(json::error_code&) { return ++depth, true; }
-  bool on_array_end(std::size_t, json::error_code&) { return --depth, true; }
-  bool on_object_begin(json::error_code&) { return ++depth, true; }
-  bool on_object_end(std::size_t, json::error_code&) { return --depth, true; }
-  bool on_string_part(json::string_view, std::size_t, json::error_code&) { return true; }
-  bool on_string(json::string_view, std::size_t, json::error_code&) { return true; }
-  bool on_key_part(json::string_view, std::size_t, json::error_code&) { return true; }
-  bool on_key(json::string_view, std::size_t, json::error_code&) {
-    if (depth == 1) ++keys;
-    return true;
-  }
-  bool on_number_part(json::string_view, json::error_code&) { return true; }
-  bool on_int64(std::int64_t, json::string_view, json::error_code&) { return true; }
-  bool on_uint64(std::uint64_t, json::string_view, json::error_code&) { return true; }
-  bool on_double(double, json::string_view, json::error_code&) { return true; }
-  bool on_bool(bool, json::error_code&) { return true; }
-  bool on_null(json::error_code&) { return true; }
-  bool on_comment_part(json::string_view, json::error_code&) { return true; }
-  bool on_comment(json::string_view, json::error_code&) { return true; }
-};
-
-std::size_t TopLevelKeys(std::string_view text) {
-  json::basic_parser<KeyCounter> p{json::parse_options{}};
-  json::error_code ec;
-  p.write_some(false, text.data(), text.size(), ec);
-  return p.handler().keys;
-}
+using fuzz::TopLevelKeys;
 
 bool Has(const json::object& o, std::initializer_list<const char*> keys) {
   if (o.size() != keys.size()) return false;

@@ -1,5 +1,4 @@
 // libFuzzer entry point: the clients' exact reader of the server's frames against the room's reading through Boost.JSON.
-#include <boost/json/basic_parser_impl.hpp>
 #include <boost/json/parse.hpp>
 
 #include <cstddef>
@@ -10,6 +9,7 @@
 #include "platform/kit/server_frames.h"
 #include "require.h"
 #include "room/protocol.h"
+#include "top_level_keys.h"
 
 namespace {
 
@@ -17,46 +17,13 @@ namespace json = boost::json;
 using tq::fuzz::Require;
 using tq::platform::ServerFrame;
 
-// Counts the members of the outermost object, duplicates included.
-struct KeyCounter {
-  static constexpr std::size_t max_array_size = -1;
-  static constexpr std::size_t max_object_size = -1;
-  static constexpr std::size_t max_string_size = -1;
-  static constexpr std::size_t max_key_size = -1;
-  int depth = 0;
-  std::size_t keys = 0;
-  bool on_document_begin(json::error_code&) { return true; }
-  bool on_document_end(json::error_code&) { return true; }
-  bool on_array_begin(json::error_code&) { return ++depth, true; }
-  bool on_array_end(std::size_t, json::error_code&) { return --depth, true; }
-  bool on_object_begin(json::error_code&) { return ++depth, true; }
-  bool on_object_end(std::size_t, json::error_code&) { return --depth, true; }
-  bool on_string_part(json::string_view, std::size_t, json::error_code&) { return true; }
-  bool on_string(json::string_view, std::size_t, json::error_code&) { return true; }
-  bool on_key_part(json::string_view, std::size_t, json::error_code&) { return true; }
-  bool on_key(json::string_view, std::size_t, json::error_code&) {
-    if (depth == 1) ++keys;
-    return true;
-  }
-  bool on_number_part(json::string_view, json::error_code&) { return true; }
-  bool on_int64(std::int64_t, json::string_view, json::error_code&) { return true; }
-  bool on_uint64(std::uint64_t, json::string_view, json::error_code&) { return true; }
-  bool on_double(double, json::string_view, json::error_code&) { return true; }
-  bool on_bool(bool, json::error_code&) { return true; }
-  bool on_null(json::error_code&) { return true; }
-  bool on_comment_part(json::string_view, json::error_code&) { return true; }
-  bool on_comment(json::string_view, json::error_code&) { return true; }
-};
-
 // Whether the outermost object names a member twice (a parsed object keeps
 // only one of them, so the room's reading cannot tell).
 bool MemberTwice(std::string_view text) {
   json::error_code ec;
   const json::value v = json::parse(json::string_view(text.data(), text.size()), ec);
   if (ec || !v.is_object()) return false;
-  json::basic_parser<KeyCounter> p{json::parse_options{}};
-  p.write_some(false, text.data(), text.size(), ec);
-  return p.handler().keys != v.get_object().size();
+  return tq::fuzz::TopLevelKeys(text) != v.get_object().size();
 }
 
 bool HexToken(const std::string& t) {

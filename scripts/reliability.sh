@@ -81,7 +81,8 @@ CC=clang CXX=clang++ cmake -G Ninja -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWit
   cmake --build build-asan >>"$out/build-asan.log" 2>&1 || { tail -n 50 "$out/build-asan.log"; exit 1; }
 say "TSan build (clang) of the programs that run the window thread"
 tsan_targets=(tq316-speed tq_resources read_lcd x11_wm_helper sdl_smoke tq_sdl_tests posix_clock_tests read_ahead_tests
-              host_tests friend_tests friend_client tq316-speed-server beast_link_tests beast_tls_tests)
+              hand_off_tests resident_soon_tests host_tests friend_tests friend_client tq316-speed-server
+              beast_link_tests beast_tls_tests)
 CC=clang CXX=clang++ cmake -G Ninja -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTQ_TSAN=ON -DTQ_BUILD_BENCH=OFF >"$out/build-tsan.log" 2>&1 &&
   cmake --build build-tsan --target "${tsan_targets[@]}" >>"$out/build-tsan.log" 2>&1 ||
@@ -159,7 +160,7 @@ SDL_AUDIODRIVER=dummy setarch "$(uname -m)" -R ctest --test-dir build-tsan --out
   -R '^(sdl\.|posix\.|kit\.|host\.|sdl_smoke|desktop_e2e|friend\.Friend|friend\.loopback|friend\.reconnect|platform\.Beast)' \
   >"$out/tsan.log" 2>&1
 status=$?
-row "ThreadSanitizer" "the SDL backend's tests, the POSIX clock's and the host window's, its smoke check and the real game under Xvfb, sound on SDL's dummy device; the friend games' threads on virtual time and the Beast link's against the server, over TLS too, and made again" \
+row "ThreadSanitizer" "the SDL backend's tests, the POSIX clock's, the hand-off's and the host window's, its smoke check and the real game under Xvfb, sound on SDL's dummy device; the friend games' threads on virtual time and the Beast link's against the server, over TLS too, and made again" \
   "$(ctest_summary "$out/tsan.log")" $((SECONDS - start)) "$(verdict $status)"
 [[ $status == 0 ]] || tail -n 60 "$out/tsan.log"
 

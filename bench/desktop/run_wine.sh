@@ -56,14 +56,15 @@ cmake -G Ninja -S "$root" -B "$cross" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-
 ninja -C "$cross" package >>"$out/wine-build.log" 2>&1 ||
   { say "the cross build failed (see $out/wine-build.log)"; exit 1; }
 # The harness is no target of the cross build (it builds no benchmarks), so it
-# is linked here against that build's libraries, as the game is.
-libs=("$cross"/src/{game,rules,lcd,input,image,host}/libtq_*.a
+# is linked here against that build's libraries, as the game is (Winsock for
+# the friend game's link, which the platform holds).
+libs=("$cross"/src/{game,field,rules,lcd,input,image,host}/libtq_*.a
       "$cross/src/platform/win32/libtq_platform_win32.a" "$cross"/src/platform/libtq_platform_*.a
       "$cross"/src/platform/{kit,pixels}/libtq_platform_*.a
       "$cross/src/runtime/libtq_runtime.a")
 "$mingw" -std=c++20 -O2 -g -DNDEBUG -Wall -Wextra -I"$root/src" -I"$root/tools" "$root/bench/desktop/desktop_bench.cpp" \
   -Wl,--start-group "${libs[@]}" -Wl,--end-group -static \
-  -luser32 -lgdi32 -lole32 -loleaut32 -luuid -lwinmm -o "$cross/desktop_bench.exe" \
+  -luser32 -lgdi32 -lole32 -loleaut32 -luuid -lwinmm -lws2_32 -lmswsock -o "$cross/desktop_bench.exe" \
   >>"$out/wine-build.log" 2>&1 || { say "desktop_bench.exe did not build (see $out/wine-build.log)"; exit 1; }
 # The minimal program needs no library of ours.
 frame=$build/bench/baseline/title.frame

@@ -31,6 +31,17 @@ bool Token(const std::string& t) {
   return true;
 }
 
+bool FriendAway(const FriendState& s) { return s.friendHere == 2; }
+
+// The grace the away mark counts down (-1: no mark): after the match the
+// friend away is gone for good, and no grace runs.
+int AwayGrace(const FriendState& s) { return FriendAway(s) && s.phase != FriendPhase::Over ? s.grace : -1; }
+
+// The state tells of a play, with all of where it went.
+bool TellsOfPlay(const FriendState& s) {
+  return s.ev == platform::FriendCause::Play && s.by >= 0 && s.slot >= 0 && s.pile >= 0;
+}
+
 }  // namespace
 
 FriendGame::FriendGame(platform::Platform& p, LcdScreen& lcd, Keyboard& keyboard, Beeper& beeper)
@@ -146,7 +157,7 @@ void FriendGame::onState(const FriendState& s) {
     case FriendPhase::Play:
       if (shown != Shown::Field) {
         screen_.field(s);
-      } else if (s.ev == platform::FriendCause::Play && s.by >= 0 && s.slot >= 0 && s.pile >= 0) {
+      } else if (TellsOfPlay(s)) {
         screen_.play(s);
       } else if (s.ev == platform::FriendCause::TurnUp) {
         screen_.turnUp(s);
@@ -157,16 +168,16 @@ void FriendGame::onState(const FriendState& s) {
     case FriendPhase::Over:
       if (shown == Shown::Field) {
         // The deal's last play, then its result over the field for a while.
-        if (s.ev == platform::FriendCause::Play && s.by >= 0 && s.slot >= 0 && s.pile >= 0) screen_.play(s);
+        if (TellsOfPlay(s)) screen_.play(s);
         screen_.cards(s);
         screen_.countdown(0);
         screen_.result(s.winner);
         resultAt_ = now;
         resultPending_ = true;
       } else if (!resultPending_) {
-        // After the match the friend away is gone for good: no grace runs.
+        // After the match the friend away is gone for good.
         if (s.phase == FriendPhase::Over) {
-          screen_.over(s, s.friendHere == 2);
+          screen_.over(s, FriendAway(s));
         } else if (shown != Shown::Scores && shown != Shown::Result) {
           screen_.scores(s);
         }
@@ -177,7 +188,7 @@ void FriendGame::onState(const FriendState& s) {
     resuming_ = false;
     screen_.countdown(0);
   }
-  screen_.away(s.friendHere == 2 && s.phase != FriendPhase::Over ? s.grace : -1);
+  screen_.away(AwayGrace(s));
   locked_ = s.lock > 0;
   lockUntil_ = now + static_cast<platform::Tick>(s.lock);
   showMarks();
@@ -203,19 +214,21 @@ void FriendGame::onTimers() {
   const platform::Tick now = p_.clock.tickCount();
   if (reconnecting_) retry(now);
   if (end_) return;
-  if ((locked_ && Reached(now, lockUntil_)) || (late_ && Reached(now, lateUntil_))) {
-    if (Reached(now, lockUntil_)) locked_ = false;
-    if (Reached(now, lateUntil_)) late_ = false;
+  const bool lockEnds = locked_ && Reached(now, lockUntil_);
+  const bool lateEnds = late_ && Reached(now, lateUntil_);
+  if (lockEnds || lateEnds) {
+    if (lockEnds) locked_ = false;
+    if (lateEnds) late_ = false;
     showMarks();
   }
   if (resultPending_ && Reached(now, resultAt_ + kResultMs)) {
     resultPending_ = false;
     if (last_ && last_->phase == FriendPhase::Over) {
-      screen_.over(*last_, last_->friendHere == 2);
+      screen_.over(*last_, FriendAway(*last_));
     } else if (last_ && last_->phase == FriendPhase::Result) {
       screen_.scores(*last_);
     }
-    if (last_) screen_.away(last_->friendHere == 2 && last_->phase != FriendPhase::Over ? last_->grace : -1);
+    if (last_) screen_.away(AwayGrace(*last_));
   }
 }
 

@@ -2,6 +2,8 @@
 // drawn into the window and the BackBuffer at its own size.
 #include "image/image_object.h"
 
+#include <utility>
+
 namespace tq {
 
 void ImageObject::bindToWindow() {
@@ -10,6 +12,8 @@ void ImageObject::bindToWindow() {
 }
 
 void ImageObject::letGoOfBitmap() {
+  // The host may still hold back part of a draw of it.
+  if (surface_.bitmap != nullptr) host_->letGoOf(*surface_.bitmap);
   surface_.bitmap = nullptr;
   surface_.captured.reset();
 }
@@ -24,7 +28,7 @@ int ImageObject::load(const std::string& path) {
   PictureKind kind = DetectPictureKind(*file);
   std::unique_ptr<platform::Surface> decoded;
   if (kind == PictureKind::Bmp || kind == PictureKind::Jpeg || kind == PictureKind::Gif) {
-    decoded = p_->graphics.decodePicture(kind, p_->files.nativePath(path), *file);
+    decoded = p_->graphics.decodePicture(kind, p_->files.nativePath(path), std::move(*file));
   }
   if (!decoded) return 0;
   picture_.kind = kind;

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,10 +81,10 @@ class Graphics {
   virtual bool copy(const Surface& src, Rect from, Surface& to, int dx, int dy) = 0;
   // Decodes a picture file of the given kind into a surface of the picture's own
   // size; null when the file is damaged, unsupported or absurdly large.
-  // `path` is the native path of the file, `bytes` its whole content.
+  // `path` is the native path of the file, `bytes` its whole content, which
+  // the surface may keep as its own memory rather than copy.
   enum class PictureKind { None = 0, Bmp = 1, Jpeg = 2, Gif = 3 };
-  virtual std::unique_ptr<Surface> decodePicture(PictureKind kind, const std::string& path,
-                                                 const Bytes& bytes) = 0;
+  virtual std::unique_ptr<Surface> decodePicture(PictureKind kind, const std::string& path, Bytes bytes) = 0;
 };
 
 // What a Windows window with a fixed frame, a caption and a sunken client edge
@@ -142,6 +143,12 @@ class WindowSystem {
   // it. It must neither read nor write the pixels (the host's paints do,
   // under the host's lock). Others ignore it.
   virtual void willPaintFrom(const Surface& picture) { (void)picture; }
+  // The part of that picture that the window can show now, from its top-left
+  // corner: the host may leave what a draw puts beyond it out of the picture
+  // until a paint, a capture or a draw reaches there. Asked where window
+  // events are delivered; a backend that cannot tell there or then, and by
+  // default, says all of it.
+  virtual Rect shownArea() { return {0, 0, std::numeric_limits<int>::max(), std::numeric_limits<int>::max()}; }
   // Only inside onPaint, where it was delivered: copies pixels of `src` into
   // the client area at (dx, dy), clipped.
   virtual bool blitToWindow(const Surface& src, Rect from, int dx, int dy) = 0;

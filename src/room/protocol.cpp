@@ -59,12 +59,11 @@ class FlatObjectHandler {
     return true;
   }
   bool on_string(json::string_view s, std::size_t, json::error_code& ec) {
-    part_.append(s.data(), s.size());
+    std::string text = Whole(s);
     Member* m = Value(ec);
     if (!m) return false;
     m->kind = Member::Kind::String;
-    m->text = std::move(part_);
-    part_.clear();
+    m->text = std::move(text);
     return true;
   }
   bool on_key_part(json::string_view s, std::size_t, json::error_code&) {
@@ -72,9 +71,7 @@ class FlatObjectHandler {
     return true;
   }
   bool on_key(json::string_view s, std::size_t, json::error_code& ec) {
-    part_.append(s.data(), s.size());
-    std::string key = std::move(part_);
-    part_.clear();
+    std::string key = Whole(s);
     if (members.empty() && key != "t") return Refuse(ec);
     for (const Member& m : members) {
       if (m.key == key) return Refuse(ec);
@@ -110,6 +107,13 @@ class FlatObjectHandler {
   static bool Refuse(json::error_code& ec) {
     ec = json::error::syntax;
     return false;
+  }
+  // A string or key whose last part is s, with the parts before it; the next one starts empty.
+  std::string Whole(json::string_view s) {
+    part_.append(s.data(), s.size());
+    std::string whole = std::move(part_);
+    part_.clear();
+    return whole;
   }
   // The member whose value has just been read; a value outside the object (a
   // bare string or number) is no message.
@@ -288,6 +292,13 @@ std::optional<std::int64_t> IntAt(const json::object& o, std::string_view key, s
   return v->get_int64();
 }
 
+// The integer at key, if it is in [low, high], put into out (an int: every such range fits).
+bool IntInto(const json::object& o, std::string_view key, int low, int high, int& out) {
+  const auto v = IntAt(o, key, low, high);
+  if (v) out = static_cast<int>(*v);
+  return v.has_value();
+}
+
 std::optional<std::string> StrAt(const json::object& o, std::string_view key) {
   const json::value* v = o.if_contains(json::string_view(key.data(), key.size()));
   if (!v || !v->is_string()) return std::nullopt;
@@ -328,35 +339,18 @@ std::optional<StateFrame> ReadState(const json::object& o) {
   StateFrame f;
   const auto ver = IntAt(o, "ver", 1, kMaxVersion);
   const auto phase = Named<Phase>(StrAt(o, "phase"), kPhaseNames);
-  const auto deal = IntAt(o, "deal", 0, 5);
-  const auto count = IntAt(o, "count", 0, 3);
-  const auto friendState = IntAt(o, "friend", 0, 2);
-  const auto grace = IntAt(o, "grace", 0, 20);
-  const auto lock = IntAt(o, "lock", 0, 1000);
-  const auto winner = IntAt(o, "winner", -1, 2);
-  const auto score = IntAt(o, "score", 0, 29);
   const auto ev = Named<StateEvent>(StrAt(o, "ev"), kEventNames);
-  const auto by = IntAt(o, "by", -1, 1);
-  const auto slot = IntAt(o, "slot", -1, 3);
-  const auto pile = IntAt(o, "pile", -1, 1);
   const auto seq = IntAt(o, "seq", -1, kMaxSeq);
-  if (!ver || !phase || !deal || !count || !friendState || !grace || !lock || !winner || !score || !ev || !by ||
-      !slot || !pile || !seq) {
+  if (!ver || !phase || !ev || !seq || !IntInto(o, "deal", 0, 5, f.deal) || !IntInto(o, "count", 0, 3, f.count) ||
+      !IntInto(o, "friend", 0, 2, f.friendState) || !IntInto(o, "grace", 0, 20, f.grace) ||
+      !IntInto(o, "lock", 0, 1000, f.lock) || !IntInto(o, "winner", -1, 2, f.winner) ||
+      !IntInto(o, "score", 0, 29, f.score) || !IntInto(o, "by", -1, 1, f.by) || !IntInto(o, "slot", -1, 3, f.slot) ||
+      !IntInto(o, "pile", -1, 1, f.pile)) {
     return std::nullopt;
   }
   f.ver = *ver;
   f.phase = *phase;
-  f.deal = static_cast<int>(*deal);
-  f.count = static_cast<int>(*count);
-  f.friendState = static_cast<int>(*friendState);
-  f.grace = static_cast<int>(*grace);
-  f.lock = static_cast<int>(*lock);
-  f.winner = static_cast<int>(*winner);
-  f.score = static_cast<int>(*score);
   f.ev = *ev;
-  f.by = static_cast<int>(*by);
-  f.slot = static_cast<int>(*slot);
-  f.pile = static_cast<int>(*pile);
   f.seq = *seq;
   const json::value* piles = o.if_contains("piles");
   if (!piles || !piles->is_array() || piles->get_array().size() != 2) return std::nullopt;

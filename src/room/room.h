@@ -109,14 +109,9 @@ class Room {
   // The deals dealt so far, over every match of the room.
   int DealsDealt() const { return dealsDealt_; }
 
-  // Read views, for tests and the log.
+  // Read views, for tests.
   const FriendTable& Table() const { return table_; }
-  // The phase the seats are shown (`count` during a return's 3-2-1).
-  Phase ShownPhase() const { return Shown(); }
   bool CardsOpen() const { return cardsOpen_; }
-  std::int64_t Version() const { return version_; }
-  int DealNumber() const { return deal_; }
-  std::array<int, kSeats> Totals() const { return totals_; }
 
  private:
   friend class RoomInternals;  // the tests' one door in (tools/room_support/room_internals.h)

@@ -4,9 +4,7 @@
 #include <map>
 #include <set>
 
-#include "friend/friend_texts.h"
-#include "friend_support/friend_player.h"
-#include "rules/rules.h"
+#include "friend_scenario.h"
 
 namespace tq::test {
 namespace {
@@ -15,8 +13,6 @@ using friends::FriendEnd;
 using friends::Shown;
 using platform::FriendPhase;
 using platform::FriendState;
-
-std::string Str(const Text& t) { return std::string(t.begin(), t.end()); }
 
 // What a card shows in its two cells, with one side's suits.
 std::string SuitOf(int card, bool mine) {
@@ -62,14 +58,6 @@ const std::string kWinBottom = "     " + Str(friends::kWin) + " !!";
 bool ShowsResult(const std::array<std::string, 4>& rows, int winner) {
   if (winner == 2) return rows[1].substr(1, 4) == Str(friends::kDraw);
   return rows[1].substr(0, 6) == (winner == 0 ? kWinTop : kLossTop) && rows[2].substr(0, 10) == kWinBottom;
-}
-
-// Bots of one speed, give or take: each wins deals.
-FriendPlayer::Options WithBot(FriendPlayer::Options o, std::uint64_t seed) {
-  o.bot->reactionMs = 150;
-  o.bot->jitterMs = 300;
-  o.bot->seed = seed;
-  return o;
 }
 
 TEST(FriendMatch, TwoGamesPlayAWholeMatchEachSeeingItFromItsSide) {

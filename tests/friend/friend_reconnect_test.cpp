@@ -10,17 +10,6 @@ using friends::FriendEnd;
 using friends::FriendGame;
 using platform::FriendPhase;
 
-FriendPlayer::Options Bot(std::uint64_t seed, std::string code = "") {
-  FriendPlayer::Options o;
-  o.start.code = std::move(code);
-  o.bot->reactionMs = 150;
-  o.bot->jitterMs = 300;
-  o.bot->seed = seed;
-  return o;
-}
-
-std::string Row(const std::string& text) { return text + std::string(20 - text.size(), ' '); }
-bool ShowsTitle(const std::array<std::string, 4>& rows) { return rows[1].substr(6, 7) == "\xE9Speed\xE8"; }
 bool Offline(const FriendPlayer::Screen& s) { return s.rows[0].substr(0, 8) == "OFFLINE "; }
 
 // The guest's network goes three seconds into the first deal's play, for `downForMs`; its link

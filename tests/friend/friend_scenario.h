@@ -1,6 +1,8 @@
 // What the friend game's tests share: a deal set up in the room, players without bots, and reading their LCDs.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 
@@ -26,6 +28,22 @@ inline void DealFirst(FriendWorld& world, const Deck& host, const Deck& guest) {
   world.at(1000, [host, guest](room::RoomDriver& d) { room::RoomInternals::DealFrom(d.room(), host, guest); });
 }
 
+// Bots of one speed, give or take: each wins deals.
+inline FriendPlayer::Options WithBot(FriendPlayer::Options o, std::uint64_t seed) {
+  o.bot->reactionMs = 150;
+  o.bot->jitterMs = 300;
+  o.bot->seed = seed;
+  return o;
+}
+
+// A player with such a bot, making a room (no code) or joining one, from `startAt`.
+inline FriendPlayer::Options Bot(std::uint64_t seed, std::string code = "", platform::Tick startAt = 0) {
+  FriendPlayer::Options o;
+  o.start.code = std::move(code);
+  o.startAt = startAt;
+  return WithBot(std::move(o), seed);
+}
+
 inline FriendPlayer::Options Scripted(platform::Tick stopAt, std::string code = "") {
   FriendPlayer::Options o;
   o.bot.reset();
@@ -33,6 +51,11 @@ inline FriendPlayer::Options Scripted(platform::Tick stopAt, std::string code = 
   o.start.code = std::move(code);
   return o;
 }
+
+// A row of the LCD as read back: the text padded to the 20 columns.
+inline std::string Row(const std::string& text) { return text + std::string(20 - text.size(), ' '); }
+
+inline bool ShowsTitle(const std::array<std::string, 4>& rows) { return rows[1].substr(6, 7) == "\xE9Speed\xE8"; }
 
 // A card's two cells, as the game shows it with one side's suits.
 inline std::string SuitCell(int card, bool mine) {

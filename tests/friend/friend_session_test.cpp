@@ -10,20 +10,6 @@ using friends::FriendEnd;
 using friends::Shown;
 using platform::FriendPhase;
 
-FriendPlayer::Options Bot(std::uint64_t seed, std::string code = "", platform::Tick startAt = 0) {
-  FriendPlayer::Options o;
-  o.start.code = std::move(code);
-  o.startAt = startAt;
-  o.bot->reactionMs = 150;
-  o.bot->jitterMs = 300;
-  o.bot->seed = seed;
-  return o;
-}
-
-std::string Row(const std::string& text) { return text + std::string(20 - text.size(), ' '); }
-
-bool ShowsTitle(const std::array<std::string, 4>& rows) { return rows[1].substr(6, 7) == "\xE9Speed\xE8"; }
-
 // The away marks a player's LCD showed, in order, each once.
 std::vector<std::string> AwayMarks(const FriendPlayer& p) {
   std::vector<std::string> marks;

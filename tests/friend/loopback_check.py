@@ -28,6 +28,7 @@ TIMEOUT = 60  # s: a loaded machine is slow, but every wait ends on the line it 
 
 YOU_WIN = '{177}{197}{192} {201}'     # ｱﾅﾀ ﾉ
 FRIEND_WINS = '{177}{178}{195} {201}'  # ｱｲﾃ ﾉ
+DRAW = '{203}{183}{220}{185}'          # ﾋｷﾜｹ
 
 
 def away(rows):
@@ -69,14 +70,14 @@ class Game:
             if predicate(line):
                 return line
 
-    def lcd(self, phase=None, holding='', where=lambda rows: True):
+    def lcd(self, phase=None, holding='', where=lambda rows: True, timeout=TIMEOUT):
         """The rows of the next LCD in that phase that holds that text and satisfies where."""
         def wanted(line):
             if not line.startswith('lcd '):
                 return False
             _, shown_in, text = line.split(' ', 2)
             return (phase is None or shown_in == phase) and holding in text and where(text.split('|'))
-        return self.wait_for(wanted).split(' ', 2)[2].split('|')
+        return self.wait_for(wanted, timeout).split(' ', 2)[2].split('|')
 
     def ended(self, how):
         self.wait_for(lambda line: line == f'ended {how}')
@@ -84,6 +85,7 @@ class Game:
         assert self.proc.wait(TIMEOUT) == 0, self.proc.stderr.read()
 
     def kill(self):
+        """SIGKILL, unless the game has ended already; then its pipes closed."""
         self.proc.kill()
         self.proc.wait()
         self.close()
@@ -105,19 +107,20 @@ class Loopback(unittest.TestCase):
 
     def tearDown(self):
         for game in self.games:
-            if game.proc.poll() is None:
-                game.kill()
-            else:
-                game.close()
+            game.kill()
         self.server.kill()
-        self.server.proc.stdout.close()
-        self.server.proc.stderr.close()
 
     def pair(self):
         first = Game(self.server.url)
         second = Game(self.server.url, '--code', first.code)
         self.games += [first, second]
         self.assertEqual((first.seat, second.seat), (0, 1))
+        return first, second
+
+    def pair_in_play(self):
+        first, second = self.pair()
+        first.lcd('play')
+        second.lcd('play')
         return first, second
 
     def test_two_games_play_a_deal_and_see_its_result_each_from_its_side(self):
@@ -127,9 +130,7 @@ class Loopback(unittest.TestCase):
         self.assertNotEqual(YOU_WIN in results[0], YOU_WIN in results[1], results)
 
     def test_a_game_killed_mid_deal_is_away_then_walked_over(self):
-        first, second = self.pair()
-        first.lcd('play')
-        second.lcd('play')
+        first, second = self.pair_in_play()
         second.kill()
         first.lcd(where=away)
         # The match is the one still there's, whatever phase the kill came in.
@@ -137,9 +138,7 @@ class Loopback(unittest.TestCase):
         first.ended('ended')
 
     def test_a_game_killed_mid_deal_and_started_again_with_its_token_plays_on(self):
-        first, second = self.pair()
-        first.lcd('play')
-        second.lcd('play')
+        first, second = self.pair_in_play()
         second.kill()
         first.lcd(where=away)
         again = Game(self.server.url, '--code', first.code, '--token', second.token)
@@ -164,9 +163,7 @@ class Loopback(unittest.TestCase):
             game.ended('refused')
 
     def test_the_server_killed_under_both_they_say_so_and_go_back_to_the_title(self):
-        first, second = self.pair()
-        first.lcd('play')
-        second.lcd('play')
+        first, second = self.pair_in_play()
         self.server.kill()
         for game in (first, second):
             game.lcd(where=lambda rows: rows[1].strip() == 'CONNECTION LOST')

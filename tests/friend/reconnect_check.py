@@ -11,16 +11,14 @@ is told the room has ended.
 Usage: reconnect_check.py SERVER FRIEND_CLIENT
 """
 import os
-import socket
-import struct
 import sys
-import threading
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'server'))
 import loopback_check  # noqa: E402
 from loopback_check import YOU_WIN, FRIEND_WINS, Game, away  # noqa: E402
+from tcp_proxy import Proxy  # noqa: E402
 from ws_client import Server  # noqa: E402
 
 
@@ -28,108 +26,31 @@ def offline(rows):
     return rows[0].startswith('OFFLINE ')
 
 
-def reset(sock):
-    """Closed with a reset (RST), as a network that is gone ends a connection. (The shutdown
-    first: a close alone waits for the pump's recv on the socket to end.)"""
-    try:
-        sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack('ii', 1, 0))
-        sock.shutdown(socket.SHUT_RDWR)
-    except OSError:
-        pass
-    sock.close()
-
-
-class CuttingProxy:
-    """Forwards each connection to the server until cut(); while down, turns new ones away."""
-
-    def __init__(self, upstream_port):
-        self.upstream_port = upstream_port
-        self.listener = socket.create_server(('127.0.0.1', 0))
-        self.port = self.listener.getsockname()[1]
-        self.lock = threading.Lock()
-        self.pairs = []
-        self.down = False
-        self.turned_away = 0
-        threading.Thread(target=self._accept, daemon=True).start()
-
-    def _accept(self):
-        while True:
-            try:
-                client, _ = self.listener.accept()
-            except OSError:
-                return
-            with self.lock:
-                if self.down:
-                    self.turned_away += 1
-                    reset(client)
-                    continue
-                server = socket.create_connection(('127.0.0.1', self.upstream_port))
-                self.pairs.append((client, server))
-            for a, b in ((client, server), (server, client)):
-                threading.Thread(target=self._pump, args=(a, b), daemon=True).start()
-
-    @staticmethod
-    def _pump(source, sink):
-        while True:
-            try:
-                data = source.recv(65536)
-                if not data:
-                    break
-                sink.sendall(data)
-            except OSError:
-                break
-        try:
-            sink.shutdown(socket.SHUT_WR)
-        except OSError:
-            pass
-
-    def cut(self, down):
-        """Every connection reset on both sides; new ones turned away while down."""
-        with self.lock:
-            self.down = down
-            for client, server in self.pairs:
-                reset(client)
-                reset(server)
-            self.pairs = []
-
-    def up(self):
-        with self.lock:
-            self.down = False
-
-    def close(self):
-        self.listener.close()
-        self.cut(False)
-
-
 class Reconnect(unittest.TestCase):
     def start(self, clock_rate):
         self.server = Server(loopback_check.SERVER, '--clock-rate', clock_rate)
-        self.proxy = CuttingProxy(self.server.port)
+        self.proxy = Proxy(self.server.port)
         self.first = Game(self.server.url)
         self.games = [self.first]
-        self.second = Game(f'http://127.0.0.1:{self.proxy.port}/', '--code', self.first.code)
+        self.second = Game(self.proxy.url, '--code', self.first.code)
         self.games.append(self.second)
         self.first.lcd('play')
         self.second.lcd('play')
 
     def tearDown(self):
         for game in self.games:
-            if game.proc.poll() is None:
-                game.kill()
-            else:
-                game.close()
+            game.kill()
         self.proxy.close()
         self.server.kill()
-        self.server.proc.stdout.close()
-        self.server.proc.stderr.close()
 
     def test_a_connection_cut_mid_deal_is_made_again_and_the_deal_goes_on(self):
         # The rooms' grace at 2 x: 10 s, for a loaded machine.
         self.start('2')
-        self.proxy.cut(down=True)
+        self.proxy.refusing = True
+        self.proxy.cut()
         self.second.lcd(where=offline)
         self.first.lcd(where=away)
-        self.proxy.up()
+        self.proxy.refusing = False
         self.second.lcd(where=lambda rows: not offline(rows))
         self.first.lcd(where=lambda rows: not away(rows))
         self.assertGreater(self.proxy.turned_away, 0)
@@ -140,10 +61,11 @@ class Reconnect(unittest.TestCase):
     def test_a_seat_given_up_while_offline_is_told_the_room_has_ended(self):
         # The rooms' grace at 10 x: 2 s, then the walk-over.
         self.start('10')
-        self.proxy.cut(down=True)
+        self.proxy.refusing = True
+        self.proxy.cut()
         self.second.lcd(where=offline)
         self.first.lcd('over', where=lambda rows: YOU_WIN in rows[1] and rows[3].strip() == 'FRIEND HAS LEFT')
-        self.proxy.up()
+        self.proxy.refusing = False
         self.second.lcd(where=lambda rows: rows[1].strip() == 'THE ROOM HAS ENDED')
         self.second.ended('ended')
 

@@ -10,93 +10,26 @@ Usage: slow_link_check.py SERVER FRIEND_CLIENT
 """
 import os
 import random
-import socket
 import sys
-import threading
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'server'))
 import loopback_check  # noqa: E402
 from loopback_check import Game  # noqa: E402
+from tcp_proxy import Proxy  # noqa: E402
 from ws_client import Server  # noqa: E402
 
 DELAY_S = 0.060
 JITTER_S = 0.020
 
 
-class SlowProxy:
-    """Listens on a port of its own and forwards each connection to the server, late."""
-
-    def __init__(self, upstream_port, seed=1):
-        self.upstream_port = upstream_port
-        self.random = random.Random(seed)
-        self.listener = socket.create_server(('127.0.0.1', 0))
-        self.port = self.listener.getsockname()[1]
-        threading.Thread(target=self._accept, daemon=True).start()
-
-    def _accept(self):
-        while True:
-            try:
-                client, _ = self.listener.accept()
-            except OSError:
-                return
-            server = socket.create_connection(('127.0.0.1', self.upstream_port))
-            for a, b in ((client, server), (server, client)):
-                threading.Thread(target=self._pump, args=(a, b), daemon=True).start()
-
-    def _pump(self, source, sink):
-        """Each chunk read from source reaches sink 60 +/- 20 ms later, never before the one before it."""
-        pending = []
-        ready = threading.Condition()
-        done = [False]
-
-        def send():
-            last = 0.0
-            while True:
-                with ready:
-                    while not pending and not done[0]:
-                        ready.wait()
-                    if not pending:
-                        break
-                    due, data = pending.pop(0)
-                due = max(due, last)
-                last = due
-                time.sleep(max(0.0, due - time.monotonic()))
-                try:
-                    sink.sendall(data)
-                except OSError:
-                    break
-            try:
-                sink.shutdown(socket.SHUT_WR)
-            except OSError:
-                pass
-
-        threading.Thread(target=send, daemon=True).start()
-        while True:
-            try:
-                data = source.recv(65536)
-            except OSError:
-                data = b''
-            with ready:
-                if not data:
-                    done[0] = True
-                    ready.notify()
-                    return
-                delay = DELAY_S + self.random.uniform(-JITTER_S, JITTER_S)
-                pending.append((time.monotonic() + delay, data))
-                ready.notify()
-
-    def close(self):
-        self.listener.close()
-
-
 class SlowLink(unittest.TestCase):
     def test_a_deal_over_a_slow_link_completes_and_late_plays_are_shown_late(self):
         server = Server(loopback_check.SERVER, '--clock-rate', '10')
-        proxy = SlowProxy(server.port)
-        url = f'http://127.0.0.1:{proxy.port}/'
+        late = random.Random(1)
+        proxy = Proxy(server.port, delay=lambda: DELAY_S + late.uniform(-JITTER_S, JITTER_S))
+        url = proxy.url
         games = []
         try:
             first = Game(url)
@@ -113,8 +46,6 @@ class SlowLink(unittest.TestCase):
                 game.kill()
             proxy.close()
             server.kill()
-            server.proc.stdout.close()
-            server.proc.stderr.close()
 
 
 if __name__ == '__main__':

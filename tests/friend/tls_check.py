@@ -49,10 +49,7 @@ class OverTls(unittest.TestCase):
 
     def tearDown(self):
         for game in self.games:
-            if game.proc.poll() is None:
-                game.kill()
-            else:
-                game.close()
+            game.kill()
 
     def test_games_that_trust_the_certificate_play_a_deal_through_the_balancer(self):
         first = Game(self.url, env=self.trusting)

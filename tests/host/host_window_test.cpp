@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -61,6 +62,7 @@ class ScriptedWindow final : public platform::WindowSystem {
     }
     if (answer_ != Answer::WholeInsteadOfIt) events_->onPaint(r);
   }
+  Rect shownArea() override { return shown; }
   void setTitle(const char*) override {}
   void setSmallIcon() override {}
   void setFixedFrame() override {}
@@ -68,6 +70,7 @@ class ScriptedWindow final : public platform::WindowSystem {
 
   PixelSurface window{kScreen.w, kScreen.h};
   int blits = 0, asked = 0;
+  Rect shown{0, 0, kScreen.w, kScreen.h};  // what the window can show
 
  private:
   platform::Graphics& graphics_;
@@ -123,6 +126,77 @@ TEST(HostWindow, ADrawReachesTheBackBufferAndTheWindowWhicheverPaintComesFirst) 
     EXPECT_EQ(BackBufferAt(host, 10, 20), 0xFF0000u);
     EXPECT_EQ(window.window.at(12, 22) == 0x0000FFu, c.onWindow);
   }
+}
+
+// Every pixel its own colour.
+PixelSurface Numbered(int w, int h) {
+  PixelSurface s(w, h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) s.set(x, y, 0x010000u * static_cast<std::uint32_t>(y + 1) + static_cast<std::uint32_t>(x + 1));
+  }
+  return s;
+}
+
+// A window that shows less than a picture drawn, as the small window shows
+// of the device picture: whatever looks beyond it finds the picture there.
+TEST(HostWindow, APartOfADrawBeyondWhatTheWindowShowsIsThereWhenAnythingLooks) {
+  struct Look {
+    const char* name;
+    std::function<std::uint32_t(HostWindow&, ScriptedWindow&, PixelSurface& picture)> at;  // what is seen at (25, 18)
+  };
+  const Look looks[] = {
+      {"the whole BackBuffer read", [](HostWindow& host, ScriptedWindow&, PixelSurface&) { return BackBufferAt(host, 25, 18); }},
+      {"a capture of it",
+       [](HostWindow& host, ScriptedWindow&, PixelSurface&) {
+         PixelSurface into(3, 3);
+         EXPECT_TRUE(host.captureFromBackBuffer(into, {24, 17, 3, 3}));
+         return into.at(1, 1);
+       }},
+      {"a paint of it once the window shows more",
+       [](HostWindow& host, ScriptedWindow& window, PixelSurface&) {
+         window.shown = {0, 0, kScreen.w, kScreen.h};
+         host.onPaint({0, 0, kScreen.w, kScreen.h});
+         return window.window.at(25, 18);
+       }},
+      {"its picture let go of, and then changed",
+       [](HostWindow& host, ScriptedWindow&, PixelSurface& picture) {
+         host.letGoOf(picture);
+         for (std::uint32_t& p : picture.pixels()) p = 0x00FF00;
+         return BackBufferAt(host, 25, 18);
+       }},
+  };
+  for (const Look& look : looks) {
+    SCOPED_TRACE(look.name);
+    platform::PixelGraphics g;
+    ScriptedWindow window(g, Answer::Paint);
+    window.shown = {0, 0, 16, 12};
+    Rig rig(window);
+    HostWindow host(rig.p);
+    window.startWindowThread(host, "");
+    PixelSurface picture = Numbered(30, 20);
+    EXPECT_TRUE(host.draw(picture, 5, 4));
+    EXPECT_EQ(window.window.at(15, 11), picture.at(10, 7)) << "the window shows what it can";
+    const std::uint32_t want = Numbered(30, 20).at(20, 14);
+    EXPECT_EQ(look.at(host, window, picture), want);
+  }
+}
+
+TEST(HostWindow, ADrawOverAPartHeldBackComesAfterIt) {
+  platform::PixelGraphics g;
+  ScriptedWindow window(g, Answer::Paint);
+  window.shown = {0, 0, 16, 12};
+  Rig rig(window);
+  HostWindow host(rig.p);
+  window.startWindowThread(host, "");
+  const PixelSurface picture = Numbered(30, 20);
+  EXPECT_TRUE(host.draw(picture, 5, 4));
+  // Wholly beyond the window too, and partly over the first.
+  const PixelSurface blue = Filled(2, 2, 0x0000FF);
+  EXPECT_TRUE(host.draw(blue, 34, 23));
+  EXPECT_EQ(BackBufferAt(host, 34, 23), 0x0000FFu);
+  EXPECT_EQ(BackBufferAt(host, 35, 24), 0x0000FFu);
+  EXPECT_EQ(BackBufferAt(host, 33, 23), picture.at(28, 19));
+  EXPECT_EQ(BackBufferAt(host, 36, 24), 0u);
 }
 
 TEST(HostWindow, ADrawOnceTheWindowIsGoneDoesNothing) {

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "allocation_probe.h"
 #include "bmp_writer.h"
@@ -262,8 +263,20 @@ TEST(DecodeBmp, DamagedFilesFail) {
     SCOPED_TRACE(std::string("8 bits, ") + c.name);
     Bytes file = indexed;
     c.spoil(file);
-    EXPECT_EQ(platform::DecodeBmpKeepingIndices(file), nullptr);
+    const Bytes spoiled = file;
+    EXPECT_EQ(platform::DecodeBmpKeepingIndices(std::move(file)), nullptr);
+    // A picture refused leaves the bytes given to it: the refusal is
+    // remembered by them.
+    EXPECT_EQ(file, spoiled);
   }
+  // So does one refused for want of room, which then decodes with room.
+  platform::PictureBudget none(0);
+  Bytes given = indexed;
+  platform::PictureRefusal why = platform::PictureRefusal::Damaged;
+  EXPECT_EQ(platform::DecodeBmpKeepingIndices(std::move(given), none, &why), nullptr);
+  EXPECT_EQ(why, platform::PictureRefusal::NoRoom);
+  EXPECT_EQ(given, indexed);
+  EXPECT_TRUE(Holds(Shown(platform::DecodeBmpKeepingIndices(std::move(given))), Pattern(kEight)));
 }
 
 struct SizeCase {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "allocation_probe.h"
 #include "bmp_writer.h"
@@ -141,9 +142,9 @@ TEST(PictureBudget, PicturesShareOneBudgetAndGiveTheirShareBack) {
   auto decoded = DecodeJpeg(jpeg, tight);
   ASSERT_NE(decoded, nullptr);
   EXPECT_EQ(tight.used(), 4096u);
-  PictureBudget short_(4096 + 2047);
-  EXPECT_EQ(DecodeJpeg(jpeg, short_), nullptr);
-  EXPECT_EQ(short_.used(), 0u);
+  PictureBudget withoutWork(4096 + 2047);
+  EXPECT_EQ(DecodeJpeg(jpeg, withoutWork), nullptr);
+  EXPECT_EQ(withoutWork.used(), 0u);
   // A copy of a decoded picture holds no share of its own.
   {
     PixelSurface copy = *decoded;
@@ -271,7 +272,19 @@ TEST(PictureBudget, TheWorkThatRefusedPicturesWasteIsBounded) {
     auto decoded = DecodeBmp(large, once);
     ASSERT_NE(decoded, nullptr);
     EXPECT_EQ(once.workUsed(), 0u);
+    // Kept as the file's own rows, it takes the same work and gives it back.
+    auto kept = platform::DecodeBmpKeepingIndices(Bytes(large), once);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(once.workUsed(), 0u);
   }
+  // Without that work it is refused for want of room, and its bytes are left.
+  PictureBudget withoutWork(256 * kMiB, kPixels - 1);
+  Bytes given = large;
+  platform::PictureRefusal why = platform::PictureRefusal::Damaged;
+  EXPECT_EQ(platform::DecodeBmpKeepingIndices(std::move(given), withoutWork, &why), nullptr);
+  EXPECT_EQ(why, platform::PictureRefusal::NoRoom);
+  EXPECT_EQ(given, large);
+  EXPECT_EQ(withoutWork.used(), 0u);
 }
 
 TEST(PictureBudget, OneGibibyteOrAQuarterOfASmallerMachine) {

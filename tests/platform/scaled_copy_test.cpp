@@ -1,6 +1,6 @@
 // Enlarged copies as the backends present the BackBuffer at a whole factor:
 // every source pixel becomes a square, a glyph's rectangle stays a small
-// update, and the window's edge clips.
+// update, and the window's edge clips; a black picture's the same, unread.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -52,7 +52,16 @@ TEST(CopyScaled, EveryPixelBecomesASquareAndNothingElseIsTouched) {
     EXPECT_EQ(written->y, c.written.y);
     EXPECT_EQ(written->w, c.written.w);
     EXPECT_EQ(written->h, c.written.h);
-    int wrong = 0;
+    // The same rectangle made black, as a copy of a picture that is all
+    // black would make it, from the picture's size alone.
+    Pixels black(c.dst.w, c.dst.h, 0xDEADBEEFu);
+    const std::optional<Rect> blackened = BlackScaled(src.size, c.from, black.rows(), c.dx, c.dy, c.factor);
+    ASSERT_TRUE(blackened.has_value());
+    EXPECT_EQ(blackened->x, c.written.x);
+    EXPECT_EQ(blackened->y, c.written.y);
+    EXPECT_EQ(blackened->w, c.written.w);
+    EXPECT_EQ(blackened->h, c.written.h);
+    int wrong = 0, wrongBlack = 0;
     for (int y = 0; y < c.dst.h; ++y) {
       for (int x = 0; x < c.dst.w; ++x) {
         const bool inside = x >= c.written.x && x < c.written.x + c.written.w && y >= c.written.y &&
@@ -61,9 +70,11 @@ TEST(CopyScaled, EveryPixelBecomesASquareAndNothingElseIsTouched) {
         const int sx = c.from.x + x / c.factor - c.dx, sy = c.from.y + y / c.factor - c.dy;
         const std::uint32_t want = inside ? src.at(sx, sy) : 0xDEADBEEFu;
         wrong += dst.at(x, y) != want;
+        wrongBlack += black.at(x, y) != (inside ? 0u : 0xDEADBEEFu);
       }
     }
     EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(wrongBlack, 0);
   }
 }
 
@@ -72,6 +83,7 @@ TEST(CopyScaled, NothingLeftAfterClippingWritesNothing) {
   Pixels dst(20, 20, 7);
   EXPECT_FALSE(CopyScaled(src.rows(), {0, 0, 8, 8}, dst.rows(), 10, 0, 2).has_value());
   EXPECT_FALSE(CopyScaled(src.rows(), {8, 0, 4, 4}, dst.rows(), 0, 0, 2).has_value());
+  EXPECT_FALSE(BlackScaled(src.size, {0, 0, 8, 8}, dst.rows(), 10, 0, 2).has_value());
   for (std::uint32_t p : dst.data) ASSERT_EQ(p, 7u);
 }
 

@@ -84,6 +84,8 @@ class Server:
         """After the exit: a sanitizer's report in the log fails the check."""
         self.proc.stdout.close()
         self._stderr_thread.join(10)
+        if not self._stderr_thread.is_alive():
+            self.proc.stderr.close()
         reports = [line for line in self.stderr_lines if 'runtime error' in line or 'Sanitizer' in line]
         if reports:
             raise AssertionError('the server reported: ' + '\n'.join(self.stderr_lines))

@@ -26,20 +26,21 @@ Usage: friend_check.py PAGE_DIR SERVER READ_LCD FRIEND_CLIENT
 """
 import json
 import os
-import re
-import socket
-import struct
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [here, os.path.join(here, '..', 'server'), os.path.join(here, '..', 'friend')]
 import cdp  # noqa: E402
+import loopback_check  # noqa: E402
 from browser_check import Check  # noqa: E402
+from loopback_check import DRAW, FRIEND_WINS, YOU_WIN, Game  # noqa: E402
 from phone_check import fitting_slot, set_minimized  # noqa: E402
 from screens import title_shown  # noqa: E402
+from tcp_proxy import Proxy  # noqa: E402
+from ws_client import Server  # noqa: E402
 
 YOU, OTHER, DRAW = [177, 197, 192, 32, 201], [177, 178, 195, 32, 201], [203, 183, 220, 185]
 RANKS = 'A23456789TJQK'
@@ -143,71 +144,6 @@ def link_log(phone, kind, test=lambda frame: True, after=0.0):
                 continue
         times.append(entry[1])
     return times
-
-
-class Proxy:
-    """The way of one page to the server: forwards each connection, and can cut
-    them all (the page sees its connection break) and refuse new ones."""
-
-    def __init__(self, upstream_port):
-        self.upstream, self.refusing, self.pairs = upstream_port, False, []
-        self.lock = threading.Lock()
-        self.listener = socket.create_server(('127.0.0.1', 0))
-        self.port = self.listener.getsockname()[1]
-        threading.Thread(target=self._accept, daemon=True).start()
-
-    def _accept(self):
-        while True:
-            try:
-                client, _ = self.listener.accept()
-            except OSError:
-                return
-            if self.refusing:
-                client.close()
-                continue
-            try:
-                server = socket.create_connection(('127.0.0.1', self.upstream))
-            except OSError:
-                client.close()
-                continue
-            with self.lock:
-                self.pairs.append((client, server))
-            for a, b in ((client, server), (server, client)):
-                threading.Thread(target=self._pump, args=(a, b), daemon=True).start()
-
-    @staticmethod
-    def _pump(source, sink):
-        while True:
-            try:
-                data = source.recv(65536)
-                if not data:
-                    break
-                sink.sendall(data)
-            except OSError:
-                break
-        for s in (sink, source):
-            try:
-                s.shutdown(socket.SHUT_RDWR)
-            except OSError:
-                pass
-
-    def cut(self):
-        """Every connection broken at once, without a word (a reset), as a network that goes."""
-        with self.lock:
-            pairs, self.pairs = self.pairs, []
-        for pair in pairs:
-            for s in pair:
-                # (A shutdown first: a close alone leaves the socket to the thread blocked reading it.)
-                try:
-                    s.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack('ii', 1, 0))
-                    s.shutdown(socket.SHUT_RDWR)
-                except OSError:
-                    pass
-                s.close()
-
-    def close(self):
-        self.listener.close()
-        self.cut()
 
 
 def read_qr(check, phone):
@@ -355,9 +291,10 @@ def open_room(check, phone, url):
     return link, code
 
 
-def two_phones(check, browser, url):
+def two_phones(check, browser, server):
+    url = server.url
     a, b = Phone(check, browser, 'A'), Phone(check, browser, 'B')
-    proxy = Proxy(int(url.rsplit(':', 1)[1].strip('/')))
+    proxy = Proxy(server.port)
     link, code = open_room(check, a, url)
     if code is None:
         return None
@@ -372,7 +309,7 @@ def two_phones(check, browser, url):
         check.fail(f'the share button reads {share!r} while the room waits')
 
     # b reaches the server through the proxy: the same page, another port.
-    b.page.navigate(scanned.replace(url, f'http://127.0.0.1:{proxy.port}/'))
+    b.page.navigate(scanned.replace(url, proxy.url))
     b.page.wait_for("document.getElementById('start').textContent.indexOf('join') >= 0 && 1", 30,
                     'the friend\'s page asks for a tap to join')
     b.page.wait_for("!document.getElementById('rules').classList.contains('hidden') && 1", 10,
@@ -403,7 +340,7 @@ def two_phones(check, browser, url):
     if None not in results and results[1] != mirrored[results[0]]:
         check.fail(f'the results do not agree: A shows {results[0]}, B {results[1]}')
     reload_takes_the_seat(check, b)
-    return b, scanned.replace(url, f'http://127.0.0.1:{proxy.port}/')
+    return b, scanned.replace(url, proxy.url)
 
 
 def reload_takes_the_seat(check, b):
@@ -431,45 +368,40 @@ def reload_takes_the_seat(check, b):
         print(f'friend: reloaded mid-match, the page took its seat back with the token it kept', flush=True)
 
 
+def outcome(rows):
+    """'you', 'other' or 'draw' on the rows of the desktop game's LCD, else None."""
+    shown = '|'.join(rows)
+    return 'you' if YOU_WIN in shown else 'other' if FRIEND_WINS in shown else 'draw' if DRAW in shown else None
+
+
 def desktop_against_page(check, browser, url, friend_client):
     """The desktop games' link (friend_client's bot) joins a room a page makes; a deal to its result."""
     page = Phone(check, browser, 'C')
     _, code = open_room(check, page, url)
     if code is None:
         return
-    proc = subprocess.Popen([friend_client, '--server', url, '--code', code, '--reaction', '300', '--jitter', '300'],
-                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-    lines = []
-    threading.Thread(target=lambda: [lines.append(line.rstrip('\n')) for line in proc.stdout], daemon=True).start()
+    loopback_check.CLIENT = friend_client
+    desktop = Game(url, '--code', code, '--reaction', '300', '--jitter', '300', seated=False)
     try:
         results = play_deal(check, [page])
-        deadline = time.monotonic() + 20
-        desktop = None
-        while time.monotonic() < deadline and desktop is None:
-            for line in list(lines):
-                if line.startswith('lcd result '):
-                    shown = line.split(' ', 2)[2]
-                    desktop = 'you' if '{177}{197}{192} {201}' in shown else 'other' if '{177}{178}{195} {201}' in \
-                        shown else 'draw' if '{203}{183}{220}{185}' in shown else None
-            time.sleep(0.1)
+        try:
+            mine = outcome(desktop.lcd('result', where=lambda rows: outcome(rows), timeout=20))
+        except AssertionError as e:
+            return check.fail(f'the desktop game shows no result: {e}')
         mirrored = {'you': 'other', 'other': 'you', 'draw': 'draw'}
-        if desktop is None:
-            check.fail(f'the desktop game shows no result; its last lines: {lines[-3:]}')
-        elif results[0] is not None and desktop != mirrored[results[0]]:
-            check.fail(f'the results do not agree: the page shows {results[0]}, the desktop {desktop}')
+        if results[0] is not None and mine != mirrored[results[0]]:
+            check.fail(f'the results do not agree: the page shows {results[0]}, the desktop {mine}')
         else:
-            print(f'friend: the desktop game and the page agree on the deal\'s result ({desktop} on the desktop)',
+            print(f'friend: the desktop game and the page agree on the deal\'s result ({mine} on the desktop)',
                   flush=True)
     finally:
-        proc.kill()
-        proc.wait()
+        desktop.kill()
 
 
 def offline_link(check, phone, link, server):
     """With the server stopped, the room's link opens from the worker and says a friend game needs the network."""
     phone.page.evaluate('navigator.serviceWorker.ready.then(() => 1)', await_promise=True)
     server.terminate()
-    server.wait()
     # The game against the friend ends with the server (saying so), and the title follows.
     if phone.wait_rows(lambda r: text(r, 1, 1, 19) == 'THE SERVER STOPPED', 20, 'the server stopped') is None:
         return
@@ -493,24 +425,24 @@ def offline_link(check, phone, link, server):
 def main(page_dir, server_bin, read_lcd, friend_client):
     work = tempfile.mkdtemp(prefix='tq-friend-check-')
     check = Check(read_lcd, work)
-    server = subprocess.Popen([server_bin, '--page', page_dir, '--bind', '127.0.0.1', '--port', '0'],
-                              stdout=subprocess.PIPE, stderr=open(os.path.join(work, 'server.log'), 'w'), text=True)
-    url = server.stdout.readline().strip()
-    if not re.match(r'^http://127\.0\.0\.1:\d+/$', url):
-        print(f'FAIL: the server did not start: {url!r}')
+    try:
+        server = Server(server_bin, '--page', page_dir, '--bind', '127.0.0.1')
+    except RuntimeError as e:
+        print(f'FAIL: {e}')
         return 1
     browser = cdp.Browser()
     started = time.monotonic()
     try:
-        joined = two_phones(check, browser, url)
-        desktop_against_page(check, browser, url, friend_client)
+        joined = two_phones(check, browser, server)
+        desktop_against_page(check, browser, server.url, friend_client)
         if joined:
             offline_link(check, joined[0], joined[1], server)
     finally:
         browser.close()
-        if server.poll() is None:
+        if server.proc.poll() is None:
             server.terminate()
-            server.wait()
+        with open(os.path.join(work, 'server.log'), 'w') as log:
+            log.writelines(line + '\n' for line in server.stderr_lines)
     print(f'friend check: {time.monotonic() - started:.0f} s', flush=True)
     if check.failures:
         print(f'friend check: {len(check.failures)} failed')

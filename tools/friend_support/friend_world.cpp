@@ -164,36 +164,32 @@ void FriendWorld::lose(int game, std::uint32_t downForMs, std::uint32_t noticeAf
   closed.connection = g.connection;
   closed.code = platform::kLinkLost;
   closed.at = now_ + noticeAfterMs;
-  closed.order = order_++;
-  items_.push(std::move(closed));
+  enqueue(std::move(closed));
 }
 
 void FriendWorld::stopServerAt(std::int64_t t) {
   Item item;
   item.kind = Item::Kind::StopServer;
   item.at = t;
-  item.order = order_++;
   std::lock_guard<std::mutex> lock(mutex_);
-  items_.push(std::move(item));
+  enqueue(std::move(item));
 }
 
 void FriendWorld::killServerAt(std::int64_t t) {
   Item item;
   item.kind = Item::Kind::KillServer;
   item.at = t;
-  item.order = order_++;
   std::lock_guard<std::mutex> lock(mutex_);
-  items_.push(std::move(item));
+  enqueue(std::move(item));
 }
 
 void FriendWorld::at(std::int64_t t, std::function<void(room::RoomDriver&)> f) {
   Item item;
   item.kind = Item::Kind::Call;
   item.at = t;
-  item.order = order_++;
   item.call = std::move(f);
   std::lock_guard<std::mutex> lock(mutex_);
-  items_.push(std::move(item));
+  enqueue(std::move(item));
 }
 
 std::int64_t FriendWorld::block(int game, std::int64_t until, bool onLink) {
@@ -397,6 +393,10 @@ std::int64_t FriendWorld::arrival(int game, bool toRoom) {
 
 void FriendWorld::push(Item item, bool toRoom) {
   item.at = arrival(item.game, toRoom);
+  enqueue(std::move(item));
+}
+
+void FriendWorld::enqueue(Item item) {
   item.order = order_++;
   items_.push(std::move(item));
 }

@@ -102,6 +102,7 @@ class FriendWorld final {
   void process(const Item& item);
   void collect();   // the room's frames and closes to the games, in flight
   void push(Item item, bool toRoom);
+  void enqueue(Item item);  // with mutex_ held: at item.at, after every item queued before it for that time
   std::int64_t arrival(int game, bool toRoom);
 
   Options options_;

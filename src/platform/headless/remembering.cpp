@@ -40,14 +40,13 @@ std::optional<Bytes> RememberingFiles::readFile(const std::string& programPath, 
   return it->second;
 }
 
-std::unique_ptr<Surface> RememberingGraphics::decodePicture(PictureKind kind, const std::string& path,
-                                                            const Bytes& bytes) {
+std::unique_ptr<Surface> RememberingGraphics::decodePicture(PictureKind kind, const std::string& path, Bytes bytes) {
   Remembered& r = TheRemembered();
   std::lock_guard lock(r.mutex);
   const auto key = std::make_pair(static_cast<int>(kind), bytes);
   auto it = r.pictures.find(key);
   if (it == r.pictures.end()) {
-    std::unique_ptr<Surface> decoded = inner_.decodePicture(kind, path, bytes);
+    std::unique_ptr<Surface> decoded = inner_.decodePicture(kind, path, std::move(bytes));
     if (!decoded) return nullptr;  // damaged pictures are tried again, as the game would
     it = r.pictures.emplace(key, std::move(decoded)).first;
   }

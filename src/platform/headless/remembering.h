@@ -34,7 +34,7 @@ class RememberingGraphics final : public Graphics {
   bool copy(const Surface& src, Rect from, Surface& to, int dx, int dy) override {
     return inner_.copy(src, from, to, dx, dy);
   }
-  std::unique_ptr<Surface> decodePicture(PictureKind kind, const std::string& path, const Bytes& bytes) override;
+  std::unique_ptr<Surface> decodePicture(PictureKind kind, const std::string& path, Bytes bytes) override;
 
  private:
   Graphics& inner_;

@@ -2,14 +2,15 @@
 #include "platform/pixels/indexed_surface.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/kit/copy_clip.h"
 
 namespace tq::platform {
 
-IndexedSurface::IndexedSurface(int w, int h)
-    // Not zeroed: the decoder writes every index at once.
-    : w_(w), h_(h), indices_(new std::uint8_t[std::max<std::size_t>(std::size_t(w) * std::size_t(h), 1)]) {}
+IndexedSurface::IndexedSurface(int w, int h, Bytes&& file, std::size_t first, std::ptrdiff_t step)
+    // A moved vector keeps its bytes where they are.
+    : w_(w), h_(h), file_(std::move(file)), first_(file_.data() + first), step_(step) {}
 
 bool CopyPixels(const IndexedSurface& src, Rect from, PixelSurface& to, int dx, int dy) {
   std::optional<ClippedCopy> c =

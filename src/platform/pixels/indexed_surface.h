@@ -2,8 +2,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 
 #include "platform/pixels/picture_budget.h"
 #include "platform/pixels/pixel_surface.h"
@@ -11,19 +11,22 @@
 
 namespace tq::platform {
 
-// Each pixel is an index into the 256 colours (0x00RRGGBB); rows top to
-// bottom, no padding. A quarter of the memory of the same picture as pixels,
-// filled by a plain copy of a bitmap file's rows; a copy out of it (into a
-// PixelSurface) looks every pixel up on its way. Made for a decoder that
-// writes every row before anything reads it.
+// Each pixel is a byte, an index into the 256 colours (0x00RRGGBB). The rows
+// are kept where a bitmap file holds them, in the file's own bytes: a quarter
+// of the memory of the same picture as pixels, and no copy of them (nor fresh
+// pages for one) at all. A copy out of it (into a PixelSurface) looks every
+// pixel up on its way.
 class IndexedSurface final : public Surface {
  public:
-  IndexedSurface(int w, int h);
+  // Row y of w bytes starts at byte `first` + y * `step` of `file` (a step
+  // back for the bottom-up rows of a bitmap); the caller has seen that every
+  // row lies within it.
+  IndexedSurface(int w, int h, Bytes&& file, std::size_t first, std::ptrdiff_t step);
 
   int width() const override { return w_; }
   int height() const override { return h_; }
-  std::uint8_t* row(int y) { return indices_.get() + static_cast<std::size_t>(y) * w_; }
-  const std::uint8_t* row(int y) const { return indices_.get() + static_cast<std::size_t>(y) * w_; }
+  std::uint8_t* row(int y) { return first_ + static_cast<std::ptrdiff_t>(y) * step_; }
+  const std::uint8_t* row(int y) const { return first_ + static_cast<std::ptrdiff_t>(y) * step_; }
   std::array<std::uint32_t, 256>& colours() { return colours_; }
   const std::array<std::uint32_t, 256>& colours() const { return colours_; }
   std::uint32_t at(int x, int y) const { return colours_[row(y)[x]]; }
@@ -33,7 +36,9 @@ class IndexedSurface final : public Surface {
  private:
   BudgetShare share_;  // declared first, so given back once the pixels are gone
   int w_, h_;
-  std::unique_ptr<std::uint8_t[]> indices_;
+  Bytes file_;
+  std::uint8_t* first_;
+  std::ptrdiff_t step_;
   std::array<std::uint32_t, 256> colours_{};
 };
 

@@ -3,6 +3,7 @@
 #include "platform/pixels/pixel_graphics.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/kit/own_surface.h"
 #include "platform/pixels/refused_pictures.h"
@@ -31,8 +32,7 @@ bool PixelGraphics::copy(const Surface& src, Rect from, Surface& to, int dx, int
                     dx, dy);
 }
 
-std::unique_ptr<Surface> PixelGraphics::decodePicture(PictureKind kind, const std::string&,
-                                                      const Bytes& bytes) {
+std::unique_ptr<Surface> PixelGraphics::decodePicture(PictureKind kind, const std::string&, Bytes bytes) {
   // The same bytes would be refused again, after the same decoding.
   RefusedPictures& refused = ProcessRefusedPictures();
   if (refused.known(kind, bytes)) return nullptr;
@@ -45,7 +45,9 @@ std::unique_ptr<Surface> PixelGraphics::decodePicture(PictureKind kind, const st
   }
   if (decode == nullptr) return nullptr;
   PictureRefusal why = PictureRefusal::Damaged;
-  std::unique_ptr<Surface> decoded = decode(bytes, ProcessPictureBudget(), &why);
+  // The bytes are taken only by a picture that keeps them: a refused one
+  // leaves them here, to be remembered by.
+  std::unique_ptr<Surface> decoded = decode(std::move(bytes), ProcessPictureBudget(), &why);
   // Room may come later, when other pictures go; damage stays.
   if (!decoded && why == PictureRefusal::Damaged) refused.remember(kind, bytes);
   return decoded;

@@ -35,12 +35,15 @@ struct Rows {
 #ifdef MADV_POPULATE_WRITE
 // A piece at a time: the system holds the process's memory map for each
 // call, and a thread that maps or unmaps memory meanwhile waits for it.
-// Fails harmlessly on memory that was let go of meanwhile.
+// From the last piece to the first: the thread that writes the memory goes
+// from its start, and where it comes before this is done the two meet
+// halfway instead of each waiting on the same pages. Fails harmlessly on
+// memory that was let go of meanwhile.
 bool Populate(std::uintptr_t begin, std::uintptr_t end) {
-  for (std::uintptr_t at = begin; at < end; at += kPiece) {
-    if (madvise(reinterpret_cast<void*>(at), std::min<std::uintptr_t>(kPiece, end - at), MADV_POPULATE_WRITE) != 0) {
-      return false;
-    }
+  for (std::uintptr_t top = end; top > begin;) {
+    const std::uintptr_t at = top - std::min<std::uintptr_t>(kPiece, top - begin);
+    if (madvise(reinterpret_cast<void*>(at), top - at, MADV_POPULATE_WRITE) != 0) return false;
+    top = at;
   }
   return true;
 }
@@ -52,13 +55,14 @@ void* PopulateRows(void* given) {
 #ifdef MADV_POPULATE_WRITE
   const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGE_SIZE));
   // The pages each row reaches, runs of them joined where rows share or
-  // abut pages (rows narrower than their stride by less than a page).
+  // abut pages (rows narrower than their stride by less than a page); the
+  // last row first, as in Populate.
   std::uintptr_t runBegin = 0, runEnd = 0;
-  for (int y = 0; y < r.rows; ++y) {
+  for (int y = r.rows - 1; y >= 0; --y) {
     const std::uintptr_t begin = (r.first + y * r.stride) / page * page;
     const std::uintptr_t end = (r.first + y * r.stride + r.bytesPerRow + page - 1) / page * page;
-    if (begin <= runEnd && runEnd != 0) {
-      runEnd = std::max(runEnd, end);
+    if (end >= runBegin && runEnd != 0) {
+      runBegin = std::min(runBegin, begin);
       continue;
     }
     if (runEnd != 0 && !Populate(runBegin, runEnd)) return nullptr;

@@ -27,9 +27,13 @@
  *   key (only on the generated picture, whose keys are known). The window's
  *   class and app id are tq316-speed, the name of the desktop entry whose
  *   icon Wayland shows.
- *   Calls from other threads (repaintNow and the window set-up) are posted to
- *   the window thread as SDL user events, and the caller waits until they are
- *   done.
+ *   Calls from other threads (repaintNow and the window set-up) are carried
+ *   out by the window thread while the caller waits: handed straight over
+ *   (kit/hand_off.h) while the window thread lingers after a paint or a
+ *   call, for a millisecond or so, as the next of a run comes (on X11 an SDL
+ *   user event would wake it through the X server), else posted as an SDL
+ *   user event. Meanwhile the window's events wait that long; the caller
+ *   spins for a paint's time before it sleeps.
  * Limitations: SDL video runs on a thread other than main, which X11 and
  *   Wayland allow but macOS does not. The frame sizes of placeTopLeft are those
  *   of a Windows window; other desktops draw their own frame around the client
@@ -51,6 +55,7 @@
 
 #include "platform/kit/copy_clip.h"
 #include "platform/kit/drawn_keys.h"
+#include "platform/kit/hand_off.h"
 #include "platform/kit/own_surface.h"
 #include "platform/kit/printable.h"
 #include "platform/kit/scaled_copy.h"
@@ -78,6 +83,15 @@ constexpr Size kFallbackScreen{1920, 1080};
 constexpr std::int64_t kMousePointer = -1;
 // The DPI of a screen at which the game's pixels are the screen's.
 constexpr float kBaseDpi = 96.0f;
+// How long the window thread waits for the next request after one, first
+// spinning, then asleep (the game thread's draws and set-up calls come in
+// runs microseconds apart; the glyphs are loaded in half a millisecond before
+// the title's first), before it goes back to the window's events, and how
+// long the game thread spins for a request to be done (a glyph's paint takes
+// some 50 us) before it sleeps.
+constexpr std::chrono::microseconds kLingerSpinning{100};
+constexpr std::chrono::microseconds kLingerAsleep{1000};
+constexpr std::chrono::microseconds kSpinForDone{500};
 
 bool IsSet(const char* name) {
   const char* value = std::getenv(name);
@@ -165,6 +179,26 @@ bool StartVideo() {
   return false;
 }
 
+// Whether SDL's queue holds an event still to come that paints the whole
+// client area again.
+bool WholePaintQueued() {
+  SDL_Event queued[8];
+  const int n = SDL_PeepEvents(queued, 8, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+  for (int i = 0; i < n; ++i) {
+    switch (queued[i].window.event) {
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_RESIZED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+      case SDL_WINDOWEVENT_RESTORED:
+        return true;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 struct SdlWindowSystem::Request {
@@ -174,7 +208,8 @@ struct SdlWindowSystem::Request {
   Rect rect{};        // Paint
   std::string title;  // Title, already UTF-8
   Size client{};      // Place
-  bool done = false;  // guarded by doneMutex_
+  // Written under doneMutex_; a waiter that spins looks at it without.
+  std::atomic<bool> done{false};
 };
 
 void SdlWindowSystem::expectOuterSize(std::function<Size()> expectedOuter) {
@@ -251,10 +286,16 @@ void SdlWindowSystem::run(WindowEvents& events, const std::string& title) {
   SDL_SetEventFilter(&SdlWindowSystem::filter, this);
   eventFlood_.attach(window_);
   fitTheScreen(false);
-  if (SDL_GetWindowSurface(window_) == nullptr) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) {
     if (const std::string why = UnusableColourDepth(window_); !why.empty()) SDL_SetError("%s", why.c_str());
     return failToOpen();
   }
+  // The surface is fresh pages too (X11's shared memory), which the first
+  // paint would fault in one by one; they are made resident while the window
+  // is being shown.
+  MakeResidentSoon(surface->pixels, static_cast<std::size_t>(surface->pitch), static_cast<std::size_t>(surface->pitch),
+                   surface->h);
   starting.reset();
   // The game polls keys; no text input, so no input method pops up either.
   SDL_StopTextInput();
@@ -277,13 +318,8 @@ void SdlWindowSystem::run(WindowEvents& events, const std::string& title) {
 
 bool SdlWindowSystem::handle(const SDL_Event& e) {
   if (e.type == requestEvent_.load()) {
-    auto* request = static_cast<Request*>(e.user.data1);
-    carryOut(*request);
-    {
-      std::lock_guard lock(doneMutex_);
-      request->done = true;  // the waiter may free it from here on
-    }
-    doneCv_.notify_all();
+    serve(*static_cast<Request*>(e.user.data1));
+    serveTheRunsRequests();
     return true;
   }
   switch (e.type) {
@@ -302,7 +338,11 @@ bool SdlWindowSystem::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
+          // The window shown comes with its exposure right behind: one paint
+          // of the whole client area serves both.
+          if (WholePaintQueued()) break;
           paint(wholeClient());
+          serveTheRunsRequests();
           break;
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
           // Another display may have another pixel density.
@@ -382,6 +422,21 @@ bool SdlWindowSystem::takeAtOnce(const SDL_Event& e) {
       }
     default:
       return false;  // the quit, and whatever else SDL says
+  }
+}
+
+void SdlWindowSystem::serve(Request& request) {
+  carryOut(request);
+  {
+    std::lock_guard lock(doneMutex_);
+    request.done.store(true, std::memory_order_release);  // the waiter may free it from here on
+  }
+  doneCv_.notify_all();
+}
+
+void SdlWindowSystem::serveTheRunsRequests() {
+  while (void* request = handOff_.linger(kLingerSpinning, kLingerAsleep)) {
+    serve(*static_cast<Request*>(request));
   }
 }
 
@@ -510,13 +565,20 @@ void SdlWindowSystem::onWindowThread(Request& request) {
   // Before the window exists, or once it is going, there is nobody to serve
   // the request; when the window goes the process ends, waiters and all.
   if (!accepting_.load(std::memory_order_acquire)) return;
-  SDL_Event e{};
-  e.type = requestEvent_.load();
-  e.user.type = e.type;
-  e.user.data1 = &request;
-  if (SDL_PushEvent(&e) != 1) return;
-  std::unique_lock lock(doneMutex_);
-  doneCv_.wait(lock, [&] { return request.done; });
+  if (!handOff_.offer(&request)) {
+    SDL_Event e{};
+    e.type = requestEvent_.load();
+    e.user.type = e.type;
+    e.user.data1 = &request;
+    if (SDL_PushEvent(&e) != 1) return;
+  }
+  // Most requests are done within a paint's time, sooner than this thread
+  // would be woken from a sleep.
+  const auto done = [&] { return request.done.load(std::memory_order_acquire); };
+  if (!SpinUntil(done, kSpinForDone)) {
+    std::unique_lock lock(doneMutex_);
+    doneCv_.wait(lock, done);
+  }
 }
 
 bool SdlWindowSystem::blitToWindow(const Surface& src, Rect from, int dx, int dy) {
@@ -533,7 +595,10 @@ bool SdlWindowSystem::blitToWindow(const Surface& src, Rect from, int dx, int dy
     const PixelRows in{reinterpret_cast<std::uint8_t*>(const_cast<std::uint32_t*>(pixels.row(0))),
                        pixels.width() * 4, {pixels.width(), pixels.height()}};
     const PixelRows out{static_cast<std::uint8_t*>(dst->pixels), dst->pitch, {dst->w, dst->h}};
-    area = CopyScaled(in, from, out, dx, dy, factor);
+    // Nothing drawn yet (the first paint): black, without a pass over the
+    // picture's fresh pages.
+    area = pixels.untouched() ? BlackScaled(in.size, from, out, dx, dy, factor)
+                              : CopyScaled(in, from, out, dx, dy, factor);
     if (SDL_MUSTLOCK(dst)) SDL_UnlockSurface(dst);
   } else if (std::optional<ClippedCopy> c = ClipCopy(from, dx, dy, {pixels.width(), pixels.height()},
                                                       Size{dst->w / factor, dst->h / factor})) {
@@ -554,10 +619,10 @@ bool SdlWindowSystem::blitToWindow(const Surface& src, Rect from, int dx, int dy
 
 void SdlWindowSystem::willPaintFrom(const Surface& picture) {
   // The host's picture of the screen is made of fresh pages, which the first
-  // paint and draws onto the client area would each wait for: its rows there
-  // are made resident while the window is being shown.
-  // Only the part of each row under the window: on a wide screen the rest of
-  // a row is pages of their own that nothing may draw on.
+  // draws onto the client area (and their paints) would each wait for: its
+  // rows there are made resident while the window is being shown. Only the
+  // part of each row under the window: the rest, on a wide screen pages of
+  // their own, the host writes only when something reaches for it.
   const auto& pixels = OwnSurface<PixelSurface>(picture);
   const int rows = std::min(pixels.height(), client_.h);
   const int columns = std::min(pixels.width(), client_.w);
@@ -565,6 +630,12 @@ void SdlWindowSystem::willPaintFrom(const Surface& picture) {
     MakeResidentSoon(pixels.row(0), static_cast<std::size_t>(pixels.width()) * 4,
                      static_cast<std::size_t>(columns) * 4, rows);
   }
+}
+
+Rect SdlWindowSystem::shownArea() {
+  // The window surface is the window thread's to ask about.
+  if (!isWindowThread() || window_ == nullptr) return WindowSystem::shownArea();
+  return wholeClient();
 }
 
 void SdlWindowSystem::repaintNow(Rect r) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/kit/hand_off.h"
 #include "platform/platform.h"
 #include "platform/posix/posix_clock.h"
 #include "platform/sdl/sdl_event_flood.h"
@@ -33,6 +34,7 @@ class SdlWindowSystem final : public WindowSystem {
   void startWindowThread(WindowEvents& events, const char* title) override;
   Size screenSize() override;
   void willPaintFrom(const Surface& picture) override;
+  Rect shownArea() override;
   bool blitToWindow(const Surface& src, Rect from, int dx, int dy) override;
   void repaintNow(Rect r) override;
   void setTitle(const char* title) override;
@@ -48,6 +50,8 @@ class SdlWindowSystem final : public WindowSystem {
   static int filter(void* self, SDL_Event* e);  // SDL's event filter: 0 for an event taken
   bool takeAtOnce(const SDL_Event& e);  // false for an event that waits for handle
   void carryOut(Request& request);
+  void serve(Request& request);  // carried out, and its waiter told
+  void serveTheRunsRequests();   // those that follow at once, handed straight over
   Rect wholeClient();  // the client area in the game's pixels, for a paint of all of it
   // The whole factor of the display's pixel density (window thread).
   int densityFactor() const;
@@ -84,6 +88,7 @@ class SdlWindowSystem final : public WindowSystem {
 
   std::atomic<bool> started_{false};
   std::atomic<bool> accepting_{false};  // requests from other threads are served
+  HandOff handOff_;  // requests passed straight to the window thread while it lingers
   std::atomic<std::uint32_t> requestEvent_{0};
   std::atomic<std::thread::id> windowThread_{};
   std::atomic<int> screenW_{0}, screenH_{0};

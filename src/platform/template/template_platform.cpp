@@ -66,7 +66,7 @@ class TemplateGraphics final : public Graphics {
   std::unique_ptr<Surface> createSurface(int, int) override { NotAvailable("Graphics::createSurface"); }
   void fillBlack(Surface&) override { NotAvailable("Graphics::fillBlack"); }
   bool copy(const Surface&, Rect, Surface&, int, int) override { NotAvailable("Graphics::copy"); }
-  std::unique_ptr<Surface> decodePicture(PictureKind, const std::string&, const Bytes&) override {
+  std::unique_ptr<Surface> decodePicture(PictureKind, const std::string&, Bytes) override {
     NotAvailable("Graphics::decodePicture");
   }
 };

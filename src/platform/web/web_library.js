@@ -26,7 +26,7 @@ mergeInto(LibraryManager.library, {
     gameKeys: null, // the codes whose key-down went to the game
     context: null,  // the canvas's 2D context
     waves: {},      // decoded sounds by path
-    waiting: null,  // the game's wait in progress: {deadline, timer, end}
+    waiting: null,  // the game's wait in progress (startWait): {deadline, timer, end, link}
     touchUntil: 0,  // page time until which a touch holds the browser's timers back
     channel: null,  // the page's own messages, which no touch holds back
     push: function(kind, a, b) {
@@ -37,6 +37,19 @@ mergeInto(LibraryManager.library, {
       // set again for the rest would come later (browsers hold a timer set
       // from a timer's task back to 4 ms).
       if (TQ.waiting && TQ.waiting.deadline === Infinity) Promise.resolve().then(TQ.waiting.end);
+    },
+    // A wait of the game's in progress until its deadline (Infinity: the next
+    // event), or until end() ends it sooner; either wakes the game once.
+    startWait: function(deadline, wakeUp) {
+      var wait = {deadline: deadline, timer: null};
+      wait.end = function() {
+        if (TQ.waiting !== wait) return;  // ended already
+        TQ.waiting = null;
+        if (wait.timer !== null) clearTimeout(wait.timer);
+        wakeUp();
+      };
+      TQ.waiting = wait;
+      return wait;
     },
     // The rest of a timed wait: a timer, or while a touch holds timers back
     // (Chromium does, until the touch ends or for up to 100 ms), the page's
@@ -144,14 +157,7 @@ mergeInto(LibraryManager.library, {
         wakeUp();
         return;
       }
-      var wait = {deadline: ms < 0 ? Infinity : performance.now() + ms, timer: null};
-      wait.end = function() {
-        if (TQ.waiting !== wait) return;  // ended already
-        TQ.waiting = null;
-        if (wait.timer !== null) clearTimeout(wait.timer);
-        wakeUp();
-      };
-      TQ.waiting = wait;
+      var wait = TQ.startWait(ms < 0 ? Infinity : performance.now() + ms, wakeUp);
       if (ms >= 0) TQ.schedule(wait);
     });
   },

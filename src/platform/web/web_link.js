@@ -369,14 +369,8 @@ mergeInto(LibraryManager.library, {
         wakeUp();
         return;
       }
-      var wait = {deadline: performance.now() + ms, timer: null, link: !poll};
-      wait.end = function() {
-        if (TQ.waiting !== wait) return;  // ended already
-        TQ.waiting = null;
-        if (wait.timer !== null) clearTimeout(wait.timer);
-        wakeUp();
-      };
-      TQ.waiting = wait;
+      var wait = TQ.startWait(performance.now() + ms, wakeUp);
+      wait.link = !poll;  // a frame from the link ends it too
       TQ.schedule(wait);
     });
   },

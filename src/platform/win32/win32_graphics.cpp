@@ -76,8 +76,7 @@ bool Win32Graphics::copy(const Surface& src, Rect from, Surface& to, int dx, int
                     c->from.w, c->from.h, SRCCOPY) != FALSE;
 }
 
-std::unique_ptr<Surface> Win32Graphics::decodePicture(PictureKind kind, const std::string& /*path*/,
-                                                      const Bytes& bytes) {
+std::unique_ptr<Surface> Win32Graphics::decodePicture(PictureKind kind, const std::string& /*path*/, Bytes bytes) {
   if (kind != PictureKind::Bmp && kind != PictureKind::Jpeg && kind != PictureKind::Gif) return nullptr;
   // The system's decoders have no budget and no bound on their time: only a
   // picture whose headers declare a size within the limits and the budget

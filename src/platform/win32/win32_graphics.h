@@ -14,8 +14,7 @@ class Win32Graphics final : public Graphics {
   std::unique_ptr<Surface> createSurface(int w, int h) override;
   void fillBlack(Surface& s) override;
   bool copy(const Surface& src, Rect from, Surface& to, int dx, int dy) override;
-  std::unique_ptr<Surface> decodePicture(PictureKind kind, const std::string& path,
-                                         const Bytes& bytes) override;
+  std::unique_ptr<Surface> decodePicture(PictureKind kind, const std::string& path, Bytes bytes) override;
 
  private:
   const Win32WindowSystem& window_;

@@ -3,8 +3,8 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <optional>
+#include <utility>
 
 #include "platform/kit/little_endian.h"
 #include "platform/pixels/decode/picture_decoders.h"
@@ -273,8 +273,7 @@ std::unique_ptr<PixelSurface> DecodeBmp(const Bytes& bytes, PictureBudget& budge
   return surface;
 }
 
-std::unique_ptr<Surface> DecodeBmpKeepingIndices(const Bytes& bytes, PictureBudget& budget,
-                                                 PictureRefusal* why) {
+std::unique_ptr<Surface> DecodeBmpKeepingIndices(Bytes&& bytes, PictureBudget& budget, PictureRefusal* why) {
   if (why != nullptr) *why = PictureRefusal::Damaged;
   const std::optional<Layout> layout = ReadLayout(bytes);
   if (!layout) return nullptr;
@@ -283,21 +282,25 @@ std::unique_ptr<Surface> DecodeBmpKeepingIndices(const Bytes& bytes, PictureBudg
   DecodingWork work =
       DecodingWork::Take(budget, static_cast<std::uint64_t>(layout->width) * static_cast<std::uint64_t>(layout->height));
   if (!work) return NoRoom(why);
-  std::unique_ptr<IndexedSurface> surface = NewIndexedPicture(layout->width, layout->height, budget);
+  // The rows stay where the file has them; bottom-up ones are walked back.
+  const auto stride = static_cast<std::ptrdiff_t>(RowStride(*layout));
+  const std::size_t first =
+      layout->pixelsAt + (layout->topDown ? 0 : static_cast<std::size_t>((layout->height - 1) * stride));
+  std::unique_ptr<IndexedSurface> surface = NewIndexedPicture(layout->width, layout->height, std::move(bytes), first,
+                                                              layout->topDown ? stride : -stride, budget);
   if (!surface) {
     work.giveBack();
     return NoRoom(why);
   }
+  CountDecodedRows(static_cast<std::uint64_t>(layout->height));
   // Indices beyond the palette show black, as DecodeBmp draws them.
   std::copy(layout->palette.begin(), layout->palette.end(), surface->colours().begin());
-  const std::uint64_t stride = RowStride(*layout);
-  for (int r = 0; r < layout->height; ++r) {
-    CountDecodedRows(1);
-    std::memcpy(surface->row(layout->topDown ? r : layout->height - 1 - r),
-                bytes.data() + layout->pixelsAt + r * stride, static_cast<std::size_t>(layout->width));
-  }
   work.giveBack();
   return surface;
+}
+
+std::unique_ptr<Surface> DecodeBmpKeepingIndices(const Bytes& bytes, PictureBudget& budget, PictureRefusal* why) {
+  return DecodeBmpKeepingIndices(Bytes(bytes), budget, why);
 }
 
 }  // namespace tq::platform

@@ -2,6 +2,7 @@
 // in memory; and the count of what the decoders decoded.
 #include <atomic>
 #include <new>
+#include <utility>
 
 #include "platform/pixels/decode/picture_decoders.h"
 
@@ -24,11 +25,13 @@ std::unique_ptr<PixelSurface> NewPicture(int w, int h, BudgetShare share, Pictur
   }
 }
 
-std::unique_ptr<IndexedSurface> NewIndexedPicture(int w, int h, PictureBudget& budget) {
+std::unique_ptr<IndexedSurface> NewIndexedPicture(int w, int h, Bytes&& file, std::size_t first, std::ptrdiff_t step,
+                                                  PictureBudget& budget) {
   BudgetShare share = BudgetShare::Take(budget, std::uint64_t(w) * std::uint64_t(h) * 4);
   if (!share) return nullptr;
   try {
-    auto surface = std::make_unique<IndexedSurface>(w, h);
+    // The bytes are taken only once the surface's own memory is there.
+    auto surface = std::make_unique<IndexedSurface>(w, h, std::move(file), first, step);
     surface->hold(std::move(share));
     return surface;
   } catch (const std::bad_alloc&) {

@@ -39,8 +39,14 @@ std::unique_ptr<PixelSurface> DecodeBmp(const Bytes& bytes,
                                         PictureRefusal* why = nullptr);
 // The same picture, kept as its indices (an IndexedSurface) when the file
 // holds uncompressed 8-bit rows: the game's own pictures are of that form,
-// and its pixels are then a plain copy of the file's rows. Any other form
-// decodes as DecodeBmp does. The budget is asked for the same share either way.
+// and its pixels are then the file's rows, kept in the bytes given, which it
+// takes only for a picture that keeps them (they are left as they were
+// otherwise). Any other form decodes as DecodeBmp does. The budget is asked
+// for the same share either way.
+std::unique_ptr<Surface> DecodeBmpKeepingIndices(Bytes&& bytes,
+                                                 PictureBudget& budget = ProcessPictureBudget(),
+                                                 PictureRefusal* why = nullptr);
+// The same over a copy of the bytes.
 std::unique_ptr<Surface> DecodeBmpKeepingIndices(const Bytes& bytes,
                                                  PictureBudget& budget = ProcessPictureBudget(),
                                                  PictureRefusal* why = nullptr);
@@ -54,10 +60,13 @@ std::unique_ptr<PixelSurface> DecodeJpeg(const Bytes& bytes,
 
 // One of the decoders above as a Graphics uses it (the picture as a Surface),
 // and the decoders a Graphics uses, by kind (null: that kind is no picture).
-using PictureDecoder = std::unique_ptr<Surface> (*)(const Bytes& bytes, PictureBudget& budget,
-                                                    PictureRefusal* why);
+// It may keep the bytes given as the picture's own memory, and takes them only
+// for a picture it returns: a refused picture leaves them as they were (the
+// Graphics remembers damaged files by them).
+using PictureDecoder = std::unique_ptr<Surface> (*)(Bytes&& bytes, PictureBudget& budget, PictureRefusal* why);
+// A decoder that only reads its bytes, as one.
 template <auto decode>
-std::unique_ptr<Surface> AsPicture(const Bytes& bytes, PictureBudget& budget, PictureRefusal* why) {
+std::unique_ptr<Surface> AsPicture(Bytes&& bytes, PictureBudget& budget, PictureRefusal* why) {
   return decode(bytes, budget, why);
 }
 struct PictureDecoders {
@@ -80,9 +89,12 @@ inline std::unique_ptr<PixelSurface> NoRoom(PictureRefusal* why) {
   return nullptr;
 }
 
-// An indexed picture of w x h with the share its pixels would hold (w x h x 4
-// bytes), or null as above; its indices as the allocator gives them.
-std::unique_ptr<IndexedSurface> NewIndexedPicture(int w, int h, PictureBudget& budget);
+// An indexed picture of w x h over the rows in `file` (as IndexedSurface
+// places them) with the share its pixels would hold (w x h x 4 bytes), or
+// null as above.
+// The bytes are taken only for the surface returned.
+std::unique_ptr<IndexedSurface> NewIndexedPicture(int w, int h, Bytes&& file, std::size_t first, std::ptrdiff_t step,
+                                                  PictureBudget& budget);
 
 // The same with the share already taken for it (w x h x 4 bytes).
 std::unique_ptr<PixelSurface> NewPicture(int w, int h, BudgetShare share,
