@@ -23,6 +23,7 @@
 namespace tq::platform {
 namespace {
 
+#ifdef MADV_POPULATE_WRITE
 // 64 pages at a time.
 constexpr std::size_t kPiece = 256 * 1024;
 
@@ -32,7 +33,6 @@ struct Rows {
   int rows;
 };
 
-#ifdef MADV_POPULATE_WRITE
 // A piece at a time: the system holds the process's memory map for each
 // call, and a thread that maps or unmaps memory meanwhile waits for it.
 // From the last piece to the first: the thread that writes the memory goes
@@ -47,12 +47,10 @@ bool Populate(std::uintptr_t begin, std::uintptr_t end) {
   }
   return true;
 }
-#endif
 
 void* PopulateRows(void* given) {
   const Rows r = *static_cast<Rows*>(given);
   delete static_cast<Rows*>(given);
-#ifdef MADV_POPULATE_WRITE
   const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGE_SIZE));
   // The pages each row reaches, runs of them joined where rows share or
   // abut pages (rows narrower than their stride by less than a page); the
@@ -70,11 +68,9 @@ void* PopulateRows(void* given) {
     runEnd = end;
   }
   if (runEnd != 0) Populate(runBegin, runEnd);
-#else
-  (void)r;
-#endif
   return nullptr;
 }
+#endif
 
 }  // namespace
 
