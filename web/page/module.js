@@ -10,6 +10,13 @@
   function call(name) {
     return function() { return app[name] ? app[name].apply(null, arguments) : undefined; };
   }
+  // The page stopped with `text`; a stop that comes before start.js has made
+  // its overlay (a data file checked while the page is still being read)
+  // waits for it there.
+  function end(text) {
+    if (app.ended) app.ended(text);
+    else app.endedFirst = text;
+  }
   window.Module = {
     tqSettingsText: app.settings.large + ',' + app.settings.sound,
     // The data file the page was built with, for the check before the program
@@ -22,9 +29,9 @@
       icon: function(url) { app.$('icon').href = url; },
       fixedFrame: function() { document.body.dataset.fixedFrame = '1'; },
       audio: call('audio'),
-      ended: function() { app.ended('The game has ended.'); },
+      ended: function() { end('The game has ended.'); },
       dataDamaged: function() {
-        app.ended('The game\'s data file (tq316-speed.data) is damaged or incomplete: reload the page.');
+        end('The game\'s data file (tq316-speed.data) is damaged or incomplete: reload the page.');
       },
       lcd: call('lcd'),
       paused: function(on) { document.body.dataset.paused = on ? '1' : '0'; },
@@ -49,7 +56,7 @@
       }).catch(function(e) { console.warn('the program could not start: ' + e); Module.onAbort(); });
       return {};
     },
-    onAbort: function() { app.ended('The game has stopped with an error.'); },
+    onAbort: function() { end('The game has stopped with an error.'); },
     print: function(text) { console.log(text); },
     printErr: function(text) { console.warn(text); },
   };

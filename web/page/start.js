@@ -110,6 +110,7 @@
   app.keyForGame = keyForGame;
   app.lcd = lcd;
   app.ended = ended;
+  if (app.endedFirst) ended(app.endedFirst);
   // The program's runtime is ready (module.js): it asks for a key or a tap,
   // or starts at once.
   app.onRuntime = function() {
