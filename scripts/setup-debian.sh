@@ -9,8 +9,9 @@
 #                                 packages, the Windows build under Wine
 #   setup-debian.sh --sanitizers  also the sanitizer and fuzzing builds
 #   setup-debian.sh --web         also the browser build (emscripten, node)
-#   setup-debian.sh --web-tests   also the browser build's checks (chromium, and zbar-tools
-#                                 to read the QR code of a room's link back)
+#   setup-debian.sh --web-tests   also the browser build's checks (chromium, zbar-tools
+#                                 to read the QR code of a room's link back, and Xvfb,
+#                                 xdotool and ImageMagick for the SDL game against a page)
 set -euo pipefail
 
 # The compiler and the libraries of the native build, Boost.JSON for the
@@ -37,7 +38,7 @@ for flag in "$@"; do
                  haproxy openssl) ;;
     --sanitizers) packages+=(clang libclang-rt-14-dev) ;;
     --web) packages+=("${web[@]}") ;;
-    --web-tests) packages+=("${web[@]}" chromium zbar-tools) ;;
+    --web-tests) packages+=("${web[@]}" chromium zbar-tools xvfb xdotool imagemagick libx11-dev libxdamage-dev) ;;
     *) echo "usage: setup-debian.sh [--windows] [--package] [--tests] [--sanitizers] [--web] [--web-tests]" >&2
        exit 2 ;;
   esac

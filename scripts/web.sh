@@ -6,7 +6,7 @@
 # from their source packages takes. Then, all under build-web/:
 #   native/  a native build, for the pictures, beeps and icons it generates
 #            (and, with --tests, the native replay, screenshot and read_lcd tools,
-#            the room server and the friend game's test tools)
+#            the room server, the friend game's test tools and the SDL game)
 #   deps/    giflib, libjpeg-turbo and googletest for wasm32 (cmake/web-deps.sh)
 #   page/    the page: page/index.html with tq316-speed.js, .wasm and .data,
 #            and single/tq316-speed.html, everything in one file (also from file://)
@@ -47,9 +47,12 @@ toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 # --- the native build's resources ------------------------------------------------
 native_targets=(tq_resources)
 # (and for the game against a friend: the room server, the desktop games' link
-# with a bot, and the native reader of the server's frames)
-[[ $tests -eq 1 ]] && native_targets+=(replay screenshot read_lcd tq316-speed-server friend_client link_frames_check)
-cmake -G Ninja -S . -B build-web/native -DCMAKE_BUILD_TYPE=Release -DTQ_BUILD_SDL=OFF \
+# with a bot, the native reader of the server's frames, and the SDL game with
+# the window manager's helper, which play a deal against a page under Xvfb)
+[[ $tests -eq 1 ]] && native_targets+=(replay screenshot read_lcd tq316-speed-server friend_client link_frames_check
+                                       tq316-speed x11_wm_helper)
+cmake -G Ninja -S . -B build-web/native -DCMAKE_BUILD_TYPE=Release \
+      -DTQ_BUILD_SDL="$([[ $tests -eq 1 ]] && echo ON || echo OFF)" \
       -DTQ_BUILD_BENCH=OFF -DTQ_BUILD_TESTS="$([[ $tests -eq 1 ]] && echo ON || echo OFF)" >/dev/null
 cmake --build build-web/native --target "${native_targets[@]}"
 

@@ -4,7 +4,7 @@
 # wasm replay traces against the native ones, a relink that must give the same
 # page, the page's reader of the friend game's frames and its QR codes, the
 # page in headless Chromium, and the game against a friend on two pages and
-# the room server.
+# the room server, then the SDL game under Xvfb against a page.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 scripts/web.sh --no-serve --tests
@@ -21,4 +21,4 @@ trap 'rm -rf "$work"' EXIT
 python3 tests/web/browser_check.py build-web/page/page build-web/page/single/tq316-speed.html \
   "$native/tools/read_lcd" "$work/title.png" "$work/title-large.png" "$native/tools/replay" "$native/game"
 python3 tests/web/friend_check.py build-web/page/page "$native/src/server/tq316-speed-server" \
-  "$native/tools/read_lcd" "$native/tools/friend_client"
+  "$native/tools/read_lcd" "$native/tools/friend_client" "$native/game/tq316-speed" "$native/tests/sdl/x11_wm_helper"

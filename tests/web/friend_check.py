@@ -22,7 +22,7 @@ tap says that a friend game needs the network.
 Screens are read from the canvas with read_lcd; the link's workers (one per
 connection) are watched from the page, for the times of its frames and tries.
 
-Usage: friend_check.py PAGE_DIR SERVER READ_LCD FRIEND_CLIENT
+Usage: friend_check.py PAGE_DIR SERVER READ_LCD FRIEND_CLIENT SDL_GAME X11_WM_HELPER
 """
 import json
 import os
@@ -37,7 +37,8 @@ import cdp  # noqa: E402
 import loopback_check  # noqa: E402
 from browser_check import Check  # noqa: E402
 from loopback_check import DRAW, FRIEND_WINS, YOU_WIN, Game  # noqa: E402
-from phone_check import fitting_slot, set_minimized  # noqa: E402
+import sdl_desktop  # noqa: E402
+from phone_check import fitting_slot, pile_for, rank, set_minimized  # noqa: E402
 from screens import title_shown  # noqa: E402
 from tcp_proxy import Proxy  # noqa: E402
 from ws_client import Server  # noqa: E402
@@ -398,6 +399,139 @@ def desktop_against_page(check, browser, url, friend_client):
         desktop.kill()
 
 
+# The cells of the field between moves: the friend's cards, both piles and one's own cards.
+FIELD_CELLS = {(r, c) for r in (0, 1) for c in (10, 11, 12, 13, 15, 18)} | {(r, c) for r in (2, 3) for c in range(15, 19)}
+
+
+def field_only(rows):
+    """Nothing but the field, with a pile open: no countdown, no away mark, no result."""
+    return (all(rows[r][c] == 32 for r in range(4) for c in range(20) if (r, c) not in FIELD_CELLS) and
+            (rows[1][15] != 32 or rows[1][18] != 32))
+
+
+def sides_mirror(own, friend):
+    """`own`'s four cards are `friend`'s friend's cards and the other way round; the piles swapped."""
+    return (ranks(own, 3, 15) == ranks(friend, 1, 10) and ranks(friend, 3, 15) == ranks(own, 1, 10) and
+            (own[1][15], own[1][18]) == (friend[1][18], friend[1][15]))
+
+
+def card_lands(screens, mover, slot, press, watcher, what):
+    """`press` plays `mover`'s card in `slot` (one that fits, on the rows last read): the pile the rules choose
+    shows the card on both screens (one's left pile is the friend's right), and the slot's next card takes its
+    place on both, on the watcher's screen among the friend's cards in columns 11-14."""
+    rows, seen = screens(mover), screens(watcher)
+    r = rows[3][15 + slot]
+    pile = 15 if pile_for(rank(rows, 3, 15 + slot), [rank(rows, 1, 15), rank(rows, 1, 18)]) == 0 else 18
+    own, theirs = (rows[2][15 + slot], rows[3][15 + slot]), (seen[0][10 + slot], seen[1][10 + slot])
+    press(slot)
+    if screens.wait(mover, lambda x: field_only(x) and x[1][pile] == r and (x[2][15 + slot], x[3][15 + slot]) != own,
+                    f'{what}: its card {chr(r)} on its pile in column {pile + 1}') is None:
+        return False
+    if screens.wait(watcher, lambda x: field_only(x) and x[1][33 - pile] == r and (x[0][10 + slot], x[1][10 + slot])
+                    != theirs, f'{what}: the friend\'s card {chr(r)} on the pile in column {34 - pile}') is None:
+        return False
+    print(f'friend: {what} played its card {chr(r)} onto its pile in column {pile + 1}; the {watcher} shows it '
+          f'on its pile in column {34 - pile}', flush=True)
+    return True
+
+
+class TwoScreens:
+    """The last rows read of the page and of the desktop game, read again on request, waited on with a deadline."""
+
+    def __init__(self, check, page, desktop):
+        self.check, self.screens, self.last = check, {'page': page, 'desktop': desktop}, {}
+
+    def __call__(self, which):
+        return self.last[which]
+
+    def read(self, which):
+        rows = self.screens[which].rows()
+        if rows is not None:
+            self.last[which] = rows
+        return rows
+
+    def wait(self, which, test, what, timeout=20):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            rows = self.read(which)
+            if rows is not None and test(rows):
+                return rows
+            time.sleep(0.05)
+        self.check.fail(f'{what}: not shown within {timeout} s on the {which}; it read {self.last.get(which)}')
+        return None
+
+    def both_settled(self, timeout=20):
+        """Both screens show nothing but the field, the same deal each from its side."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            page, desktop = self.read('page'), self.read('desktop')
+            if page and desktop and field_only(page) and field_only(desktop) and sides_mirror(page, desktop):
+                return True
+            time.sleep(0.05)
+        self.check.fail(f'the page and the desktop game do not show the same field within {timeout} s: '
+                        f'the page {self.last.get("page")}, the desktop {self.last.get("desktop")}')
+        return False
+
+
+def sdl_game_against_page(check, browser, url, game, read_lcd, wm_helper):
+    """The SDL game, under an Xvfb of its own, joins with the link of a room a page makes: the same deal each
+    from its side; a real key on the desktop and a tap on the page each play a card that shows on both; the
+    window closed by the window manager's request, the page shows the friend away."""
+    page = Phone(check, browser, 'D')
+    link, code = open_room(check, page, url)
+    if code is None:
+        return
+    try:
+        xvfb = sdl_desktop.Xvfb()
+    except RuntimeError as e:
+        return check.fail(f'the desktop game against a page: {e}')
+    desktop = None
+    try:
+        try:
+            desktop = sdl_desktop.SdlGame(game, read_lcd, wm_helper, xvfb, check.work, ['--friend', link])
+        except RuntimeError as e:
+            return check.fail(f'the desktop game with --friend {link}: {e}')
+        screens = TwoScreens(check, page, desktop)
+        if not screens.both_settled(40):
+            return
+        print('friend: the SDL game joined with the page\'s link; both show the deal, each from its side', flush=True)
+        if not desktop.focus():
+            return check.fail('the desktop game\'s window could not be given the focus')
+        # A card of each side's own, the other watching; when one side has nothing that fits, the other plays
+        # first (neither fitting, the 3-2-1 and a turn-up follow).
+        press = {'desktop': lambda slot: desktop.press(str(slot + 1)), 'page': page.tap_card}
+        what = {'desktop': 'a key on the desktop', 'page': 'a tap on the page'}
+        other = {'desktop': 'page', 'page': 'desktop'}
+        played, deadline = set(), time.monotonic() + 60
+        while played != {'desktop', 'page'} and time.monotonic() < deadline:
+            if not screens.both_settled():
+                return
+            fits = {side: fitting_slot(screens(side)) for side in ('desktop', 'page')}
+            side = next((s for s in ('desktop', 'page') if s not in played and fits[s] is not None),
+                        next((s for s in ('desktop', 'page') if fits[s] is not None), None))
+            if side is None:
+                time.sleep(0.05)
+                continue
+            if not card_lands(screens, side, fits[side], press[side], other[side], what[side]):
+                return
+            played.add(side)
+        if played != {'desktop', 'page'}:
+            return check.fail(f'within 60 s only {sorted(played)} played a card')
+        if not desktop.close_window():
+            return check.fail('the close request could not be sent to the desktop game\'s window')
+        rc = desktop.wait_exit(20)
+        if rc != 0:
+            check.fail(f'the desktop game, its window closed: exit code {rc} (None: still running after 20 s); '
+                       f'it said {desktop.said()!r}')
+        if page.wait_rows(away_shown, 30, 'the friend away after the desktop window closed') is not None:
+            print(f'friend: the desktop window closed (exit code {rc}); the page shows {text(page.rows(), 0, 0, 8)!r}',
+                  flush=True)
+    finally:
+        if desktop is not None:
+            desktop.kill()
+        xvfb.close()
+
+
 def offline_link(check, phone, link, server):
     """With the server stopped, the room's link opens from the worker and says a friend game needs the network."""
     phone.page.evaluate('navigator.serviceWorker.ready.then(() => 1)', await_promise=True)
@@ -422,7 +556,7 @@ def offline_link(check, phone, link, server):
         print(f'friend: offline, the room\'s link opens and says: {said}', flush=True)
 
 
-def main(page_dir, server_bin, read_lcd, friend_client):
+def main(page_dir, server_bin, read_lcd, friend_client, sdl_game, wm_helper):
     work = tempfile.mkdtemp(prefix='tq-friend-check-')
     check = Check(read_lcd, work)
     try:
@@ -435,6 +569,7 @@ def main(page_dir, server_bin, read_lcd, friend_client):
     try:
         joined = two_phones(check, browser, server)
         desktop_against_page(check, browser, server.url, friend_client)
+        sdl_game_against_page(check, browser, server.url, sdl_game, read_lcd, wm_helper)
         if joined:
             offline_link(check, joined[0], joined[1], server)
     finally:
@@ -452,7 +587,7 @@ def main(page_dir, server_bin, read_lcd, friend_client):
 
 
 if __name__ == '__main__':
-    if len(sys.argv) != 5:
+    if len(sys.argv) != 7:
         print(__doc__, file=sys.stderr)
         sys.exit(2)
     sys.exit(main(*sys.argv[1:]))
