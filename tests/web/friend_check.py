@@ -415,6 +415,31 @@ def sides_mirror(own, friend):
             (own[1][15], own[1][18]) == (friend[1][18], friend[1][15]))
 
 
+def fits(rows, slot):
+    """The card in one's own `slot` fits a centre pile."""
+    r = rank(rows, 3, 15 + slot)
+    return r != 0 and pile_for(r, [rank(rows, 1, 15), rank(rows, 1, 18)]) is not None
+
+
+def still_fits_after(rows, slot):
+    """Once one's own card in `slot` lies on its pile, another card on the field fits (the card that comes
+    into the slot is not known yet)."""
+    piles = [rank(rows, 1, 15), rank(rows, 1, 18)]
+    r = rank(rows, 3, 15 + slot)
+    piles[pile_for(r, piles)] = r
+    others = [rank(rows, 3, 15 + s) for s in range(4) if s != slot] + [rank(rows, 1, 10 + s) for s in range(4)]
+    return any(x and pile_for(x, piles) is not None for x in others)
+
+
+def card_leaves(screens, mover, slot, press, what):
+    """`press` plays `mover`'s card in `slot`, which fits: another takes its place (or the slot empties)."""
+    rows = screens(mover)
+    own = (rows[2][15 + slot], rows[3][15 + slot])
+    press(slot)
+    return screens.wait(mover, lambda x: (x[2][15 + slot], x[3][15 + slot]) != own,
+                        f'{what}: its card {chr(rows[3][15 + slot])} played') is not None
+
+
 def card_lands(screens, mover, slot, press, watcher, what):
     """`press` plays `mover`'s card in `slot` (one that fits, on the rows last read): the pile the rules choose
     shows the card on both screens (one's left pile is the friend's right), and the slot's next card takes its
@@ -433,6 +458,11 @@ def card_lands(screens, mover, slot, press, watcher, what):
     print(f'friend: {what} played its card {chr(r)} onto its pile in column {pile + 1}; the {watcher} shows it '
           f'on its pile in column {34 - pile}', flush=True)
     return True
+
+
+def shown(rows):
+    """The rows as read_lcd prints them, for the messages: {N} for a character outside ASCII."""
+    return '|'.join(''.join(chr(c) if 32 <= c < 127 else f'{{{c}}}' for c in row) for row in rows) if rows else rows
 
 
 class TwoScreens:
@@ -457,7 +487,7 @@ class TwoScreens:
             if rows is not None and test(rows):
                 return rows
             time.sleep(0.05)
-        self.check.fail(f'{what}: not shown within {timeout} s on the {which}; it read {self.last.get(which)}')
+        self.check.fail(f'{what}: not shown within {timeout} s on the {which}; it read {shown(self.last.get(which))}')
         return None
 
     def both_settled(self, timeout=20):
@@ -469,7 +499,7 @@ class TwoScreens:
                 return True
             time.sleep(0.05)
         self.check.fail(f'the page and the desktop game do not show the same field within {timeout} s: '
-                        f'the page {self.last.get("page")}, the desktop {self.last.get("desktop")}')
+                        f'the page {shown(self.last.get("page"))}, the desktop {shown(self.last.get("desktop"))}')
         return False
 
 
@@ -497,24 +527,29 @@ def sdl_game_against_page(check, browser, url, game, read_lcd, wm_helper):
         print('friend: the SDL game joined with the page\'s link; both show the deal, each from its side', flush=True)
         if not desktop.focus():
             return check.fail('the desktop game\'s window could not be given the focus')
-        # A card of each side's own, the other watching; when one side has nothing that fits, the other plays
-        # first (neither fitting, the 3-2-1 and a turn-up follow).
+        # A card of each side's own, the other watching. Checked is a card after which a card on the field still
+        # fits: no 3-2-1 and turn-up follow at once, and both screens hold still until the card shows on both.
+        # While no side has such a card, one that fits moves the deal on.
         press = {'desktop': lambda slot: desktop.press(str(slot + 1)), 'page': page.tap_card}
         what = {'desktop': 'a key on the desktop', 'page': 'a tap on the page'}
         other = {'desktop': 'page', 'page': 'desktop'}
-        played, deadline = set(), time.monotonic() + 60
+        played, deadline = set(), time.monotonic() + 90
         while played != {'desktop', 'page'} and time.monotonic() < deadline:
             if not screens.both_settled():
                 return
-            fits = {side: fitting_slot(screens(side)) for side in ('desktop', 'page')}
-            side = next((s for s in ('desktop', 'page') if s not in played and fits[s] is not None),
-                        next((s for s in ('desktop', 'page') if fits[s] is not None), None))
-            if side is None:
+            moves = [(side, slot, still_fits_after(screens(side), slot)) for side in ('desktop', 'page')
+                     for slot in range(4) if fits(screens(side), slot)]
+            moves.sort(key=lambda m: (not m[2], m[0] in played))
+            if not moves:
                 time.sleep(0.05)
                 continue
-            if not card_lands(screens, side, fits[side], press[side], other[side], what[side]):
+            side, slot, checked = moves[0]
+            if checked:
+                if not card_lands(screens, side, slot, press[side], other[side], what[side]):
+                    return
+                played.add(side)
+            elif not card_leaves(screens, side, slot, press[side], what[side]):
                 return
-            played.add(side)
         if played != {'desktop', 'page'}:
             return check.fail(f'within 60 s only {sorted(played)} played a card')
         if not desktop.close_window():
