@@ -15,7 +15,13 @@ cut while the proxy refuses new ones, it tries again after longer and longer
 waits, and at once when it is shown again after a while hidden; it takes its
 seat back and the deal goes on, its LCD never saying the connection is lost.
 Then the desktop games' link (tools/friend_client, a bot's keys) joins a room
-a page makes, and the two play a deal to its result. Last, with the server
+a page makes, and the two play a deal to its result. Then the SDL game
+itself (under an Xvfb of its own, read from screenshots) joins another page's
+room with --friend and the room's link: both show the same deal, each from its
+side; a real key on the desktop (xdotool) and a tap on the page each play a
+card that shows on both screens; the window closed as a window manager closes
+it (x11_wm_helper close), the game exits with 0 and the page shows the friend
+away. Last, with the server
 stopped, a room's link still opens the page from the service worker, and a
 tap says that a friend game needs the network.
 
