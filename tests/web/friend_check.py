@@ -406,7 +406,8 @@ def desktop_against_page(check, browser, url, friend_client):
 
 
 # The cells of the field between moves: the friend's cards, both piles and one's own cards.
-FIELD_CELLS = {(r, c) for r in (0, 1) for c in (10, 11, 12, 13, 15, 18)} | {(r, c) for r in (2, 3) for c in range(15, 19)}
+FIELD_CELLS = ({(r, c) for r in (0, 1) for c in (10, 11, 12, 13, 15, 18)} |
+               {(r, c) for r in (2, 3) for c in range(15, 19)})
 
 
 def field_only(rows):
@@ -557,7 +558,7 @@ def sdl_game_against_page(check, browser, url, game, read_lcd, wm_helper):
             elif not card_leaves(screens, side, slot, press[side], what[side]):
                 return
         if played != {'desktop', 'page'}:
-            return check.fail(f'within 60 s only {sorted(played)} played a card')
+            return check.fail(f'within 90 s only {sorted(played)} played a card')
         if not desktop.close_window():
             return check.fail('the close request could not be sent to the desktop game\'s window')
         rc = desktop.wait_exit(20)
