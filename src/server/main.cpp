@@ -46,6 +46,9 @@ int main(int argc, char** argv) {
                  options.port, error.what());
     return 1;
   }
+  // Taken before the address is printed: whoever starts the server may stop
+  // it as soon as it has read that, and a SIGTERM must still be a stop.
+  net::signal_set signals(context, SIGINT, SIGTERM);
   listener->Run();
   std::printf("http://%s:%u/\n", options.bind.c_str(), listener->Port());
   std::fflush(stdout);
@@ -53,7 +56,6 @@ int main(int argc, char** argv) {
   // The stop: no new rooms and /health 503 at once, every client told; the
   // process ends when the rooms and their connections have gone (each close
   // answered, or given up), or at the stop's time limit.
-  net::signal_set signals(context, SIGINT, SIGTERM);
   net::steady_timer drain(context);
   auto deadline = Clock::time_point::max();
   std::function<void()> check_drained = [&] {
