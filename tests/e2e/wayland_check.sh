@@ -87,15 +87,17 @@ if wait_for 15 title_on_weston; then
   key_reached() { grep -qE 'wl_keyboard@[0-9]+\.key\([0-9]+, [0-9]+, [0-9]+, 1\)' "$work/weston-game.err"; }
   # The key reaches weston only while weston's own X window has the X server's
   # focus, which a loaded machine may give late: the key goes again, focus
-  # first, until the game's log shows it arrived.
+  # first, until the game's log shows it arrived. (On two cores beside a
+  # build, three tries in 20 s were not enough: the deadline is generous, as
+  # it costs nothing where the key arrives.)
   key_sent() {
-    timeout 5 xdotool windowfocus --sync "$weston_window" 2>/dev/null
+    timeout 10 xdotool windowfocus --sync "$weston_window" 2>/dev/null
     xdotool keydown space
-    wait_for 2 key_reached && return 0
+    wait_for 4 key_reached && return 0
     xdotool keyup space
     return 1
   }
-  wait_for 20 key_sent || fail "weston: the held key never reached the game"
+  wait_for 90 key_sent || fail "weston: the held key never reached the game"
   # Whether the key ended the title is judged from the game's protocol log, in
   # the game's own time (a screenshot may come seconds late on a loaded
   # machine): left alone, the title ends five seconds after its last glyph at
