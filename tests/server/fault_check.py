@@ -57,8 +57,9 @@ class Faults(unittest.TestCase):
         self.assertGreater(away['grace'], 0)
         # While the friend is away the deal stands still: a play is refused.
         first.client.send({'t': 'play', 'slot': 0, 'seq': 999, 'ver': away['ver']})
-        refused = first.client.recv_type('refused')
-        self.assertEqual((refused['seq'], refused['why']), (999, 'phase'))
+        # (A refusal of the bot's own last play may still be on its way before it.)
+        refused = first.client.recv_type('refused', where=lambda r: r['seq'] == 999)
+        self.assertEqual(refused['why'], 'phase')
 
         back = Bot(self.server.port, f'/room/{first.room["code"]}', token=second.room['token'])
         self.assertEqual((back.room['seat'], back.room['token']), (1, second.room['token']))
