@@ -20,8 +20,21 @@ wine_use() {
     XDG_CACHE_HOME=$2/.cache TMPDIR=$2/tmp WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" WINEDEBUG=-all
 }
 
-# wine_end: ends the Wine processes of our own prefix only.
+# wine_end: ends the Wine processes of our own prefix only. Those of a prefix
+# whose server was killed (services.exe, explorer.exe and the rest) are left
+# waiting on each other for ever, out of the new server's reach: they are
+# ended by id, each a Wine program with our WINEPREFIX in its environment.
 wine_end() {
-  [ -n "${wineserver:-}" ] && [ -n "${WINEPREFIX:-}" ] && "$wineserver" -k 2>/dev/null
+  [ -n "${wineserver:-}" ] && [ -n "${WINEPREFIX:-}" ] || return 0
+  "$wineserver" -k 2>/dev/null
+  local environ pid
+  for environ in /proc/[0-9]*/environ; do
+    pid=${environ#/proc/}
+    pid=${pid%/environ}
+    case $(readlink "/proc/$pid/exe" 2>/dev/null) in
+      */lib/wine/*) tr '\0' '\n' <"$environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" &&
+                      kill -KILL "$pid" 2>/dev/null ;;
+    esac
+  done
   return 0
 }
