@@ -272,12 +272,13 @@ row "compositor without a seat, desktop game" \
   $((SECONDS - start)) "$(verdict $status)"
 [[ $status == 0 ]] || tail -n 20 "$out/seatless.log"
 
-# flood KIND EVENTS WHAT: flood_check.sh's flood of KIND into a row.
+# flood KIND EVENTS WHAT ROW [MAX_PEAK_KIB]: flood_check.sh's flood of KIND
+# into a row.
 flood() {
   local f=$out/flood-$1.txt status flood_ms close_ms flood_peak flood_cpu
   start=$SECONDS
   TQ_FLOOD_RESULTS=$f tests/e2e/flood_check.sh build/game/tq316-speed build/tools/read_lcd \
-    build/tests/sdl/x11_wm_helper "$2" "$1" >"$out/flood-$1.log" 2>&1
+    build/tests/sdl/x11_wm_helper "$2" "$1" ${5:+"$5"} >"$out/flood-$1.log" 2>&1
   status=$?
   read -r _ flood_ms close_ms flood_peak flood_cpu _ _ <"$f" 2>/dev/null
   row "$4, desktop game under Xvfb" "$3, then the window manager's close" \
@@ -292,7 +293,13 @@ flood keys-motion 200000 "200,000 XTest events in 50,000 rounds of space down, a
   "key flood mixed with motion"
 flood clicks 300000 "100,000 clicks at random points of the screen (XTest: a motion, a press and a release of the left button)" \
   "click flood"
-flood focus 100000 "100,000 switches of the keyboard focus between the game's window and another" "focus flood"
+# Each switch brings the game's window a FocusIn and its KeymapNotify, or a
+# FocusOut: where the game is slow to be scheduled, libX11 reads the whole
+# flood into its queue at once before the filter sees it (some 150,000
+# events of 200 bytes or more; a peak of 74 MiB once on a loaded machine,
+# 21 to 27 MiB otherwise), all let go of as it is read.
+flood focus 100000 "100,000 switches of the keyboard focus between the game's window and another" "focus flood" \
+  131072
 
 say "FIFOs in place of the desktop game's files"
 start=$SECONDS
